@@ -1,0 +1,56 @@
+// Runs the real program on a fresh PC with the virtual clock: a key script in, the trace and the
+// pictures of chosen frames out. The capture tool is this harness as a command; tests use it
+// in-process.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace capture {
+
+// A keyboard byte at a machine time.
+struct KeyEvent {
+  pc::Ticks when;
+  std::uint8_t byte;
+};
+
+// Parses a key script: comma-separated steps `press KEY`, `release KEY`, `tap KEY` (press, one
+// frame, release), `wait N` (N frames), `byte 0xNN`. Every step acts in the middle of the current
+// frame, which starts at 0; steps with no wait between them act at the same moment, in order.
+// On a bad script returns false and puts the offending word in `bad_word`.
+bool parse_key_script(std::string_view script, std::vector<KeyEvent>& events,
+                      std::string& bad_word);
+
+struct SessionOptions {
+  std::vector<KeyEvent> keys;
+  std::vector<std::uint64_t> picture_frames;  // frames whose pictures are kept
+  std::uint64_t max_frames = 100000;
+  pc::TraceSink* trace = nullptr;
+  std::vector<std::string> program_args;  // argv[1...] of the program
+  pc::VgaPowerOn power_on{};
+  std::FILE* program_stdout = stdout;
+  // Called with every frame's picture, on top of picture_frames (for checks that watch a run).
+  std::function<void(const pc::Snapshot&)> every_frame;
+};
+
+struct SessionResult {
+  int status = 0;           // the program's exit status, when it ended
+  bool stopped = false;     // still running at max_frames
+  std::uint64_t end_frame;  // the frame in which the program ended or was stopped
+  std::map<std::uint64_t, pc::Snapshot> pictures;  // the frames asked for that were reached
+  pc::Snapshot final_picture;                      // the screen as the program left it
+};
+
+SessionResult run_session(const SessionOptions& options);
+
+// The picture of `frame` from a finished session: the frame's own picture if the run reached it,
+// else the screen as the program left it.
+const pc::Snapshot& picture_of(const SessionResult& result, std::uint64_t frame);
+
+}  // namespace capture

@@ -1,0 +1,51 @@
+// The program running live: a PC with the real-time clock, the program on its own CPU thread, the
+// latest frame for the front end to draw, and keys delivered as keyboard interrupts.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "pc/frames.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+
+namespace frontend {
+
+class LivePc {
+ public:
+  // Powers the PC on and starts the program. Its standard output goes to `program_stdout`.
+  explicit LivePc(std::FILE* program_stdout = stdout);
+  // Stops the program if it still runs (at its next wait) and joins the CPU thread.
+  ~LivePc();
+  LivePc(const LivePc&) = delete;
+  LivePc& operator=(const LivePc&) = delete;
+
+  // Any thread. A key going down or up, as the keyboard sends it.
+  void key(pc::Set1Key key, bool down) { machine_.deliver_key(key, down); }
+  void key_byte(std::uint8_t byte) { machine_.deliver_key_byte(byte); }
+
+  // Copies the newest frame into `out` if it is newer than the last one taken.
+  bool take_frame(pc::Snapshot& out) { return frames_.take_newer(out, seen_); }
+  bool wait_frame(std::chrono::nanoseconds timeout) { return frames_.wait_newer(seen_, timeout); }
+
+  // The program's exit status once it has ended of itself.
+  std::optional<int> exit_status() const;
+  bool ended() const { return ended_.load(); }
+
+  // Asks the program to end the way a user would: Esc pressed and released, a few frames
+  // apart, until it has ended or `timeout` has passed. Returns whether it ended.
+  bool end_as_user(std::chrono::milliseconds timeout);
+
+ private:
+  pc::FrameMailbox frames_;
+  pc::Machine machine_;
+  std::uint64_t seen_ = 0;
+  std::atomic<bool> ended_{false};
+  std::atomic<int> status_{0};
+  std::jthread cpu_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,291 @@
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <thread>
+
+namespace pc {
+namespace {
+
+// The PC has one physical memory: the colour text buffer at segment 0xB800 and the BIOS data
+// area at segment 0x0040 are the parts of it that anything here uses.
+std::uint8_t video_ram[VIDEO_MEMORY_BYTES];
+std::uint8_t bios_data_area[256];
+
+std::atomic<Machine*> current_machine{nullptr};
+
+constexpr Ticks NEVER = ~Ticks(0);
+
+// What serves interrupt 9 before a program takes it over: the BIOS handler. There is no keyboard
+// buffer behind it here, so it takes the byte, acknowledges it and drops it.
+void bios_keyboard_handler() {
+  const std::uint8_t port_b = inb(0x61);
+  (void)inb(0x60);
+  outb(0x61, port_b | 0x80);
+  outb(0x61, port_b);
+  outb(0x20, 0x20);
+}
+
+// If the program falls this far behind the wall clock (the process was stopped, the machine was
+// busy), the clock is set forward instead of racing through the missed frames.
+constexpr auto MAX_LAG = std::chrono::milliseconds(250);
+
+}  // namespace
+
+Machine::Machine(Clock clock, const VgaPowerOn& power_on)
+    : clock_(clock),
+      vga_(video_ram, bios_data_area, log_),
+      power_on_vector9_(bios_keyboard_handler) {
+  Machine* expected = nullptr;
+  const bool only_one = current_machine.compare_exchange_strong(expected, this);
+  assert(only_one && "one PC at a time: its memory is the process's");
+  (void)only_one;
+  vga_.power_on(power_on);
+  vectors_[9] = power_on_vector9_;
+  epoch_ = std::chrono::steady_clock::now();
+}
+
+Machine::~Machine() {
+  current_machine.store(nullptr);
+}
+
+Machine& Machine::current() {
+  return *current_machine.load(std::memory_order_relaxed);
+}
+
+int Machine::run(Program program, int argc, char** argv, char** envp) {
+  epoch_ = std::chrono::steady_clock::now() - (wall(now_) - epoch_);
+  const int status = program(argc, argv, envp);
+  log_.emit("exit", {status});
+  finished_ = true;
+  return status;
+}
+
+void Machine::attach_frames(FrameSink* sink) {
+  frames_ = sink;
+  std::uint64_t first = frame_of(now_);
+  if (retrace_end(first) < now_) ++first;
+  edge_frame_ = frames_ ? frames_->next_wanted(first) : NEVER;
+  edge_time_ = edge_frame_ == NEVER ? NEVER : retrace_end(edge_frame_);
+}
+
+void Machine::schedule_key_byte(Ticks when, std::uint8_t byte) {
+  scheduled_.push({when, schedule_order_++, byte});
+}
+
+void Machine::deliver_key_byte(std::uint8_t byte) {
+  {
+    std::lock_guard lock(irq_mutex_);
+    interrupt(byte);
+    irq_seen_ = true;
+  }
+  irq_cv_.notify_all();
+}
+
+void Machine::deliver_key(Set1Key key, bool down) {
+  const KeyBytes k = key_bytes(key, down);
+  for (int i = 0; i < k.count; ++i) deliver_key_byte(k.bytes[i]);
+}
+
+void Machine::request_stop() {
+  {
+    std::lock_guard lock(irq_mutex_);
+    stop_requested_ = true;
+  }
+  irq_cv_.notify_all();
+}
+
+void Machine::check_stop_request() {
+  if (stop_requested_.load(std::memory_order_relaxed)) throw Stopped{"stop requested"};
+}
+
+// One keyboard interrupt: the controller holds the byte, IRQ 1 goes in service, and the handler
+// that vector 9 names runs. A byte that arrives while IRQ 1 is still in service (a handler that
+// never sent its end of interrupt) is lost, as the controller's one-byte buffer is overwritten.
+void Machine::interrupt(std::uint8_t byte) {
+  if (pic_.irq1_in_service()) {
+    ++lost_key_bytes_;
+    return;
+  }
+  kbc_.load(byte);
+  pic_.begin_irq1();
+  if (clock_ == Clock::virtual_time) log_.emit("key", {byte});
+  vectors_[9].load()();
+}
+
+Ticks Machine::next_key_time() const {
+  return scheduled_.empty() ? NEVER : scheduled_.top().when;
+}
+
+std::chrono::steady_clock::time_point Machine::wall(Ticks t) const {
+  const std::uint64_t seconds = t / DOT_CLOCK_HZ, rest = t % DOT_CLOCK_HZ;
+  return epoch_ + std::chrono::seconds(seconds) +
+         std::chrono::nanoseconds(rest * 1'000'000'000 / DOT_CLOCK_HZ);
+}
+
+Ticks Machine::ticks_at(std::chrono::steady_clock::time_point when) const {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when - epoch_).count();
+  if (ns <= 0) return 0;
+  const std::uint64_t u = std::uint64_t(ns);
+  return u / 1'000'000'000 * DOT_CLOCK_HZ + u % 1'000'000'000 * DOT_CLOCK_HZ / 1'000'000'000;
+}
+
+void Machine::wait_wall(Ticks target) {
+  const auto now = std::chrono::steady_clock::now();
+  const auto due = wall(target);
+  if (now - due > MAX_LAG) {
+    epoch_ += now - due;
+    return;
+  }
+  if (due > now) std::this_thread::sleep_until(due);
+}
+
+// Moves machine time to `target`, delivering the scheduled keyboard bytes and reporting the
+// frames that fall due on the way, in time order.
+void Machine::advance_to(Ticks target) {
+  for (;;) {
+    const Ticks key = next_key_time();
+    const Ticks next = std::min(key, edge_time_);
+    if (next > target || next >= stop_time_) break;
+    if (clock_ == Clock::real_time) wait_wall(next);
+    now_ = std::max(now_, next);
+    if (key == next) {
+      const std::uint8_t byte = scheduled_.top().byte;
+      scheduled_.pop();
+      interrupt(byte);
+    } else {
+      frames_->frame(vga_.snapshot(edge_frame_));
+      edge_frame_ = frames_->next_wanted(edge_frame_ + 1);
+      edge_time_ = edge_frame_ == NEVER ? NEVER : retrace_end(edge_frame_);
+    }
+  }
+  if (target >= stop_time_) {
+    now_ = stop_time_;
+    throw Stopped{"frame limit reached"};
+  }
+  if (clock_ == Clock::real_time) wait_wall(target);
+  now_ = std::max(now_, target);
+}
+
+std::uint8_t Machine::inb(std::uint16_t port) {
+  switch (port) {
+    case 0x60:
+      return kbc_.read_data();
+    case 0x61:
+      return kbc_.read_port_b();
+    default:
+      return vga_.read(port, now_);
+  }
+}
+
+void Machine::outb(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
+    case 0x20:
+      pic_.write_command(value);
+      break;
+    case 0x61:
+      kbc_.write_port_b(value);
+      break;
+    default:
+      vga_.write(port, value);
+      break;
+  }
+}
+
+void Machine::poll_port(std::uint16_t port, std::uint8_t mask, std::uint8_t want) {
+  check_stop_request();
+  if (port != 0x3DA) {
+    // Any other port changes only through an interrupt: read, and halt between reads.
+    while ((inb(port) & mask) != want) halt();
+    return;
+  }
+  // Input Status 1 is a function of the clock: jump to the moment the condition holds.
+  for (;;) {
+    const bool retrace = in_retrace(now_);
+    if ((Vga::input_status(now_) & mask) == want) break;
+    const std::uint8_t other = retrace ? 0x00 : 0x09;
+    if ((other & mask) != want) {
+      halt();  // the condition never holds; wait forever, frame by frame
+      continue;
+    }
+    advance_to(retrace ? retrace_end(frame_of(now_)) : frame_start(frame_of(now_) + 1));
+  }
+  vga_.reset_flip_flop();
+}
+
+void Machine::halt() {
+  check_stop_request();
+  const Ticks edge = frame_start(frame_of(now_) + 1);
+  if (clock_ == Clock::virtual_time) {
+    advance_to(std::max(now_, std::min(next_key_time(), edge)));
+    return;
+  }
+  bool woke = false;
+  {
+    std::unique_lock lock(irq_mutex_);
+    irq_cv_.wait_until(lock, wall(edge), [this] { return irq_seen_ || stop_requested_; });
+    woke = irq_seen_;
+    irq_seen_ = false;
+  }
+  check_stop_request();
+  advance_to(woke ? std::clamp(ticks_at(std::chrono::steady_clock::now()), now_, edge) : edge);
+}
+
+void Machine::int10(Regs& regs) {
+  vga_.bios(regs);
+}
+
+InterruptHandler Machine::get_vector(std::uint8_t vector) const {
+  return vectors_[vector].load();
+}
+
+void Machine::set_vector(std::uint8_t vector, InterruptHandler handler) {
+  vectors_[vector] = handler;
+  if (vector == 9) log_.emit("vector", handler == power_on_vector9_ ? "9 previous" : "9 program");
+}
+
+int Machine::print(const char* text) {
+  const std::size_t length = std::strlen(text);
+  if (std::fputs(text, stdout_) < 0 || std::fflush(stdout_) != 0) return -1;
+  return int(length);
+}
+
+// The program's services act on the running machine.
+std::uint8_t inb(std::uint16_t port) {
+  return Machine::current().inb(port);
+}
+void outb(std::uint16_t port, std::uint8_t value) {
+  Machine::current().outb(port, value);
+}
+void outw(std::uint16_t port, std::uint16_t value) {
+  Machine& m = Machine::current();
+  m.outb(port, std::uint8_t(value));
+  m.outb(std::uint16_t(port + 1), std::uint8_t(value >> 8));
+}
+void poll_port(std::uint16_t port, std::uint8_t mask, std::uint8_t want) {
+  Machine::current().poll_port(port, mask, want);
+}
+void halt() {
+  Machine::current().halt();
+}
+void int10(Regs& regs) {
+  Machine::current().int10(regs);
+}
+InterruptHandler get_vector(std::uint8_t vector) {
+  return Machine::current().get_vector(vector);
+}
+void set_vector(std::uint8_t vector, InterruptHandler handler) {
+  Machine::current().set_vector(vector, handler);
+}
+int print(const char* text) {
+  return Machine::current().print(text);
+}
+
+std::uint8_t* real_address(std::uint16_t segment, std::uint16_t offset) {
+  if (segment == 0xB800 && offset < VIDEO_MEMORY_BYTES) return video_ram + offset;
+  if (segment == 0x0040 && offset < sizeof bios_data_area) return bios_data_area + offset;
+  return nullptr;
+}
+
+}  // namespace pc

@@ -1,0 +1,34 @@
+#include "shell/main.h"
+
+#include "display/display.h"
+#include "input/keyboard.h"
+#include "menu/menu.h"
+#include "pc/services.h"
+
+namespace quillmoor {
+
+// The arguments and the environment are handed over and never read.
+int main(int, char**, char**) {
+  for (auto& entry : key_down) entry = 0;
+  kbd_install();
+  enter_text_mode();
+  hide_cursor();
+  menu_run();
+  // The display is restored while the keyboard is still captured; the keyboard goes back last.
+  clear_screen();
+  show_cursor();
+  reset_text_mode();
+  kbd_remove();
+  // 0 when the whole sign-off went out, 1 when standard output reported an error.
+  const int printed = pc::print(SIGN_OFF);
+  return printed == int(sizeof SIGN_OFF - 1) ? 0 : 1;
+}
+
+int program_start(int argc, char** argv, char** envp) {
+  keyboard_load();
+  display_load();
+  capture_startup_attr();
+  return main(argc, argv, envp);
+}
+
+}  // namespace quillmoor
