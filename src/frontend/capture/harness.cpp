@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <set>
 
 #include "pc/keyboard.h"
@@ -51,6 +52,35 @@ class Pictures : public pc::FrameSink {
 };
 
 }  // namespace
+
+FileTrace::FileTrace(std::FILE* out) : out_(out) {
+  std::setvbuf(out_, nullptr, _IOFBF, 1 << 20);
+}
+
+void FileTrace::event(std::uint64_t frame, std::string_view name, std::string_view values) {
+  std::fprintf(out_, "%llu %.*s %.*s\n", static_cast<unsigned long long>(frame), int(name.size()),
+               name.data(), int(values.size()), values.data());
+}
+
+void TraceRecorder::event(std::uint64_t frame, std::string_view name, std::string_view values) {
+  std::string line = std::to_string(frame);
+  line += ' ';
+  line += name;
+  if (!values.empty()) {
+    line += ' ';
+    line += values;
+  }
+  lines_.push_back(std::move(line));
+}
+
+int TraceRecorder::find(std::string_view event_and_values, int from) const {
+  for (int i = std::max(from, 0); i < int(lines_.size()); ++i) {
+    const std::string_view line = lines_[std::size_t(i)];
+    const std::size_t space = line.find(' ');
+    if (space != std::string_view::npos && line.substr(space + 1) == event_and_values) return i;
+  }
+  return -1;
+}
 
 bool parse_key_script(std::string_view script, std::vector<KeyEvent>& events,
                       std::string& bad_word) {

@@ -14,6 +14,29 @@
 
 namespace capture {
 
+// Keeps every trace line, "<frame> <event> <values>", as the capture tool writes them.
+class TraceRecorder : public pc::TraceSink {
+ public:
+  void event(std::uint64_t frame, std::string_view name, std::string_view values) override;
+  const std::vector<std::string>& lines() const { return lines_; }
+  // Index of the first line at or after `from` that ends with `event_and_values` (frame not
+  // compared), or -1.
+  int find(std::string_view event_and_values, int from = 0) const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// Writes trace lines to a stream, buffered.
+class FileTrace : public pc::TraceSink {
+ public:
+  explicit FileTrace(std::FILE* out);
+  void event(std::uint64_t frame, std::string_view name, std::string_view values) override;
+
+ private:
+  std::FILE* out_;
+};
+
 // A keyboard byte at a machine time.
 struct KeyEvent {
   pc::Ticks when;

@@ -32,18 +32,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-class FileTrace : public pc::TraceSink {
- public:
-  explicit FileTrace(std::FILE* out) : out_(out) { std::setvbuf(out_, nullptr, _IOFBF, 1 << 20); }
-  void event(std::uint64_t frame, std::string_view name, std::string_view values) override {
-    std::fprintf(out_, "%llu %.*s %.*s\n", static_cast<unsigned long long>(frame), int(name.size()),
-                 name.data(), int(values.size()), values.data());
-  }
-
- private:
-  std::FILE* out_;
-};
-
 struct ScreenRequest {
   std::uint64_t frame;
   std::string path;
@@ -108,7 +96,7 @@ int main(int argc, char** argv) {
   }
 
   File trace_file;
-  std::unique_ptr<FileTrace> trace;
+  std::unique_ptr<capture::FileTrace> trace;
   if (!trace_path.empty()) {
     trace_file.reset(std::fopen(trace_path.c_str(), "w"));
     if (!trace_file) {
@@ -116,7 +104,7 @@ int main(int argc, char** argv) {
                    std::strerror(errno));
       return EXIT_USAGE;
     }
-    trace = std::make_unique<FileTrace>(trace_file.get());
+    trace = std::make_unique<capture::FileTrace>(trace_file.get());
     options.trace = trace.get();
   }
 
