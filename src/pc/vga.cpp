@@ -144,6 +144,7 @@ void Vga::bios(Regs& r) {
       set_cursor_shape(r.ch(), r.cl());
       break;
     case 0x02:
+      log_.emit("curpos", {r.dh(), r.dl()});
       if (r.bh() == 0) set_cursor_position(r.dh(), r.dl());
       break;
     case 0x06:
