@@ -166,8 +166,9 @@ class Interpreter {
 
   void escape() {
     if (pos_ + 1 >= art_.size() || art_[pos_ + 1] != '[') {
-      const std::string next = pos_ + 1 < art_.size() ? " " + hex(art_[pos_ + 1]) : "";
-      fail("ESC" + next + " is not a CSI sequence (only ESC[ sequences are understood)");
+      std::string what = "ESC";
+      if (pos_ + 1 < art_.size()) what.append(" ").append(hex(art_[pos_ + 1]));
+      fail(what + " is not a CSI sequence (only ESC[ sequences are understood)");
     }
     const Csi csi = read_csi();
     switch (csi.final) {

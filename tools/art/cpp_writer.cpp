@@ -12,7 +12,9 @@ std::string image_to_cpp(const Image& image, std::string_view symbol, std::strin
   out += " at build time; change the art, not this file.\n";
   out += "#include \"content/images.h\"\n\nnamespace quillmoor {\n\nconst Cell ";
   out += symbol;
-  out += "[" + std::to_string(image.rows()) + " * IMAGE_COLUMNS] = {\n";
+  out += '[';
+  out += std::to_string(image.rows());
+  out += " * IMAGE_COLUMNS] = {\n";
   char buf[32];
   for (int row = 0; row < image.rows(); ++row) {
     out += "    // row " + std::to_string(row) + "\n";
