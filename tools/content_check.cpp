@@ -42,10 +42,13 @@ int main() {
     const quillmoor::PageEntry& e = quillmoor::page_table[r];
     table.push_back({e.col, e.row, e.spare, e.width, e.rows, e.left, e.right, e.up, e.down});
     if (e.image != kRecordImages[r]) {
-      problems.push_back("record " + std::to_string(r) + ": image is not the record's own image");
+      problems.push_back("src/content/page_table.cpp: record " + std::to_string(r) +
+                         ": image is not the record's own image");
     }
   }
-  for (std::string& p : art::pack::check_catalogue(table, menu)) problems.push_back(std::move(p));
+  for (const std::string& p : art::pack::check_catalogue(table, menu)) {
+    problems.push_back("src/content/page_table.cpp against menu.ans: " + p);
+  }
 
   // The compiled cells keep the pack's rules as the sources did.
   for (const art::pack::PackImage& which : art::pack::kImages) {
@@ -53,10 +56,10 @@ int main() {
         which.record < 0 ? quillmoor::menu_image : kRecordImages[which.record];
     for (const art::pack::Problem& p :
          art::pack::check_cells(which, to_image(cells, which.rows_stored))) {
-      problems.push_back(std::string(which.stem) + " (compiled): " + p.message);
+      problems.push_back(std::string(which.stem) + ".ans (as compiled): " + p.message);
     }
   }
 
-  for (const std::string& p : problems) std::cerr << "page_table: " << p << '\n';
+  for (const std::string& p : problems) std::cerr << p << '\n';
   return problems.empty() ? 0 : 1;
 }
