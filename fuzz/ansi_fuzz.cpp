@@ -1,0 +1,27 @@
+// libFuzzer target for the ANSI art converter: any bytes either convert to an image that keeps
+// the cell rules or raise FormatError; nothing else may happen, and nothing may grow with the
+// numbers inside the escape sequences.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "art/ansi.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The first byte picks a row limit, so the limits are exercised at small sizes too.
+  if (size == 0) return 0;
+  art::Options options;
+  options.max_rows = data[0] % 2 ? art::kDefaultMaxRows : 1 + data[0] % 8;
+  try {
+    const art::Conversion conv = art::convert({data + 1, size - 1}, options);
+    const art::Image& image = conv.image;
+    if (image.rows() < 0 || image.rows() > options.max_rows) std::abort();
+    for (const art::Cell c : image.cells()) {
+      if ((c.ch == 0) != (c.attr == 0)) std::abort();
+    }
+    if (image.to_bin().size() != static_cast<std::size_t>(image.rows()) * 160) std::abort();
+  } catch (const art::FormatError& e) {
+    if (e.line() < 1) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,82 @@
+#include "art/sauce.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "art/error.h"
+
+namespace art {
+namespace {
+
+int line_at(std::span<const std::uint8_t> file, std::size_t offset) {
+  return 1 + static_cast<int>(std::count(file.begin(), file.begin() + offset, '\n'));
+}
+
+// SAUCE strings are space- or NUL-padded.
+std::string field(std::span<const std::uint8_t> bytes) {
+  std::string s(bytes.begin(), bytes.end());
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+std::uint16_t le16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::uint32_t le32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+}  // namespace
+
+SplitFile split_sauce(std::span<const std::uint8_t> file) {
+  SplitFile out;
+  auto end_mark = std::find(file.begin(), file.end(), kEndOfFile);
+  out.art = file.first(static_cast<std::size_t>(end_mark - file.begin()));
+
+  if (file.size() < kSauceSize) return out;
+  const std::size_t at = file.size() - kSauceSize;
+  const std::uint8_t* r = file.data() + at;
+  if (std::memcmp(r, "SAUCE", 5) != 0) return out;
+
+  const int line = line_at(file, at);
+  if (std::memcmp(r + 5, "00", 2) != 0) throw FormatError(line, "SAUCE record of unknown version");
+
+  Sauce s;
+  s.title = field({r + 7, 35});
+  s.author = field({r + 42, 20});
+  s.group = field({r + 62, 20});
+  s.date = field({r + 82, 8});
+  s.file_size = le32(r + 90);
+  s.data_type = r[94];
+  s.file_type = r[95];
+  s.width = le16(r + 96);
+  s.lines = le16(r + 98);
+  s.comment_lines = r[104];
+  s.flags = r[105];
+  s.font = field({r + 106, 22});
+
+  std::size_t block = at;
+  if (s.comment_lines > 0) {
+    const std::size_t size = 5 + kCommentLineSize * s.comment_lines;
+    if (size > at || std::memcmp(file.data() + at - size, "COMNT", 5) != 0) {
+      throw FormatError(line, "SAUCE announces " + std::to_string(s.comment_lines) +
+                                  " comment line(s) but no COMNT block stands before it");
+    }
+    block = at - size;
+    for (int i = 0; i < s.comment_lines; ++i) {
+      s.comments.push_back(field(file.subspan(block + 5 + kCommentLineSize * i, kCommentLineSize)));
+    }
+  }
+  out.sauce_line = line_at(file, block);
+  // The art ends at the 0x1A in front of the SAUCE data. Without it a renderer that trusts the
+  // mark and one that cuts the record off would disagree on the last byte of the art.
+  if (static_cast<std::size_t>(end_mark - file.begin()) >= block) {
+    throw FormatError(out.sauce_line, "SAUCE record without the 0x1A end-of-file mark before it");
+  }
+  out.sauce = std::move(s);
+  return out;
+}
+
+}  // namespace art

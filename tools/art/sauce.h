@@ -1,0 +1,47 @@
+// The SAUCE record that ANSI editors append after the 0x1A end-of-file mark, with its optional
+// COMNT block of 64-byte comment lines in front of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace art {
+
+inline constexpr std::size_t kSauceSize = 128;
+inline constexpr std::size_t kCommentLineSize = 64;
+inline constexpr std::uint8_t kEndOfFile = 0x1A;
+
+struct Sauce {
+  std::string title;
+  std::string author;
+  std::string group;
+  std::string date;
+  std::uint32_t file_size = 0;
+  std::uint8_t data_type = 0;
+  std::uint8_t file_type = 0;
+  std::uint16_t width = 0;  // TInfo1 of a character file
+  std::uint16_t lines = 0;  // TInfo2 of a character file
+  std::uint8_t comment_lines = 0;
+  std::uint8_t flags = 0;
+  std::string font;
+  std::vector<std::string> comments;
+
+  // Bit 0 of TFlags: attribute bit 7 selects a bright background instead of blink.
+  bool ice_colours() const { return (flags & 0x01) != 0; }
+};
+
+// A file split into the art bytes and what follows them.
+struct SplitFile {
+  std::span<const std::uint8_t> art;  // everything before the first 0x1A (or the whole file)
+  std::optional<Sauce> sauce;
+  int sauce_line = 0;  // source line on which the COMNT block or SAUCE record starts
+};
+
+// Throws FormatError when a SAUCE record is present but inconsistent.
+SplitFile split_sauce(std::span<const std::uint8_t> file);
+
+}  // namespace art
