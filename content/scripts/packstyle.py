@@ -324,9 +324,27 @@ def stars(canvas, rows, cols, density, seed, keep_out=()):
                 canvas.put(c, r, SMALL_DOT, 8 if rnd.random() < 0.6 else 1)
 
 
-def moon(canvas, cx, cy, radius, craters=True):
-    """Draw moon_pixels() onto the canvas; returns the pixels."""
-    pix = moon_pixels(cx, cy, radius, craters)
+def crescent_pixels(cx, cy, radius):
+    """A waxing crescent lit from the left: white rim, yellow body, brown at the inner edge."""
+    pix = {}
+    ox, oy = cx + radius * 0.55, cy - radius * 0.25
+    for y in range(cy - radius - 2, cy + radius + 3):
+        for x in range(cx - radius - 2, cx + radius + 3):
+            d = ((x - cx) ** 2 + ((y - cy) * 1.2) ** 2) ** 0.5
+            e = ((x - ox) ** 2 + ((y - oy) * 1.2) ** 2) ** 0.5
+            if d <= radius + 0.3 and e > radius * 0.92:
+                if d > radius - 0.9 and x <= cx:
+                    pix[(x, y)] = 15
+                elif e < radius * 0.92 + 0.9:
+                    pix[(x, y)] = 6
+                else:
+                    pix[(x, y)] = 14
+    return pix
+
+
+def moon(canvas, cx, cy, radius, craters=True, crescent=False):
+    """Draw moon_pixels() (or a crescent) onto the canvas; returns the pixels."""
+    pix = crescent_pixels(cx, cy, radius) if crescent else moon_pixels(cx, cy, radius, craters)
     _put_pixels(canvas, pix)
     return pix
 
@@ -353,7 +371,8 @@ def moon_pixels(cx, cy, radius, craters=True):
                     col = 14
                 pix[(x, y)] = col
     if craters:
-        for (ox, oy, rr) in ((-0.2, 0.05, 0.24), (0.3, -0.3, 0.16), (0.2, 0.45, 0.14)):
+        spots = ((-0.2, 0.05, 0.24), (0.3, -0.3, 0.16), (0.2, 0.45, 0.14))
+        for (ox, oy, rr) in (spots if radius >= 6 else spots[:1]):
             ccx, ccy = cx + ox * radius, cy + oy * radius / 1.2
             for (x, y), col in list(pix.items()):
                 ddx, ddy = x - ccx, (y - ccy) * 1.2
@@ -390,6 +409,27 @@ def put_pixels(canvas, pix):
     _put_pixels(canvas, pix)
 
 
+def heather_strip(canvas, row, seed):
+    """One row of heather in bloom under the letters: dark stems, magenta blooms."""
+    rnd = random.Random(seed)
+    for c in range(WIDTH):
+        if canvas.get(c, row) is not None:
+            continue
+        v = rnd.random()
+        if v < 0.30:
+            canvas.put(c, row, LOWER, 5, 0)
+        elif v < 0.50:
+            canvas.put(c, row, LIGHT, 13, 5)
+        elif v < 0.62:
+            canvas.put(c, row, MEDIUM, 13, 5)
+        elif v < 0.80:
+            canvas.put(c, row, DARK, 5, 0)
+        elif v < 0.9:
+            canvas.put(c, row, ",", 13)
+        else:
+            canvas.put(c, row, "'", 5)
+
+
 def heather(canvas, row, c0, c1, seed, rows=2):
     """A strip of heather: magenta blooms over dark stems, thinning upward."""
     rnd = random.Random(seed)
@@ -419,33 +459,44 @@ def heather(canvas, row, c0, c1, seed, rows=2):
 HEADER_ROWS = 10
 
 
-def header(canvas, word, seed=7, tag="quillmoor 97", sub=None):
-    """Draw the header on rows 0-9; returns the first free row below it."""
-    width = word_width(word)
-    col = max(1, min(4, (62 - width) // 2)) if width <= 60 else (WIDTH - width - 1) // 2
-    # moon top right, in front of the sky, behind nothing
-    moon_cx = 73 if width <= 62 else 76
-    moon(canvas, moon_cx, 5, 4)
-    draw_word(canvas, col, 1, word)
-    # heather foot along row 7-8, broken under the letters' feet by nothing: the letters
-    # stand on the moor
-    for c in range(WIDTH):
-        if canvas.get(c, 7) is None:
-            pass
-    heather(canvas, 7, 0, WIDTH - 1, seed)
-    # tag beside the moon, under it
-    t = tag
-    tc = WIDTH - len(t) - 1
-    canvas.text(tc, 8, t, 13)
+def header(canvas, words, moon_at, seed=7, sub=None, tag="quillmoor 97", glow=True):
+    """Draw a section header on rows 0-9 and return the first free row below it.
+
+    words: a list of (column, word) in the house font, or (column, text) pairs whose text
+    starts with '~' for a small joining word set in magenta on the x-height (as in "hall of
+    fame"). moon_at: (centre column, centre half-row, radius) of the moon.
+    """
+    mx, my, mr = moon_at
+    # the moon's glow, then the moon
+    for r in range(0, 8):
+        for x in range(WIDTH):
+            d = ((x - mx) ** 2 + ((2 * r + 0.5 - my) * 1.2) ** 2) ** 0.5
+            if glow and mr + 1.0 < d <= mr + 2.4:
+                canvas.put(x, r, LIGHT, 1)
+    moon(canvas, mx, my, mr, crescent=True)
+    # heather along the foot, the letters stand on it
+    heather_strip(canvas, 7, seed)
+    for col, w in words:
+        if w.startswith("~"):
+            canvas.text(col, 4, w[1:], ACCENT)
+            canvas.put(col - 1, 4, SMALL_DOT, DIM_ACCENT)
+            canvas.put(col + len(w) - 1, 4, SMALL_DOT, DIM_ACCENT)
+        else:
+            draw_word(canvas, col, 1, w)
+    stars(canvas, range(0, 6), range(WIDTH), 0.12, seed,
+          keep_out=[(mx - mr - 3, 0, mx + mr + 3, (my + mr) // 2 + 1)])
+    if sub:
+        canvas.text(1, 8, sub, RULE)
+    # the rule with the pack's tag in it
+    rule(canvas, 9)
+    t = " " + tag + " "
+    tc = WIDTH - len(t) - 3
+    canvas.text(tc, 9, t, ACCENT)
+    canvas.put(tc, 9, " ", 7, 0)
+    canvas.put(tc + len(t) - 1, 9, " ", 7, 0)
     for i, ch in enumerate(t):
         if ch == " ":
-            canvas.put(tc + i, 8, " ", 7, 0)
-    canvas.text(tc - 2, 8, "::", 5)
-    stars(canvas, range(0, 7), range(WIDTH), 0.10, seed,
-          keep_out=[(moon_cx - 6, 0, moon_cx + 6, 6)])
-    if sub:
-        canvas.text(1, 8, sub, 8)
-    rule(canvas, 9)
+            canvas.put(tc + i, 9, " ", 7, 0)
     return HEADER_ROWS
 
 
