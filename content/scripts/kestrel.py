@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""'kestrel': a small comic. A kestrel hovers over a field; the mouse below has an idea. 80x18.
+
+The sky, the bird, the mouse and the field are half-block pixels (80x36) drawn from the maps
+below; the speech balloon, its words, the grass blades and the motion marks are cells on top.
+"""
+
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402,E501
+
+ROWS = 18
+W = 80
+PH = ROWS * 2
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-5-kestrel.ans")
+
+# ---------------------------------------------------------------- pixel maps
+# Legend shared by the maps. "." leaves what is below.
+LEG = {
+    "B": 6,   # brown: the kestrel's back and wing coverts
+    "R": 12,  # light red: rufous mantle and wing panel
+    "Y": 14,  # yellow: sunlit breast, cere and feet
+    "D": 8,   # dark grey: flight feathers' tips, tail band
+    "K": 0,   # black: eye, beak tip
+    "W": 15,  # white: cheek, mouse's eye
+    "G": 7,   # light grey: the mouse
+    "g": 8,   # dark grey: the mouse's shaded side
+    "p": 12,  # pink: ears and nose
+    "h": 15,  # white: the light on the mouse's head and back
+}
+
+# The kestrel, facing right, wings raised in the hover, tail fanned down behind it.
+KESTREL = [
+    "..D.D.........................D.D.....",
+    "..DDDD.......................DDDD.....",
+    "...DDDDB....................DDDDR.....",
+    "....DDDBB..................DDDDRR.....",
+    ".....DDBBB................DDDBBRR.....",
+    "......DBBBB..............DDDBBRR......",
+    ".......BBBBR............DDBBBRR.......",
+    "........BBBBR..........DBBBBRR..BBB...",
+    ".........BBBBR........DBBBBRR..BBBBBB.",
+    "..........BBBBRB.....DBBBBRR..BBBYWKB.",
+    "...........BBBBRBBRRBBBBBRR..BBBYWWDBD",
+    "............BBRRRRRRRRRRRBBBBBBYYDYYDK",
+    "...........BRRBRRRBRRBRRRRBBBYYYYYY.K.",
+    "..........BRRRRRRRRRRRRRYYYYYYYYB.....",
+    ".........BRRRBYYYYYYYYYYYYYYBBB.......",
+    "........BRRRBBBYYBYYYBYYYBBB..........",
+    ".......BRRRRBB.BBYYYYYBB..............",
+    "......BRRRRRB....Y...Y................",
+    ".....BRRRRRB.....YY..YY...............",
+    "....DDDDDDD...........................",
+    "...YYYYYY.............................",
+]
+
+# The mouse, facing left and up at the bird, frozen mid-step.
+MOUSE = [
+    ".....gg...............",
+    "....gppg.gg...........",
+    "....gppggppg..........",
+    ".....gGhhppg..........",
+    "....GhhGGGgGG.........",
+    "...GWWGGGGGGGGg.......",
+    "..GGWKGGGGGGGGGgg.....",
+    ".pGGGGGGGGGGGGGGgg....",
+    "..GGGGGGGGGGGGGGGgg...",
+    "...GGhGGGGGGGGGGggg..g",
+    "....GGGGGGGGGGGGggg.gg",
+    ".....pp.....ppgg..gg..",
+]
+
+def blit_map(pix, art, x0, y0):
+    for j, line in enumerate(art):
+        for i, ch in enumerate(line):
+            if ch != "." and 0 <= y0 + j < PH and 0 <= x0 + i < W:
+                pix[y0 + j][x0 + i] = LEG[ch]
+
+
+# Sky: blue, paling to light blue toward the horizon (px 0..23); field below.
+HORIZON = 24
+pix = [[None] * W for _ in range(PH)]
+
+# The field: colour 2 meadow from the horizon down, grass blades at the front.
+fr = random.Random(1997)
+for y in range(HORIZON, PH):
+    for x in range(W):
+        pix[y][x] = 2
+for x in range(W):
+    # a soft far edge: tufts of light green poking up along the horizon
+    if fr.random() < 0.35:
+        pix[HORIZON][x] = 10
+    elif fr.random() < 0.3:
+        pix[HORIZON - 1][x] = 2
+
+BIRD_X, BIRD_Y = 6, 1
+MOUSE_X, MOUSE_Y = 52, 22
+blit_map(pix, KESTREL, BIRD_X, BIRD_Y)
+blit_map(pix, MOUSE, MOUSE_X, MOUSE_Y)
+
+# Front grass: blades of varied height, light green tips on colour 2 stems, dark roots between.
+for x in range(W):
+    for y in range(PH - 3, PH):
+        if pix[y][x] == 2:
+            pix[y][x] = 0 if (x + y) % 3 == 0 else 2
+    h = fr.choice([2, 3, 3, 4, 4, 5, 6])
+    if fr.random() < 0.55:
+        for k in range(h):
+            y = PH - 1 - k
+            pix[y][x] = 10 if k == h - 1 else 2
+
+# ---------------------------------------------------------------- cells
+grid = [[None] * W for _ in range(ROWS)]
+
+# Sky cells: shade ramp by row.
+SKY_ROWS = {0: (0x20, 7, 1), 1: (0x20, 7, 1), 2: (0x20, 7, 1), 3: (0x20, 7, 1), 4: (0x20, 7, 1),
+            5: (0x20, 7, 1), 6: (LIGHT, 9, 1), 7: (LIGHT, 9, 1), 8: (LIGHT, 9, 1),
+            9: (MEDIUM, 9, 1), 10: (MEDIUM, 9, 1), 11: (DARK, 9, 1)}
+for r, cell in SKY_ROWS.items():
+    for c in range(W):
+        grid[r][c] = cell
+
+def bg_of(c, r):
+    cell = grid[r][c]
+    return 0 if cell is None else cell[2]
+
+
+# Pixels onto the cells: a pixel left empty takes the cell's background colour.
+for row in range(ROWS):
+    for col in range(W):
+        t, b = pix[2 * row][col], pix[2 * row + 1][col]
+        if t is None and b is None:
+            continue
+        bgc = bg_of(col, row)
+        t = bgc if t is None else t
+        b = bgc if b is None else b
+        if t == b:
+            cell = (0x20, 7, t) if t < 8 else (FULL, t, 0)
+        elif b < 8:
+            cell = (UPPER, t, b)
+        elif t < 8:
+            cell = (LOWER, b, t)
+        else:
+            cell = (FULL, t, 0)
+        grid[row][col] = cell
+
+# Meadow texture: flecks of light green in the plain colour 2 ground, denser toward the front.
+tx = random.Random(12)
+for row in range(12, ROWS):
+    for col in range(W):
+        if grid[row][col] == (0x20, 7, 2):
+            p = 0.08 + 0.05 * (row - 12)
+            k = tx.random()
+            if k < p * 0.5:
+                grid[row][col] = (tx.choice([ord(","), ord("'"), ord("`"), 0xFA]), 10, 2)
+            elif k < p:
+                grid[row][col] = (LIGHT, 10, 2)
+
+# ---------------------------------------------------------------- speech balloon
+# A rounded half-block outline in white, black inside, and a pointer down to the mouse.
+BL, BT, BR, BB = 44, 2, 74, 6  # outline cells: left, top, right, bottom
+LINES = ["i'm not a mouse.", "i'm a very small rock."]
+for c in range(BL + 1, BR):
+    grid[BT][c] = (LOWER, 15, bg_of(c, BT))
+    grid[BB][c] = (UPPER, 15, bg_of(c, BB))
+for r in range(BT + 1, BB):
+    grid[r][BL] = (RIGHT, 15, bg_of(BL, r))
+    grid[r][BR] = (LEFT, 15, bg_of(BR, r))
+    for c in range(BL + 1, BR):
+        grid[r][c] = (0x20, 7, 0)
+for i, line in enumerate(LINES):
+    c0 = BL + 1 + (BR - BL - 1 - len(line)) // 2
+    for k, ch in enumerate(line):
+        grid[BT + 1 + i][c0 + k] = (ord(ch), 15, 0)
+# the pointer: it leaves the bottom edge and narrows toward the mouse's head
+PTR = [(BB, 54, (FULL, 15, 0)), (BB, 55, (FULL, 15, 0)), (BB, 56, (UPPER, 15, 0)),
+       (BB + 1, 54, (FULL, 15, 0)), (BB + 1, 55, (UPPER, 15, bg_of(55, BB + 1))),
+       (BB + 2, 53, (LOWER, 15, bg_of(53, BB + 2))), (BB + 2, 54, (UPPER, 15, bg_of(54, BB + 2))),
+       (BB + 3, 53, (UPPER, 15, bg_of(53, BB + 3)))]
+for r, c, cell in PTR:
+    grid[r][c] = cell
+
+# ---------------------------------------------------------------- signature
+for i, ch in enumerate("kestrel"):
+    grid[17][2 + i] = (ord(ch), 10, 2)
+
+# ---------------------------------------------------------------- write
+canvas = Canvas(ROWS)
+for r in range(ROWS):
+    for c in range(W):
+        cell = grid[r][c]
+        if cell is None:
+            continue
+        ch, fg, bg = cell
+        if ch == 0x20 and bg == 0:
+            continue  # a black blank is an empty cell
+        canvas.put(c, r, ch, fg, bg)
+canvas.save(OUT, "not a mouse", "kestrel", "quillmoor", "19970524")
+
+# ---------------------------------------------------------------- checks
+back = load_cells(OUT, ROWS)
+with open(OUT, "rb") as f:
+    data = f.read()
+assert data[-128:-121] == b"SAUCE00" and int.from_bytes(data[-30:-28], "little") == ROWS
+uses2 = 0
+for r in range(ROWS):
+    for c in range(W):
+        cell = back.get(c, r)
+        assert cell == canvas.get(c, r), (c, r, cell, canvas.get(c, r))
+        if cell is None:
+            continue
+        attr = cell[1]
+        assert attr & 0x80 == 0, (c, r)
+        uses2 += (attr & 0x0F) == 2 or (attr >> 4) == 2
+assert uses2 > 0, "the grass should use colour 2"
+print("ok", OUT, "cells in colour 2:", uses2)
