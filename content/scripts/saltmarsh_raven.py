@@ -12,7 +12,11 @@ from ansiwriter import Canvas, load_cells  # noqa: E402
 
 ROWS = 24
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ascii-1-saltmarsh-raven.ans")
+TITLE = "the miller's hill"
+AUTHOR = "saltmarsh raven"
+DATE = "19970511"
 
+# One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
     r"                            ~v~     ______                    ______            ",
@@ -52,6 +56,7 @@ def draw(canvas, art):
 
 
 def check(path):
+    """ASCII entries hold light grey on black (0x07) and empty cells only, in plain characters."""
     cells = load_cells(path, ROWS)
     used = set()
     for row in range(ROWS):
@@ -61,17 +66,19 @@ def check(path):
                 continue
             ch, attr = cell
             assert attr == 0x07, f"attribute {attr:#x} at {col},{row}"
-            assert 0x20 <= ch <= 0x7E, f"non-ASCII character {ch:#x} at {col},{row}"
+            assert 0x21 <= ch <= 0x7E, f"character {ch:#x} at {col},{row}"
             used.add(row)
-    assert len(ART) == ROWS and max(used) == ROWS - 1, "picture must fill all rows"
+    assert len(ART) == ROWS and max(used) == ROWS - 1, "the picture must reach its last row"
     data = open(path, "rb").read()
-    assert data[-128:-123] == b"SAUCE" and int.from_bytes(data[-30:-28], "little") == ROWS
+    assert data[-128:-121] == b"SAUCE00"
+    assert int.from_bytes(data[-30:-28], "little") == ROWS, "SAUCE lines must be the row count"
+    assert data[-46:-38].decode() == DATE and DATE < "19970531"
 
 
 def main():
     canvas = Canvas(ROWS)
     draw(canvas, ART)
-    canvas.save(OUT, "the miller's hill", "saltmarsh raven", "quillmoor", "19970511")
+    canvas.save(OUT, TITLE, AUTHOR, "quillmoor", DATE)
     check(OUT)
 
 
