@@ -12,7 +12,7 @@ import standings as st  # noqa: E402
 ROWS = 25
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "results.ans")
 
-COL_RANK, COL_ARTIST, COL_TITLE = 1, 5, 21
+COL_RANK, COL_ARTIST, COL_TITLE = 0, 5, 21
 COL_JUROR = [38, 46, 57, 68]  # where each juror's name starts
 COL_TOTAL = 75
 
@@ -42,7 +42,7 @@ def main():
         c.text(COL_RANK + len(cat) + 1, row, "::", ps.ACCENT)
         n = len(entries)
         note = f"{n} entries, best first"
-        c.text(COL_ARTIST + 4, row, note, ps.RULE)
+        c.text(COL_ARTIST + 6, row, note, ps.RULE)
         row += 1
         best = [max(e.marks[j] for e in entries) for j in range(len(st.JURORS))]
         for e in entries:
@@ -64,7 +64,7 @@ def main():
 
     assert row <= ROWS - 1, row
     note = "marks 1-10 within each category; the highest mark of each juror is in cyan."
-    c.text(1, ROWS - 1, note, ps.RULE)
+    c.text(0, ROWS - 1, note, ps.RULE)
     assert len(note) + 1 <= WIDTH
 
     ps.check(c, ROWS)
