@@ -34,43 +34,43 @@ LEG = {
 
 # The kestrel, facing right, wings raised in the hover, tail fanned down behind it.
 KESTREL = [
-    "..D.D.........................D.D.....",
-    "..DDDD.......................DDDD.....",
-    "...DDDDB....................DDDDR.....",
-    "....DDDBB..................DDDDRR.....",
-    ".....DDBBB................DDDBBRR.....",
-    "......DBBBB..............DDDBBRR......",
-    ".......BBBBR............DDBBBRR.......",
-    "........BBBBR..........DBBBBRR..BBB...",
-    ".........BBBBR........DBBBBRR..BBBBBB.",
-    "..........BBBBRB.....DBBBBRR..BBBYWKB.",
-    "...........BBBBRBBRRBBBBBRR..BBBYWWDBD",
-    "............BBRRRRRRRRRRRBBBBBBYYDYYDK",
-    "...........BRRBRRRBRRBRRRRBBBYYYYYY.K.",
-    "..........BRRRRRRRRRRRRRYYYYYYYYB.....",
-    ".........BRRRBYYYYYYYYYYYYYYBBB.......",
-    "........BRRRBBBYYBYYYBYYYBBB..........",
-    ".......BRRRRBB.BBYYYYYBB..............",
-    "......BRRRRRB....Y...Y................",
-    ".....BRRRRRB.....YY..YY...............",
-    "....DDDDDDD...........................",
-    "...YYYYYY.............................",
+    "..D.D.........................D.D.......",
+    "..DDDD.......................DDDD.......",
+    "...DDDDB....................DDDDR.......",
+    "....DDDBB..................DDDDRR.......",
+    ".....DDBBB................DDDBBRR.......",
+    "......DBBBB..............DDDBBRR........",
+    ".......BBBBR............DDBBBRR..BBBB...",
+    "........BBBBR..........DBBBBRR..BBBBBBB.",
+    ".........BBBBR........DBBBBRR..BBBBYYYBB",
+    "..........BBBBRB.....DBBBBRR...BBBYKKYBD",
+    "...........BBBBRBBRRBBBBBRR...BBBBYYYYDD",
+    "............BBRRRRRRRRRRRBBBBBBBYDWWYDDK",
+    "...........BRRBRRRBRRBRRRRBBBBYYDWWY.DK.",
+    "..........BRRRRRRRRRRRRRYYYYYYYYYY......",
+    ".........BRRRBYYYYYYYYYYYYYYBBB.........",
+    "........BRRRBBBYYBYYYBYYYBBB............",
+    ".......BRRRRBB.BBYYYYYBB................",
+    "......BRRRRRB....Y...Y..................",
+    ".....BRRRRRB.....YY..YY.................",
+    "....DDDDDDD.............................",
+    "...YYYYYY...............................",
 ]
 
 # The mouse, facing left and up at the bird, frozen mid-step.
 MOUSE = [
-    ".....gg...............",
-    "....gppg.gg...........",
-    "....gppggppg..........",
-    ".....gGhhppg..........",
-    "....GhhGGGgGG.........",
-    "...GWWGGGGGGGGg.......",
-    "..GGWKGGGGGGGGGgg.....",
-    ".pGGGGGGGGGGGGGGgg....",
-    "..GGGGGGGGGGGGGGGgg...",
-    "...GGhGGGGGGGGGGggg..g",
-    "....GGGGGGGGGGGGggg.gg",
-    ".....pp.....ppgg..gg..",
+    ".....gg.................",
+    "....gppg.gg.............",
+    "....gppggppg............",
+    ".....gGhhppg............",
+    "....GhWWWGgGG...........",
+    "...GWKWWWGGGGGg.........",
+    "..GGWWWWGGGGGGGgg.......",
+    ".pGGGWWGGGGGGGGGgg......",
+    "..GGGGGGGGGGGGGGGgg.....",
+    "...GGhGGGGGGGGGGggg.....",
+    "....GGGGGGGGGGGGggg...gg",
+    ".....pp.....ppgg..ggggg.",
 ]
 
 def blit_map(pix, art, x0, y0):
@@ -101,16 +101,22 @@ MOUSE_X, MOUSE_Y = 52, 22
 blit_map(pix, KESTREL, BIRD_X, BIRD_Y)
 blit_map(pix, MOUSE, MOUSE_X, MOUSE_Y)
 
-# Front grass: blades of varied height, light green tips on colour 2 stems, dark roots between.
+# Front grass: tufts of blades, light green tips on colour 2 stems, in front of the mouse's feet;
+# the last pixel row is the dark shade under them.
 for x in range(W):
-    for y in range(PH - 3, PH):
-        if pix[y][x] == 2:
-            pix[y][x] = 0 if (x + y) % 3 == 0 else 2
-    h = fr.choice([2, 3, 3, 4, 4, 5, 6])
-    if fr.random() < 0.55:
+    pix[PH - 1][x] = 0
+x = fr.randrange(3)
+while x < W:
+    shape = fr.choice([[2, 4, 3], [3, 5, 6, 3], [2, 4, 6, 5, 2], [3, 4, 2], [2, 5, 3, 4]])
+    for i, h in enumerate(shape):
+        bx = x + i
+        if bx >= W:
+            break
+        if MOUSE_X <= bx < MOUSE_X + len(MOUSE[0]):
+            h = min(h, 2)  # only the feet hide in the grass
         for k in range(h):
-            y = PH - 1 - k
-            pix[y][x] = 10 if k == h - 1 else 2
+            pix[PH - 1 - k][bx] = 10 if k == h - 1 else 2
+    x += len(shape) + fr.randrange(1, 4)
 
 # ---------------------------------------------------------------- cells
 grid = [[None] * W for _ in range(ROWS)]
@@ -160,32 +166,60 @@ for row in range(12, ROWS):
                 grid[row][col] = (LIGHT, 10, 2)
 
 # ---------------------------------------------------------------- speech balloon
-# A rounded half-block outline in white, black inside, and a pointer down to the mouse.
-BL, BT, BR, BB = 44, 2, 74, 6  # outline cells: left, top, right, bottom
+# A half-block outline in white around a black inside; the corners are left open, which rounds
+# them. Top and bottom edges sit on the outer half of their rows, so the words get half a row
+# of air above and below.
+BL, BT, BR, BB = 48, 2, 77, 5  # outline cells: left, top, right, bottom
 LINES = ["i'm not a mouse.", "i'm a very small rock."]
 for c in range(BL + 1, BR):
-    grid[BT][c] = (LOWER, 15, bg_of(c, BT))
-    grid[BB][c] = (UPPER, 15, bg_of(c, BB))
-for r in range(BT + 1, BB):
-    grid[r][BL] = (RIGHT, 15, bg_of(BL, r))
-    grid[r][BR] = (LEFT, 15, bg_of(BR, r))
-    for c in range(BL + 1, BR):
-        grid[r][c] = (0x20, 7, 0)
+    grid[BT][c] = (UPPER, 15, 0)
+    grid[BB][c] = (LOWER, 15, 0)
+for r in range(BT, BB + 1):
+    if r not in (BT, BB):
+        grid[r][BL] = (RIGHT, 15, bg_of(BL, r))
+        grid[r][BR] = (LEFT, 15, bg_of(BR, r))
+        for c in range(BL + 1, BR):
+            grid[r][c] = (0x20, 7, 0)
 for i, line in enumerate(LINES):
     c0 = BL + 1 + (BR - BL - 1 - len(line)) // 2
     for k, ch in enumerate(line):
         grid[BT + 1 + i][c0 + k] = (ord(ch), 15, 0)
-# the pointer: it leaves the bottom edge and narrows toward the mouse's head
-PTR = [(BB, 54, (FULL, 15, 0)), (BB, 55, (FULL, 15, 0)), (BB, 56, (UPPER, 15, 0)),
-       (BB + 1, 54, (FULL, 15, 0)), (BB + 1, 55, (UPPER, 15, bg_of(55, BB + 1))),
-       (BB + 2, 53, (LOWER, 15, bg_of(53, BB + 2))), (BB + 2, 54, (UPPER, 15, bg_of(54, BB + 2))),
-       (BB + 3, 53, (UPPER, 15, bg_of(53, BB + 3)))]
-for r, c, cell in PTR:
-    grid[r][c] = cell
+# The pointer, as white pixels over the sky: it leaves the bottom edge and bends down toward
+# the mouse's head.
+POINTER = {12: [56, 57, 58], 13: [56, 57], 14: [55, 56], 15: [55, 56], 16: [55], 17: [54],
+           18: [54]}
+for c in range(52, 60):
+    for r in range(6, 10):
+        t = c in POINTER.get(2 * r, [])
+        b = c in POINTER.get(2 * r + 1, [])
+        if t and b:
+            grid[r][c] = (FULL, 15, 0)
+        elif t:
+            grid[r][c] = (UPPER, 15, bg_of(c, r))
+        elif b:
+            grid[r][c] = (LOWER, 15, bg_of(c, r))
+
+# ---------------------------------------------------------------- comic marks
+# The mouse's alarm: two jolts of yellow and a bead of sweat, as pixels over the sky.
+ALARM = {(49, 16): 14, (49, 17): 14, (49, 18): 14, (49, 20): 14,
+         (51, 17): 14, (51, 18): 14, (51, 19): 14, (51, 21): 14,
+         (64, 20): 11, (64, 21): 11, (63, 21): 11}
+for c in range(46, 66):
+    for r in range(7, 12):
+        t, b = ALARM.get((c, 2 * r)), ALARM.get((c, 2 * r + 1))
+        if t is None and b is None:
+            continue
+        bgc = bg_of(c, r)
+        if t and b:
+            grid[r][c] = (FULL, t, 0)
+        elif t:
+            grid[r][c] = (UPPER, t, bgc)
+        else:
+            grid[r][c] = (LOWER, b, bgc)
 
 # ---------------------------------------------------------------- signature
-for i, ch in enumerate("kestrel"):
-    grid[17][2 + i] = (ord(ch), 10, 2)
+for i, ch in enumerate(" kestrel "):
+    grid[17][1 + i] = (ord(ch), 10, 0)
 
 # ---------------------------------------------------------------- write
 canvas = Canvas(ROWS)
