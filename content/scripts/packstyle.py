@@ -326,6 +326,16 @@ def stars(canvas, rows, cols, density, seed, keep_out=()):
 
 def crescent_pixels(cx, cy, radius):
     """A waxing crescent lit from the left: white rim, yellow body, brown at the inner edge."""
+    if radius <= 3:
+        # too small to compute: drawn by hand, six pixels high
+        art = ["..WWY.",
+               ".WYY..",
+               "WYY...",
+               "WYY...",
+               ".WYY..",
+               "..WWY."]
+        return {(cx - 3 + x, cy - 3 + y): (15 if p == "W" else 14)
+                for y, line in enumerate(art) for x, p in enumerate(line) if p != "."}
     pix = {}
     ox, oy = cx + radius * 0.55, cy - radius * 0.25
     for y in range(cy - radius - 2, cy + radius + 3):
@@ -335,7 +345,7 @@ def crescent_pixels(cx, cy, radius):
             if d <= radius + 0.3 and e > radius * 0.92:
                 if d > radius - 0.9 and x <= cx:
                     pix[(x, y)] = 15
-                elif e < radius * 0.92 + 0.9:
+                elif e < radius * 0.92 + 0.9 and radius >= 5:
                     pix[(x, y)] = 6
                 else:
                     pix[(x, y)] = 14
