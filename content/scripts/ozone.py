@@ -41,7 +41,7 @@ def noise(x, y, seed=0):
 # (light green dots on green, then plain green), outer ones black shading over green (0x20),
 # then green dots on black and the dark.
 # ---------------------------------------------------------------------------------------------
-GLOW_X, GLOW_Y = 40, 16
+GLOW_X, GLOW_Y = 40, 15
 GLOW = [
     shade(LIGHT, 10, 2),
     shade(SPACE, 0, 2),
@@ -51,20 +51,21 @@ GLOW = [
     shade(LIGHT, 2, 0),
     None,
 ]
-GLOW_STEP = 3.4  # pixels per step of the ramp
+MIST_Y = 31  # the glowing mist lying on the water behind the log
+BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 
 
 def glow_level(x, y):
-    d = math.hypot((x - GLOW_X) / 2.5, (y - GLOW_Y) * 1.0)
-    return d / GLOW_STEP
+    halo = math.hypot((x - GLOW_X) / 2.5, (y - GLOW_Y) * 1.05) / 3.0
+    mist = abs(y - MIST_Y) / 2.6 + abs(x - GLOW_X) / 16.0 + 0.6
+    return min(halo, mist)
 
 
 def glow(pix):
     for row in range(ROWS):
         for col in range(W):
-            y = 2 * row + 1
-            level = glow_level(col, y) + (noise(col, row, 1) - 0.5) * 0.35
-            p = GLOW[max(0, min(len(GLOW) - 1, int(level)))]
+            level = glow_level(col, 2 * row + 1) + BAYER[row % 4][col % 4] / 16.0 - 0.5
+            p = GLOW[max(0, min(len(GLOW) - 1, int(round(level))))]
             pix[2 * row][col] = pix[2 * row + 1][col] = p
 
 
@@ -74,18 +75,18 @@ def glow(pix):
 # ---------------------------------------------------------------------------------------------
 TX = 40
 PARTS = [
-    ("body", TX, 24.5, 19.0, 9.0),
-    ("head", TX, 17.5, 15.5, 7.0),
-    ("dome", TX - 9.5, 11.5, 4.8, 4.2),
-    ("dome", TX + 9.5, 11.5, 4.8, 4.2),
-    ("thigh", TX - 15.5, 28.0, 7.5, 5.2),
-    ("thigh", TX + 15.5, 28.0, 7.5, 5.2),
-    ("foot", TX - 21.0, 32.3, 6.5, 1.6),
-    ("foot", TX + 21.0, 32.3, 6.5, 1.6),
-    ("arm", TX - 7.0, 27.5, 3.0, 5.5),
-    ("arm", TX + 7.0, 27.5, 3.0, 5.5),
-    ("hand", TX - 8.0, 32.4, 4.2, 1.5),
-    ("hand", TX + 8.0, 32.4, 4.2, 1.5),
+    ("body", TX, 24.5, 19.0, 9.0, 0.0),
+    ("head", TX, 17.5, 15.5, 7.0, 0.0),
+    ("dome", TX - 9.5, 11.5, 4.8, 4.2, 0.0),
+    ("dome", TX + 9.5, 11.5, 4.8, 4.2, 0.0),
+    ("thigh", TX - 16.0, 27.8, 8.0, 5.4, 0.25),
+    ("thigh", TX + 16.0, 27.8, 8.0, 5.4, -0.25),
+    ("foot", TX - 22.0, 32.4, 6.5, 1.5, 0.0),
+    ("foot", TX + 22.0, 32.4, 6.5, 1.5, 0.0),
+    ("arm", TX - 7.5, 27.8, 2.7, 5.2, -0.35),
+    ("arm", TX + 7.5, 27.8, 2.7, 5.2, 0.35),
+    ("hand", TX - 9.5, 32.5, 4.0, 1.4, 0.0),
+    ("hand", TX + 9.5, 32.5, 4.0, 1.4, 0.0),
 ]
 
 # Skin by depth from the lit edge, for a toad lit from behind: a light green rim, green just
@@ -101,13 +102,17 @@ SKIN_BY_DEPTH = [
 BLOTCH = shade(MEDIUM, 0, 2)  # black over green (0x20): the dark mottling of the back
 DEEP_BLOTCH = 0
 THROAT = shade(LIGHT, 7, 2)
+THROAT_LIT = shade(MEDIUM, 7, 2)
 CREASE = 0
 BACK = ("body", "head", "dome")
 
 
 def inside(part, x, y):
-    _, cx, cy, rx, ry = part
-    return ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0
+    _, cx, cy, rx, ry, angle = part
+    dx, dy = x + 0.5 - cx, y + 0.5 - cy
+    u = dx * math.cos(angle) + dy * math.sin(angle)
+    v = -dx * math.sin(angle) + dy * math.cos(angle)
+    return (u / rx) ** 2 + (v / ry) ** 2 <= 1.0
 
 
 def depth_map(pixels, lit=((0, -1), (-1, 0), (1, 0))):
@@ -132,8 +137,8 @@ def depth_map(pixels, lit=((0, -1), (-1, 0), (1, 0))):
 
 
 # Dark blotches on the back: (centre x, centre y, radius x, radius y), mirrored about the middle.
-BLOTCHES = [(6.5, 15.0, 3.2, 1.6), (13.0, 14.0, 2.2, 1.2), (11.5, 24.5, 3.0, 1.4),
-            (4.0, 21.5, 1.8, 1.0), (16.5, 18.0, 2.0, 1.0)]
+BLOTCHES = [(6.0, 15.0, 3.6, 1.7), (14.0, 14.5, 2.4, 1.3), (12.5, 24.0, 3.2, 1.5),
+            (4.0, 22.0, 2.2, 1.2), (17.0, 18.5, 2.4, 1.3), (20.0, 26.0, 2.5, 1.4)]
 
 
 def blotch(x, y):
@@ -152,52 +157,71 @@ def skin(x, y, d):
 
 
 def part_pixels(part):
-    _, cx, cy, rx, ry = part
-    return {(x, y) for y in range(int(cy - ry) - 1, int(cy + ry) + 2)
-            for x in range(int(cx - rx) - 1, int(cx + rx) + 2) if inside(part, x, y)}
+    _, cx, cy, rx, ry, _ = part
+    r = max(rx, ry)
+    return {(x, y) for y in range(int(cy - r) - 1, int(cy + r) + 2)
+            for x in range(int(cx - r) - 1, int(cx + r) + 2) if inside(part, x, y)}
+
+
+# Light from the glow, falling from the upper left and the front: (x, y, towards the viewer).
+LIGHT_DIR = (-0.45, -0.6, 0.66)
+# The skin ramp, dark to light: black, black over green, green, light green dots, light green.
+RAMP = [
+    0,
+    shade(MEDIUM, 0, 2),
+    shade(LIGHT, 0, 2),
+    2,
+    shade(LIGHT, 10, 2),
+    shade(MEDIUM, 10, 2),
+    10,
+]
+OLIVE = [0, shade(DARK, 0, 2, 0), shade(MEDIUM, 0, 2), shade(DARK, 8, 2, 8), shade(MEDIUM, 8, 2),
+         shade(MEDIUM, 8, 2), shade(LIGHT, 8, 2)]  # the grey-olive blotches
+
+
+def light(part, x, y):
+    """0..1: how much light a pixel of an ellipsoid part turns towards the glow."""
+    _, cx, cy, rx, ry, angle = part
+    dx, dy = x + 0.5 - cx, y + 0.5 - cy
+    u = (dx * math.cos(angle) + dy * math.sin(angle)) / rx
+    v = (-dx * math.sin(angle) + dy * math.cos(angle)) / ry
+    nz = math.sqrt(max(0.0, 1.0 - u * u - v * v))
+    nx = u * math.cos(angle) - v * math.sin(angle)
+    ny = u * math.sin(angle) + v * math.cos(angle)
+    lx, ly, lz = LIGHT_DIR
+    return max(0.0, nx * lx + ny * ly + nz * lz)
 
 
 def toad(pix):
-    back = set()
+    owner = {}
     for part in PARTS:
-        if part[0] in BACK:
-            back |= part_pixels(part)
-    toad_px = set(back)
-    depth = depth_map(back)
-    for (x, y) in back:
-        p = skin(x, y, depth[(x, y)])
-        if (x, y + 1) not in back:
-            p = 0
-        pix[y][x] = p
-    owner = {q: "back" for q in back}
-    # The front parts, shaded from their own top edge: a soft rim where the glow reaches over
-    # them, then darker; black creases at their sides and undersides against the body.
-    FRONT_SKIN = [shade(LIGHT, 10, 2), shade(MEDIUM, 8, 2), shade(DARK, 8, 2, 8), 8]
-    for part in PARTS:
+        for q in part_pixels(part):
+            owner[q] = part
+    toad_px = set(owner)
+    depth = depth_map(toad_px)
+    order = {id(p): i for i, p in enumerate(PARTS)}
+    for (x, y), part in owner.items():
         name = part[0]
-        if name in BACK:
-            continue
-        own = part_pixels(part)
-        d_own = depth_map(own, lit=((0, -1),))
-        for (x, y) in own:
-            d = d_own[(x, y)]
-            outer = (x - 1, y) not in toad_px and (x - 1, y) not in own or \
-                (x + 1, y) not in toad_px and (x + 1, y) not in own
-            if name in ("hand", "foot"):
-                p = shade(MEDIUM, 8, 2) if d == 0 else 8
-            elif outer and name == "thigh":
-                p = 10 if d < 3 else shade(LIGHT, 10, 2)  # the outer flank against the glow
-            else:
-                p = FRONT_SKIN[min(d, len(FRONT_SKIN) - 1)]
-                if d >= 2 and blotch(x, y):
-                    p = BLOTCH
-            if (x, y + 1) not in own:
+        level = 0.12 + 0.95 * light(part, x, y)
+        if y > 30:
+            level -= 0.25  # the toad's own shadow on its lower body
+        k = max(0, min(len(RAMP) - 1, int(level * (len(RAMP) - 0.01))))
+        p = OLIVE[k] if blotch(x, y) and name in ("body", "head", "thigh") else RAMP[k]
+        if depth[(x, y)] == 0 and y < 31:
+            p = 10  # the glow behind catches the rim
+        # Creases where a part lies in front of one drawn before it: dark on the sides and below.
+        for dx, dy in ((-1, 0), (1, 0), (0, 1)):
+            q = owner.get((x + dx, y + dy))
+            if q is not None and q is not part and order[id(q)] < order[id(part)] and \
+                    name not in ("head", "dome"):
                 p = 0
-            elif ((x - 1, y) not in own or (x + 1, y) not in own) and not outer:
-                p = CREASE
-            pix[y][x] = p
-            owner[(x, y)] = name
-        toad_px |= own
+                break
+        if (x, y + 1) not in toad_px:
+            p = 0
+        if name in ("hand", "foot"):
+            p = RAMP[max(1, k - 1)] if (x, y + 1) in toad_px else 0
+        pix[y][x] = p
+    owner = {q: ("back" if owner[q][0] in BACK else owner[q][0]) for q in owner}
 
     # The pale throat under the mouth.
     for y in range(20, 27):
@@ -225,7 +249,7 @@ def toad(pix):
     # Toes on the hands and feet.
     for part in PARTS:
         if part[0] in ("hand", "foot"):
-            _, cx, cy, rx, ry = part
+            _, cx, cy, rx, ry, _ = part
             for t in (-0.8, -0.3, 0.25, 0.75):
                 x = int(cx + t * rx)
                 pix[int(cy + ry)][x] = 7
@@ -259,35 +283,45 @@ def eyes(pix):
 # ---------------------------------------------------------------------------------------------
 LOG_X0, LOG_X1, LOG_TOP, LOG_BOTTOM = 5, 75, 33, 41
 END_X, END_Y, END_RX, END_RY = 6.0, 37.0, 2.6, 4.2  # the sawn end of the log, facing us
-# Lily pads on the water: (centre x, pixel y, half width).
-PADS = [(9, 44, 4), (17, 46, 3), (64, 45, 4), (73, 43, 3), (56, 47, 2)]
+
+# Lily pads: L lit edge, l light green dots, g green, d the dark underside, n the notch.
+PAD = [
+    "...LLLLll...",
+    ".LLLllgggg..",
+    "lllggggnggg.",
+    ".dddddd.ddd.",
+]
+PAD_LEGEND = {"L": 10, "l": shade(LIGHT, 10, 2), "g": 2, "d": shade(MEDIUM, 0, 2), "n": 0}
+PADS = [(4, 42), (19, 44), (57, 43), (68, 41)]
+BUD = (60, 41)
 
 
 def log_and_water(pix, toad_px):
     for y in range(LOG_BOTTOM, H):
         for x in range(W):
             pix[y][x] = None
-        # Ripples mirroring the glow: thin light lines, dense under the toad, sparse outside.
-        k = y - LOG_BOTTOM
-        x = int(noise(y, 0, 40) * 5)
-        while x < W:
-            run = 2 + int(noise(x, y, 41) * 6)
-            near = abs(x - TX) < 18 - k
-            chance = 0.75 if near else 0.35
-            if noise(x, y, 42) < chance:
+    # The glow mirrored in the black water: thin broken lines, shorter further out.
+    for k, y in enumerate((42, 44, 47)):
+        reach = 22 - 5 * k
+        x = int(GLOW_X - reach)
+        while x < GLOW_X + reach:
+            run = 2 + int(noise(x, y, 41) * 5)
+            if noise(x, y, 42) > 0.3:
                 for i in range(run):
-                    if x + i < W:
-                        if near and k < 3:
-                            pix[y][x + i] = 10 if i % 3 == 1 else 2
-                        else:
-                            pix[y][x + i] = 2 if near or noise(x + i, y, 43) > 0.5 else 8
-            x += run + 2 + int(noise(x, y, 44) * 6)
-    for cx, cy, half in PADS:
-        for x in range(cx - half, cx + half + 1):
-            pix[cy][x] = 2 if abs(x - cx) < half else shade(LIGHT, 2, 0, 0)
-            if abs(x - cx) < half - 1:
-                pix[cy - 1][x] = 10 if x < cx else 2
-        pix[cy][cx + 1] = 0  # the notch of the pad
+                    dx = abs(x + i - GLOW_X)
+                    if dx < reach:
+                        pix[y][x + i] = 10 if dx < 4 and k == 0 else 2
+            x += run + 3 + int(noise(x, y, 44) * 4)
+    for x0, y0 in PADS:
+        for j, line in enumerate(PAD):
+            for i, c in enumerate(line):
+                if c in PAD_LEGEND and 0 <= x0 + i < W and y0 + j < H:
+                    pix[y0 + j][x0 + i] = PAD_LEGEND[c]
+    bx, by = BUD
+    pix[by - 1][bx] = 15
+    pix[by][bx] = 7
+    pix[by][bx + 1] = 15
+
     for x in range(LOG_X0, LOG_X1):
         # The top of the moss rises and falls in tufts; the far end is broken off.
         top = LOG_TOP + int(noise(x // 2, 0, 12) * 2.2) - 1
@@ -330,24 +364,41 @@ def log_and_water(pix, toad_px):
         pix[int(END_Y - END_RY) - 1][x] = 10
 
 
-# Reeds and bulrushes on both sides: (x of the stem's foot, top y, lean per pixel, head?).
-REEDS = [(3, 6, 0.06, True), (6, 12, -0.04, False), (9, 4, 0.1, True), (12, 16, 0.02, False),
-         (70, 14, -0.05, False), (73, 3, -0.08, True), (76, 8, 0.04, True), (78, 18, -0.02, False)]
+# Reeds and bulrushes at the sides, drawn with thin line characters over the glow:
+# (column, top row, head?) and the rows where a reed leans one column over.
+REEDS = [(3, 5, True), (7, 8, False), (10, 3, True), (13, 10, False), (16, 12, True),
+         (63, 12, False), (66, 6, True), (69, 2, True), (72, 9, False), (76, 4, True)]
+REED_FOOT = 17
 
 
-def reeds(pix, toad_px):
-    for foot, top, lean, head in REEDS:
-        for y in range(top, LOG_TOP + 4):
-            x = int(round(foot + (LOG_TOP + 4 - y) * lean))
-            if 0 <= x < W and (x, y) not in toad_px:
-                pix[y][x] = 8 if glow_level(x, y) < 5.5 else shade(LIGHT, 2, 0, 0)
+def reeds(canvas):
+    for col, top, head in REEDS:
+        lean = -1 if col < 40 else 1
+        for row in range(top, REED_FOOT):
+            c = col + (lean if row < top + (REED_FOOT - top) // 3 else 0)
+            cell = canvas.get(c, row)
+            if cell is None:
+                canvas.put(c, row, 0xB3, 8, 0)
+                continue
+            bg = cell[1] >> 4
+            ch = 0xB3
+            if row == top + (REED_FOOT - top) // 3 - 1:
+                ch = "/" if lean < 0 else "\\"
+            canvas.put(c, row, ch, 0 if bg == 2 else 2, bg)
         if head:
-            for y in range(top + 2, top + 9):
-                x = int(round(foot + (LOG_TOP + 4 - y) * lean))
-                if 0 <= x < W:
-                    pix[y][x] = 6
-                    if 0 <= x + 1 < W:
-                        pix[y][x + 1] = 8 if y > top + 3 else 6
+            c = col + lean
+            for row in (top + 1, top + 2):
+                cell = canvas.get(c, row)
+                bg = cell[1] >> 4 if cell else 0
+                canvas.put(c, row, FULL if row == top + 2 else LOWER, 6, bg)
+            cell = canvas.get(c, top + 3)
+            canvas.put(c, top + 3, UPPER, 6, cell[1] >> 4 if cell else 0)
+    # Blades of sedge at the foot of the reeds.
+    for col, row, ch in [(2, 15, "/"), (4, 14, "\\"), (8, 15, "("), (12, 15, "/"), (15, 14, "\\"),
+                         (64, 15, "/"), (67, 14, ")"), (71, 15, "\\"), (74, 14, "/"), (77, 15, "(")]:
+        cell = canvas.get(col, row)
+        bg = cell[1] >> 4 if cell else 0
+        canvas.put(col, row, ch, 10 if bg != 2 else 0, bg)
 
 
 def fireflies(canvas):
@@ -401,13 +452,13 @@ def build():
             for x in range(W):
                 if inside(part, x, y):
                     toad_px.add((x, y))
-    reeds(pix, toad_px)
     log_and_water(pix, toad_px)
     toad(pix)
     canvas = Canvas(ROWS)
     for row in range(ROWS):
         for col in range(W):
             compose(canvas, col, row, pix[2 * row][col], pix[2 * row + 1][col])
+    reeds(canvas)
     fireflies(canvas)
     signature(canvas)
     return canvas
