@@ -13,7 +13,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LEFT, LIGHT, MEDIUM, DARK  # noqa: E402
 
 ROWS = 24
 W = 80
@@ -86,72 +86,34 @@ for c, r, ch, fg in [(73, 1, "☼", 14), (10, 8, "*", 15), (27, 8, "∙", 14), (
     grid[r][c] = (cp(ch), fg, sky_bg(c, r))
 
 # ---------------------------------------------------------------- comet
-HX, HY = 57, 6  # the nucleus cell
-# Glow ramp of the tail, dim to bright (bg 0 means: keep the sky's background).
-GLOW = [None, (LIGHT, 3, 0), (MEDIUM, 3, 0), (DARK, 3, 0), (0x20, 7, 3), (LIGHT, 11, 3),
-        (MEDIUM, 11, 3)]
-
-
-def glow(c, r):
-    """Diffuse light of the dust tail: a fan opening up and to the left of the head."""
-    dx = HX - c
-    if dx < 0:
-        return 0.0
-    yc = HY + 0.2 - dx * 0.16 + (dx / 50.0) ** 2 * 1.2
-    half = 0.5 + dx * 0.045
-    d = (r - yc) / half
-    prof = math.exp(-(d * d) * (1.4 if d > 0 else 0.75))
-    return 5.2 * prof * math.exp(-dx / 24.0) * max(0.0, 1 - dx / 62.0)
-
-
-for r in range(ROWS):
-    for c in range(W):
-        lv = min(len(GLOW) - 1, int(glow(c, r) + 0.45))
-        if lv > 0:
-            ch, fg, bg = GLOW[lv]
-            grid[r][c] = (ch, fg, bg or sky_bg(c, r))
-
-
-def streak(slope, length, bright, y0=13.0, curve=0.0):
-    """A thin filament of the tail at half-row resolution: slope in half rows per column."""
-    for dx in range(1, length):
-        c = HX - dx
-        yh = int(round(y0 - dx * slope + curve * (dx / 40.0) ** 2))
-        r, lower = yh // 2, yh % 2
-        if not (0 <= r < ROWS and 0 <= c):
-            continue
-        t = dx / length * (1.0 / bright)
-        if t > 0.85:
-            ch = LIGHT if t < 1.0 else None
-            if ch:
-                cur = grid[r][c]
-                if cur is None or cur[2] != 3:
-                    grid[r][c] = (LIGHT, 3, sky_bg(c, r))
-            continue
-        fg = 15 if t < 0.12 else 11 if t < 0.42 else 3
-        cur = grid[r][c]
-        bg = cur[2] if cur else 0
-        if cur and cur[0] in (UPPER, LOWER) and cur[0] != (LOWER if lower else UPPER):
-            grid[r][c] = (FULL, max(fg, cur[1]), 0)  # both halves lit
-            continue
-        if bg == fg % 8 and fg < 8:
-            bg = 0
-        grid[r][c] = (LOWER if lower else UPPER, fg, bg)
-
-
-streak(0.22, 56, 1.0)                # the main filament, on the leading edge
-streak(0.34, 40, 0.8, y0=12.6)        # an upper filament
-streak(0.52, 26, 0.6, y0=12.2)        # a short one fanning out above
-streak(0.14, 30, 0.55, y0=13.4, curve=1.5)  # a faint one below
-
-# The coma and nucleus, by hand.
-for dc, dr, cell in [
-    (-2, -1, (LOWER, 3, 0)), (-1, -1, (LOWER, 11, 0)), (0, -1, (LOWER, 11, 0)), (1, -1, (LOWER, 3, 0)),
-    (-3, 0, (DARK, 11, 3)), (-2, 0, (FULL, 11, 0)), (-1, 0, (FULL, 15, 0)), (0, 0, (FULL, 15, 0)),
-    (1, 0, (0xDD, 15, 3)), (2, 0, (MEDIUM, 11, 0)), (3, 0, (LIGHT, 3, 0)), (4, 0, (0xF9, 3, 0)),
-    (-2, 1, (UPPER, 3, 0)), (-1, 1, (UPPER, 11, 0)), (0, 1, (UPPER, 3, 0)), (1, 1, (0xFA, 3, 0)),
-]:
-    grid[HY + dr][HX + dc] = cell
+# Drawn by hand, one character per cell. The leading edge is a bright line at half-row height
+# (white at the head, then light cyan, then cyan, then shade, then dots); above it the tail's
+# body glows in cyan shade, and a second, steeper filament runs through the glow.
+TAIL_LEGEND = {
+    ".": (0xFA, 3, 0), ",": (0xF9, 3, 0), ";": (0xF9, 11, 0),
+    "1": (LIGHT, 3, 0), "2": (MEDIUM, 3, 0), "3": (DARK, 3, 0), "4": (0x20, 7, 3),
+    "5": (LIGHT, 11, 3), "6": (MEDIUM, 11, 3), "7": (DARK, 11, 3), "8": (FULL, 11, 0),
+    "9": (FULL, 15, 0),
+    "a": (UPPER, 3, 0), "b": (LOWER, 3, 0), "c": (UPPER, 11, 0), "d": (LOWER, 11, 0),
+    "e": (UPPER, 11, 3), "f": (LOWER, 11, 3), "g": (UPPER, 15, 3), "h": (LOWER, 15, 3),
+    "i": (UPPER, 15, 0), "j": (LOWER, 15, 0), "l": (LEFT, 15, 3),
+    "m": (LIGHT, 11, 0), "n": (MEDIUM, 11, 0),
+}
+TAIL = [
+    " .  ..  .  . ..1.1 .1 . .                                         ",
+    "      11 1 1.111211121111 1 1. .  .                               ",
+    "           221132222111221222221a1abbbb .                         ",
+    "                    aaaabbbbb  12222333aaaaffff.                  ",
+    "                             ccccfffdd223334466eeee2 .            ",
+    "                                      cccchhhhffff667bddddb       ",
+    "                                               iiiii67899998n1;   ",
+    "                                                     acccca       ",
+    "                                                                  ",
+]
+for r, line in enumerate(TAIL):
+    for c, ch in enumerate(line):
+        if ch != " ":
+            grid[r][c] = TAIL_LEGEND[ch]
 
 # ---------------------------------------------------------------- mountains (half-block pixels)
 PH = ROWS * 2
