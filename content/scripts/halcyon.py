@@ -189,6 +189,12 @@ ROW_LEVEL = [1, 2, 3, 4, 3, 4, 5, 10, 8, 7, 9, 10, 11]
 RIM_LIGHT, RIM_TOP, RIM_SHADOW, LETTER_BASE = 11, 15, 8, 1
 
 
+def RAMP_SOLID_AT(r):
+    """The plain colour nearest a row's shading, for half-block cells at a letter's edge."""
+    level = ROW_LEVEL[min(r, len(ROW_LEVEL) - 1)]
+    return 11 if level < 6 else 3 if level < 10 else 9
+
+
 def compose(canvas, col, row, top, bottom):
     """One half-block cell from two pixel colours (None = empty), never a bright background."""
     if top is None and bottom is None:
@@ -216,6 +222,10 @@ def draw_logo(canvas):
     def inside(col, row):
         return (col, 2 * row) in mask, (col, 2 * row + 1) in mask
 
+    def open_above(x, y):
+        """A top edge under open sky, not the floor of a counter (which stays unlit)."""
+        return all((x, y - k) not in mask for k in range(1, GLYPH_H))
+
     for row in range(LOGO_ROW, LOGO_ROW + GLYPH_H // 2 + 1):
         r = min(row - LOGO_ROW, len(ROW_LEVEL) - 1)
         for col in range(80):
@@ -229,13 +239,16 @@ def draw_logo(canvas):
                 if not any(inside(col + 1, row)):
                     level += 2
                 ch, fg, bg = RAMP[max(0, min(len(RAMP) - 1, level))]
-                if (col, 2 * row - 1) not in mask:
+                if (col, 2 * row - 1) not in mask and open_above(col, 2 * row):
                     # The stroke starts on this cell's top pixel: a white rim over the fill.
                     ch, fg, bg = UPPER, RIM_TOP, 3 if level < 9 else 1
                 canvas.put(col, row, ch, fg, bg)
             elif b:
-                # Top edge of a stroke: a white rim.
-                canvas.put(col, row, LOWER, RIM_TOP, 0)
+                # Top edge of a stroke: a white rim under open sky, the fill inside a counter.
+                if open_above(col, 2 * row + 1):
+                    canvas.put(col, row, LOWER, RIM_TOP, 0)
+                else:
+                    canvas.put(col, row, LOWER, RAMP_SOLID_AT(r), 0)
             elif t:
                 # Bottom edge: the stroke's dark base over its own shadow.
                 canvas.put(col, row, LOWER, RIM_SHADOW, LETTER_BASE)
@@ -261,25 +274,25 @@ BIRD_LEGEND = {
     "k": 7, "K": 8,            # bill: grey ridge, dark grey mandibles
     "e": 0,                    # eye
     "o": 6, "r": 4, "Y": 14,   # orange breast, its shade, a yellow glint
-    "O": (LIGHT, 12, 6, 6),   # the lit part of the breast: light red dithered over brown
+    "O": (LIGHT, 14, 6, 6),   # the lit part of the breast: yellow dithered over brown
     "W": 15,                   # white throat and neck patch
     "B": 1, "b": 9, "c": 11,   # crown and tail blues, the bright back stripe and spots
     "C": 3,                    # the folded wing
     "f": 12,                   # feet
 }
 BIRD = [
-    "............bbbbbb...............",
-    "..........bbcbbbcbbb.............",
-    ".........bcbbbcbbbcbb............",
-    "........bbbbcbbbbbcbbB...........",
-    "........BbbbbbbcbbbbbbB..........",
-    "kkkkkkkkoYoeooooOWWbbbB..........",
+    "............bBbBbb...............",
+    "..........bBcBbbcbBb.............",
+    ".........bcBbBcBbBcbb............",
+    "........BbBbcBbBbBcbBB...........",
+    "........BbBbbBbcBbBbbbB..........",
+    "kkkkkkkkoOoeeoooOWWbbbB..........",
     "...KKKKKooooooooWWWbbbbB.........",
-    "........WBbbbbbbBWWccbbbB........",
+    "........WBbBbBbbBWWccbbbB........",
     "........WWWBBBBBcccCCCcbbB.......",
     ".........WWooooocCCcCCCCbB.......",
     ".........oOOOOoocCCCCcCCCB.......",
-    ".........oOOYOOoocCcCCCCCCB......",
+    ".........oOOOOOoocCcCCCCCCB......",
     ".........oOOOOOOocCCCcCCCB.......",
     ".........ooOOOOOorcCCCCCcCB......",
     "..........oOOOOoorcCcCCCCCB......",
@@ -348,11 +361,21 @@ def signature(canvas):
     canvas.text(col + 8, 22, "qm97", 3)
 
 
+def tagline(canvas):
+    """The piece's name in small letters, top left, over a thin rule that fades out."""
+    canvas.text(3, 3, "the kingfisher's calm", 3)
+    canvas.put(3, 3, "t", 11)
+    for i, (fg, ch) in enumerate([(9, 0xC4)] * 14 + [(1, 0xC4)] * 5 + [(1, 0xFA)] * 3):
+        canvas.put(3 + i, 4, ch, fg)
+    canvas.text(3, 5, "a logo for quillmoor 97", 8)
+
+
 def build():
     canvas = Canvas(ROWS)
     draw_picture(canvas)
     draw_logo(canvas)
     signature(canvas)
+    tagline(canvas)
     return canvas
 
 
