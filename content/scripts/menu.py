@@ -32,6 +32,8 @@ LABEL_SPANS = {0: (7, 54), 1: (3, 58), 2: (3, 50)}
 ART_TOP = 3            # first artwork row
 LOGO_ROW = 4          # ascender row of the logo
 LOGO_COL = 2
+MOON, MOON_R = (66, 27), 8           # in half-block pixels
+FEATHER = ((17, 45), (43, 22))       # nib, tip
 
 
 def hills():
@@ -53,47 +55,72 @@ def hills():
     return pix, far, mid
 
 
-def feather(nib, tip):
-    """A quill feather from the nib to the tip, in half-block pixels.
+def feather(nib, tip, bow=3.0):
+    """A quill feather from the nib (lower left) to the tip, in half-block pixels.
 
-    The vane is white on the moonlit upper side with light grey barbs, light grey and dark
-    grey on the lower side, split in two places; the bare quill and the nib are yellow-white.
+    The shaft bows upward. Above it the vane is light grey with white barbs and a white rim
+    where the moon catches it; below it the vane turns to cyan in its own shadow. One split
+    runs into the upper vane, a little down curls off at the base, and the bare quill ends in
+    a nib with a drop of blue ink.
     """
     (x0, y0), (x1, y1) = nib, tip
-    length = math.hypot(x1 - x0, (y1 - y0) * 1.2)
-    ux, uy = (x1 - x0) / length, (y1 - y0) * 1.2 / length   # along the shaft, screen units
-    nx, ny = uy, -ux                                          # across, pointing up-left
+    # the shaft: a quadratic curve in screen units (pixels are 1.2 times as tall as wide)
+    ax, ay = x0, y0 * 1.2
+    cx_, cy_ = x1, y1 * 1.2
+    mx, my = (ax + cx_) / 2, (ay + cy_) / 2
+    length = math.hypot(cx_ - ax, cy_ - ay)
+    nx, ny = (cy_ - ay) / length, -(cx_ - ax) / length      # normal, pointing up-left
+    if ny > 0:
+        nx, ny = -nx, -ny
+    bx, by = mx + nx * bow, my + ny * bow
+    curve = []
+    for i in range(241):
+        t = i / 240
+        px = (1 - t) ** 2 * ax + 2 * (1 - t) * t * bx + t * t * cx_
+        py = (1 - t) ** 2 * ay + 2 * (1 - t) * t * by + t * t * cy_
+        dx = 2 * (1 - t) * (bx - ax) + 2 * t * (cx_ - bx)
+        dy = 2 * (1 - t) * (by - ay) + 2 * t * (cy_ - by)
+        d = math.hypot(dx, dy)
+        curve.append((t, px, py, -dy / d, dx / d))
     pix = {}
-    splits = (0.46, 0.71)
-    for y in range(min(y0, y1) - 8, max(y0, y1) + 8):
-        for x in range(min(x0, x1) - 8, max(x0, x1) + 8):
-            dx, dy = x - x0, (y - y0) * 1.2
-            t = (dx * ux + dy * uy) / length
-            s = dx * nx + dy * ny                                # >0: upper side
-            if not (-0.01 <= t <= 1.0):
+    for y in range(min(y0, y1) - 9, max(y0, y1) + 9):
+        for x in range(min(x0, x1) - 4, max(x0, x1) + 4):
+            sx, sy = x + 0.5, (y + 0.5) * 1.2
+            t, px, py, nnx, nny = min(curve, key=lambda p: (p[1] - sx) ** 2 + (p[2] - sy) ** 2)
+            s = (sx - px) * nnx + (sy - py) * nny
+            if nny > 0:
+                s = -s                                       # s > 0: the upper side
+            dist = math.hypot(sx - px, sy - py)
+            if t <= 0.0 and dist > 0.6 or t >= 1.0 and dist > 0.6:
                 continue
-            if abs(s) <= 0.55:
-                pix[(x, y)] = 15 if t > 0.06 else 14
+            if abs(s) <= 0.6:
+                pix[(x, y)] = (6 if t > 0.2 else 7) if t > 0.04 else 8
                 continue
-            if t < 0.24:
+            if t < 0.2:
+                # the bare quill: a little down near its top end
+                if 0.13 < t < 0.2 and 0.6 < s < 1.6 + (t - 0.13) * 20 and (x + y) % 2:
+                    pix[(x, y)] = 8
                 continue
-            # vane profile: full by 0.45, a long taper to the tip
-            u = (t - 0.24) / 0.76
-            prof = math.sin(min(1.0, u * 2.2) * math.pi / 2) * (1 - u) ** 0.55
-            width_up, width_dn = 5.2 * prof, 3.6 * prof
-            # barbs sweep back towards the nib: the outline bends back with s
-            tb = t + abs(s) * 0.012
-            if any(abs(tb - sp) < 0.012 for sp in splits) and abs(s) > 1.2:
-                continue
-            if s > 0 and s <= width_up:
-                barb = int((t * length - s * 0.9) / 1.6) % 2
-                edge = s > width_up - 1.0
-                pix[(x, y)] = 11 if edge else (15 if barb else 7)
-            elif s < 0 and -s <= width_dn:
-                barb = int((t * length + s * 0.9) / 1.6) % 2
-                edge = -s > width_dn - 1.0
-                pix[(x, y)] = 8 if edge else (7 if barb else 8)
-    # a drop of ink on the nib
+            u = (t - 0.2) / 0.8
+            prof = math.sin(min(1.0, u * 2.4) * math.pi / 2) * (1 - u ** 2.2) ** 0.5
+            up, dn = 5.0 * prof, 6.0 * prof
+            along = t * length
+            if 0 < s <= up:
+                # one split, running back along the barbs
+                if abs(along - 0.62 * length - s * 1.1) < 0.7 and s > 1.4:
+                    continue
+                barb = (along - s * 1.1) % 4.0 < 1.1
+                if s > up - 1.0:
+                    pix[(x, y)] = 8
+                else:
+                    pix[(x, y)] = 8 if barb else 7
+            elif 0 > s >= -dn:
+                barb = (along + s * 1.1) % 4.0 < 1.1
+                if -s > dn - 1.0:
+                    pix[(x, y)] = 15
+                else:
+                    pix[(x, y)] = 7 if barb else 15
+    # a drop of ink at the nib
     pix[(x0 - 1, y0 + 1)] = 9
     pix[(x0 - 1, y0 + 2)] = 1
     return pix
@@ -108,19 +135,23 @@ def main():
             c.text(col, row, s, 7, 0)
 
     # --- the moon rising behind the far hills, its glow on the sky
-    mcx, mcy = 66, 27
-    for r in range(9, 18):
-        for x in range(50, 80):
+    mcx, mcy = MOON
+    for r in range(9, 19):
+        for x in range(44, 80):
             d = math.hypot(x - mcx, (2 * r + 0.5 - mcy) * 1.2)
             if 8.4 < d <= 10.2:
                 c.put(x, r, LIGHT, 1)
             elif 10.2 < d <= 12.0 and (x + r) % 2 == 0:
                 c.put(x, r, SMALL_DOT, 9 if d < 11 else 1)
-    sky = ps.moon_pixels(mcx, mcy, 8)
+    sky = ps.moon_pixels(mcx, mcy, MOON_R)
 
     # --- the land
     land, far, mid = hills()
     sky.update(land)
+    quill = feather(*FEATHER)
+    sky.update(quill)
+    quill_cells = {(x, y // 2) for (x, y) in quill}
+    c.keep = quill_cells
     c2 = Canvas(ROWS)
     c2.pixels([[sky.get((x, y)) for x in range(WIDTH)] for y in range(2 * ROWS)])
     rnd = random.Random(1997)
@@ -132,6 +163,9 @@ def main():
             ch, attr = cell
             fg, bg = attr & 15, attr >> 4
             py = 2 * r
+            if (x, r) in quill_cells:
+                c.put(x, r, ch, fg, bg)
+                continue
             # far hills: moonlit heather speckles on the blue
             if ch == FULL and fg == 1:
                 v = rnd.random()
@@ -144,29 +178,26 @@ def main():
                     cell = (DARK, 1)
             # the ridge: lit from above, sinking into the dark of the foreground
             if ch == FULL and fg == 5:
-                depth = py - mid[x]
+                depth = py - mid[x] + rnd.choice((-1, 0, 0, 1))
                 v = rnd.random()
                 if depth <= 1:
-                    cell = (LIGHT, 0x50 | 13) if v < 0.3 else (FULL, 5)
+                    cell = (LIGHT, 0x50 | 13) if v < 0.45 else (FULL, 5)
                 elif depth <= 3:
-                    cell = (DARK, 5) if v < 0.75 else (FULL, 5)
-                elif depth <= 5:
-                    cell = (MEDIUM, 5) if v < 0.7 else (DARK, 5)
-                elif depth <= 7:
-                    cell = (LIGHT, 5) if v < 0.7 else (MEDIUM, 5)
+                    cell = (FULL, 5) if v < 0.7 else (LIGHT, 0x50 | 13) if v < 0.8 else (DARK, 5)
+                elif depth <= 6:
+                    cell = (FULL, 5) if v < 0.6 else (DARK, 5) if v < 0.9 else (LIGHT, 0x50 | 13)
                 else:
-                    cell = (LIGHT, 5) if v < 0.15 else None
+                    cell = (DARK, 5) if v < 0.6 else (FULL, 5) if v < 0.85 else (MEDIUM, 5)
             if cell is None:
                 c.clear(x, r) if c.get(x, r) is not None and r >= 17 else None
                 continue
             c.put(x, r, cell[0], cell[1] & 15, cell[1] >> 4)
 
     # --- the feather drifting up towards the moon
-    ps.put_pixels(c, feather((6, 33), (50, 21)))
 
     # --- stars in the empty sky
-    ps.stars(c, range(ART_TOP, 18), range(WIDTH), 0.16, 97,
-             keep_out=[(50, 9, 79, 17)])
+    ps.stars(c, range(ART_TOP, 18), range(WIDTH), 0.24, 97,
+             keep_out=[(MOON[0] - 17, 9, 79, 18)])
 
     # --- the logo, in front of the hills
     draw_logo(c)
@@ -209,44 +240,43 @@ def draw_logo(c):
 
 
 def foreground(c, rnd):
-    """A bank of heather in bloom across the foot of the picture, rows 19-23."""
+    """The near bank of heather in silhouette against the lit ridge, blooms on its rim."""
     top = []
     for x in range(WIDTH):
-        y = 43.5 + 1.6 * math.sin(x / 6.1 + 0.5) + 0.9 * math.sin(x / 2.3 + 1.7)
+        y = 45.0 - 3.2 * abs(math.sin(x / 4.4 + 0.5)) - 1.2 * math.sin(x / 11.0 + 2.0)
         top.append(int(round(y)))
-    pix = {}
     for x in range(WIDTH):
-        for y in range(top[x], 48):
-            pix[(x, y)] = 5
-    bank = Canvas(ROWS)
-    bank.pixels([[pix.get((x, y)) for x in range(WIDTH)] for y in range(2 * ROWS)])
-    for r in range(19, 24):
-        for x in range(WIDTH):
-            cell = bank.get(x, r)
-            if cell is None:
+        t = top[x]
+        r0 = t // 2
+        for r in range(r0, 24):
+            if (x, r) in c.keep:
                 continue
-            ch, attr = cell
-            if ch == FULL and attr & 15 == 5:
-                v = rnd.random()
-                depth = r - top[x] // 2
-                if v < 0.10:
-                    cell = (MEDIUM, 0x50 | 13)
-                elif v < 0.22:
-                    cell = (LIGHT, 0x50 | 13)
-                elif v < 0.5 - 0.08 * depth:
-                    cell = (FULL, 5)
-                elif v < 0.8:
-                    cell = (DARK, 5)
-                else:
-                    cell = (MEDIUM, 5)
-            elif ch == LOWER and rnd.random() < 0.3:
-                cell = (LOWER, 13)
-            c.put(x, r, cell[0], cell[1] & 15, cell[1] >> 4)
-    # sprigs standing out of the bank
-    for x in range(WIDTH):
-        r = top[x] // 2 - 1
-        if rnd.random() < 0.3 and c.get(x, r) is None:
-            c.put(x, r, rnd.choice(("'", ",", ".", 0xF9)), 13 if rnd.random() < 0.5 else 5)
+            v = rnd.random()
+            if r == r0 and t % 2:
+                # the ridge shows above the bank's edge
+                cell = (UPPER, 13) if v < 0.15 else (UPPER, 5)
+            elif r == r0:
+                cell = (LOWER, 0x50 | 0) if v < 0.0 else (",", 13) if v < 0.2 else None
+            else:
+                cell = ((LIGHT, 5) if v < 0.18 else (",", 13) if v < 0.24 else
+                        (0xF9, 5) if v < 0.32 else None)
+            if cell is None:
+                c.clear(x, r)
+            else:
+                c.put(x, r, cell[0], cell[1] & 15, cell[1] >> 4)
+    # clumps of heather in bloom on the bank
+    for k in range(16):
+        x = 2 + k * 5 + rnd.randint(-1, 2)
+        r = rnd.choice((21, 22, 22, 23))
+        if top[min(x, WIDTH - 1)] // 2 >= r:
+            r = top[min(x, WIDTH - 1)] // 2 + 1
+
+        cells = [(0, 0, LOWER, 13, 0), (1, 0, LOWER, 5, 0), (-1, 1, MEDIUM, 13, 5),
+                 (0, 1, DARK, 5, 0), (1, 1, LIGHT, 13, 5), (2, 1, UPPER, 5, 0)]
+        for dx, dy, ch, fg, bg in cells:
+            xx, rr = x + dx, r + dy
+            if rr <= 23 and 0 <= xx < WIDTH and (xx, rr) not in c.keep and rnd.random() < 0.85:
+                c.put(xx, rr, ch, fg, bg)
 
 
 def check(c):

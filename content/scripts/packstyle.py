@@ -381,7 +381,7 @@ def moon_pixels(cx, cy, radius, craters=True):
                     col = 14
                 pix[(x, y)] = col
     if craters:
-        spots = ((-0.2, 0.05, 0.24), (0.3, -0.3, 0.16), (0.2, 0.45, 0.14))
+        spots = ((-0.25, 0.15, 0.2), (0.25, 0.5, 0.12))
         for (ox, oy, rr) in (spots if radius >= 6 else spots[:1]):
             ccx, ccy = cx + ox * radius, cy + oy * radius / 1.2
             for (x, y), col in list(pix.items()):
