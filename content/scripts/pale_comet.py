@@ -71,9 +71,9 @@ for _ in range(95):
     if grid[r][c] is not None:
         continue
     kind = rnd.random()
-    if kind < 0.55:
+    if kind < 0.62:
         ch, fg = "·", 7 if rnd.random() < 0.6 else 9
-    elif kind < 0.85:
+    elif kind < 0.93:
         ch, fg = "∙", rnd.choice([7, 15, 14])
     else:
         ch, fg = "*", rnd.choice([15, 14, 7])
@@ -264,7 +264,7 @@ for row in range(ROWS):
 # ---------------------------------------------------------------- signature
 SIG = "pale comet"
 for i, ch in enumerate(SIG):
-    grid[23][2 + i] = (ord(ch), 8 if ch != " " else 7, 0)
+    grid[23][2 + i] = (ord(ch), 7, 0)
 grid[23][1] = (cp("·"), 9, 0)
 grid[23][12] = (cp("·"), 9, 0)
 
