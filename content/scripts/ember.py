@@ -1,7 +1,7 @@
 """ember: "kindling", an ASCII logo for quillmoor 1997.
 
-The word "ember" in big outlined lower-case letters shaded from below, with flame tongues and
-curls of smoke rising off the letter tops, and the tag under the right end.
+The word "ember" in big outlined lower-case letters, shaded from below inside the stems, with
+flames curling off the letter tops into smoke, a wisp off the b, loose sparks and the tag.
 """
 
 import os
@@ -19,21 +19,21 @@ DATE = "19970527"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                                             ,                                  ",
-    r"        .-.                 (               /(               .-.                ",
-    r"       ( ,-`.        ,       )\     __    ,' :)      _      (  ,'               ",
-    r"        `-' )       /(     ,' :)   /  \  ( .:'/     ( `.     `.(     .          ",
-    r"           ( \     / :)   ( .::/   |  |   `-.'       `. )     ,' )  ( )         ",
-    r"     _______`.)_  (.:'___  `-.'__  |  |________   ___(_`-.___(.:'_  `'____      ",
-    r"    /   _____   \ /   :: \_/::   \ |   _____   \ /   _____   \ /  \_/:....\     ",
-    r"    |  |     |..| |   __    __   | |  |     |  | |  |     |..| |   ___::::|     ",
-    r"    |  |_____|::| |  |  |  |  |  | |  |     |  | |  |_____|::| |  |   \___/     ",
+    r"                .      .-~-.          )                   .-~-.       .         ",
+    r"          .-~-.      ,'     )        (       '          ,'     )                ",
+    r"     '   (     `.  ,'   .-'          )                ,'   .-'              '   ",
+    r"          `-.    `/(   (            __     .         /(   (                     ",
+    r"             )  /.  \   `.         /  \             / .\   `.     .     ,       ",
+    r"            (  (.:  )     )        |  |            (  :.)    )         (\       ",
+    r"     _______)__.::.(_____   _____  |  |________   _)::.(_____   __   __):)_     ",
+    r"    /   _____   \ /      \_/     \ |   _____   \ /   _____   \ /  \_/     \     ",
+    r"    |  |     |  | |   __    __   | |  |     |  | |  |     |  | |   ___    |     ",
+    r"    |  |_____|  | |  |  |  |  |  | |  |     |  | |  |_____|  | |  |   \___/     ",
     r"    |   ________/ |  |  |  |  |  | |  |     |  | |   ________/ |  |             ",
     r"    |..|      __  |..|  |..|  |..| |..|     |..| |..|      __  |..|             ",
-    r"    |::|_____/::\ |::|  |::|  |::| |::|_____|::| |::|_____/::\ |::|             ",
+    r"    |::|_____/  \ |::|  |::|  |::| |::|_____|::| |::|_____/  \ |::|             ",
     r"    \___________/ \__/  \__/  \__/ \___________/ \___________/ \__/             ",
-    r"                                                                                ",
-    r"                                                              ember/qm97        ",
+    r"                                                            .: ember/qm97 :.    ",
 ]
 # fmt: on
 
