@@ -143,7 +143,7 @@ def main():
                 c.put(x, r, LIGHT, 1)
             elif 10.2 < d <= 12.0 and (x + r) % 2 == 0:
                 c.put(x, r, SMALL_DOT, 9 if d < 11 else 1)
-    sky = ps.moon_pixels(mcx, mcy, MOON_R)
+    sky = ps.moon_pixels(mcx, mcy, MOON_R, craters=False)
 
     # --- the land
     land, far, mid = hills()
@@ -195,6 +195,20 @@ def main():
 
     # --- the feather drifting up towards the moon
 
+    # --- the seas of the moon: grey worked into the yellow with the shading blocks
+    seas = ["..::..........",
+            ".:##:.....:...",
+            "..:#::...:#:..",
+            "...:.....:::..",
+            "..........:...."]
+    for dy, line in enumerate(seas):
+        for dx, p in enumerate(line):
+            x, r = mcx - 7 + dx, mcy // 2 - 3 + dy
+            cell = c.get(x, r)
+            if p != "." and cell is not None and cell[0] == FULL and cell[1] & 15 == 14:
+                c.put(x, r, MEDIUM if p == "#" else LIGHT, 7, 0) if False else \
+                    c.put(x, r, LIGHT if p == "#" else MEDIUM, 14, 7)
+
     # --- stars in the empty sky
     ps.stars(c, range(ART_TOP, 18), range(WIDTH), 0.24, 97,
              keep_out=[(MOON[0] - 17, 9, 79, 18)])
@@ -224,11 +238,11 @@ SMALL_DOT = 0xF9
 
 
 def draw_logo(c):
-    """The logo in front of the land, cut out of it by a one-cell black halo."""
+    """The logo in the sky; the stars and the moon's glow give way around it."""
     tmp = Canvas(ROWS)
     ps.draw_word(tmp, LOGO_COL, LOGO_ROW, "quillmoor")
     covered = {(x, r) for r in range(ROWS) for x in range(WIDTH) if tmp.get(x, r) is not None}
-    for r in range(ART_TOP, ROWS - 1):
+    for r in range(ART_TOP, 11):
         for x in range(WIDTH):
             if (x, r) in covered or c.get(x, r) is None:
                 continue
