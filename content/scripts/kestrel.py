@@ -96,6 +96,26 @@ for x in range(W):
     elif fr.random() < 0.3:
         pix[HORIZON - 1][x] = 2
 
+# Two small fair-weather clouds low in the sky, white tops over light grey bellies.
+CLOUD_A = [
+    "........hhh.........",
+    "...hhh.hhhhh........",
+    "..hhhhhhhhhhh.hhh...",
+    ".hhhhhhhhhhhhhhhhh..",
+    "hhhhhhhhhhhhhhhhhhh.",
+    ".GGGGhhhhhhhhhGGGGGG",
+    "...GGGGGGGGGGGGGG...",
+]
+CLOUD_B = [
+    ".....hhh.......",
+    "..hh.hhhhh.....",
+    ".hhhhhhhhhhhh..",
+    "hhhhhhhhhhhhhh.",
+    ".GGGGGGGGGGGGGG",
+]
+blit_map(pix, CLOUD_A, 0, 14)
+blit_map(pix, CLOUD_B, 66, 16)
+
 BIRD_X, BIRD_Y = 6, 1
 MOUSE_X, MOUSE_Y = 52, 22
 blit_map(pix, KESTREL, BIRD_X, BIRD_Y)
@@ -203,7 +223,7 @@ for c in range(52, 60):
 # The mouse's alarm: two jolts of yellow and a bead of sweat, as pixels over the sky.
 ALARM = {(49, 16): 14, (49, 17): 14, (49, 18): 14, (49, 20): 14,
          (51, 17): 14, (51, 18): 14, (51, 19): 14, (51, 21): 14,
-         (64, 20): 11, (64, 21): 11, (63, 21): 11}
+         (65, 21): 11, (65, 22): 11, (64, 22): 11}
 for c in range(46, 66):
     for r in range(7, 12):
         t, b = ALARM.get((c, 2 * r)), ALARM.get((c, 2 * r + 1))
@@ -216,6 +236,9 @@ for c in range(46, 66):
             grid[r][c] = (UPPER, t, bgc)
         else:
             grid[r][c] = (LOWER, b, bgc)
+
+# Whiskers, in the grass beside the nose.
+grid[14][52] = (0xF0, 7, bg_of(52, 14))
 
 # ---------------------------------------------------------------- signature
 for i, ch in enumerate(" kestrel "):
