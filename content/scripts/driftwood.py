@@ -121,6 +121,7 @@ def sea(pix):
 # The headland, seen from the beach: for each column from HEAD_X0 to 79, the pixel row where
 # the turf begins.
 HEAD_X0 = 46
+ROCK_COLUMNS = [46, 52, 56, 59, 63, 68, 71, 75, 78]  # left edges of the basalt columns
 HEAD_TOP = [32, 30, 27, 24, 21, 19, 17, 16, 15, 14, 14, 13, 13, 12, 12, 12, 11, 11,
             11, 11, 10, 10, 10, 10, 10, 9, 9, 9, 9, 9, 9, 8, 8, 8]
 
@@ -145,18 +146,30 @@ def headland(pix):
             elif depth == turf:
                 p = 0  # the shadow under the overhanging turf
             else:
-                # Rock: strata running down to the left, the west face warm in the last light.
+                # Rock: basalt columns in the shadow side, each with a thin lit left edge, a
+                # fracture on its right and ledges across it; the west face warm in the last light.
                 face = x - HEAD_X0 - (33 - y) * 0.42
-                band = int((y + x * 0.35) / 2.5) % 3
-                crack = noise(x // 3, y, 9) > 0.86
-                if face < 2.5:
-                    p = 12 if face < 0.8 and n > 0.5 else 6 if band else shade(LIGHT, 12, 6)
+                if face < 1.2:
+                    p = 12 if y % 3 else shade(LIGHT, 12, 6)
+                elif face < 3.2:
+                    p = shade(LIGHT, 12, 6) if y % 4 == 0 else 6
                 elif face < 5:
-                    p = shade(MEDIUM, 6, 0, 6) if band else 8
-                elif crack:
-                    p = 0
+                    p = shade(MEDIUM, 6, 0, 6)
                 else:
-                    p = [8, shade(MEDIUM, 8, 0, 8), shade(LIGHT, 8, 0, 0)][band]
+                    a = max(c for c in ROCK_COLUMNS if c <= x)
+                    b = min(c for c in ROCK_COLUMNS + [W] if c > x)
+                    j = x - a
+                    ledge = (y + 3 * ROCK_COLUMNS.index(a)) % 7
+                    if j == b - a - 1:
+                        p = 0
+                    elif ledge == 0:
+                        p = 8
+                    elif ledge == 1:
+                        p = 0
+                    elif j == 0:
+                        p = 8 if y % 2 else shade(MEDIUM, 8, 0, 8)
+                    else:
+                        p = shade(MEDIUM, 8, 0, 8) if j == 1 else shade(LIGHT, 8, 0, 0)
             pix[y][x] = p
     # Surf at the foot of the cliff.
     for x in range(HEAD_X0 - 3, HEAD_X0 + 12):
@@ -175,7 +188,14 @@ def beach(pix):
         for y in range(wl, H):
             ripple = int(y + 1.2 * math.sin(x / 5.0 + y * 0.7))
             if y < wl + 2:
-                p = shade(LIGHT, 13, 6, 6)  # wet sand mirroring the sky
+                # Wet sand: dark, with the sun's path carried on up the beach in short dashes.
+                dx = abs(x - SUN_X)
+                if dx < 5 and noise(x, y, 13) > 0.3:
+                    p = 14 if dx < 2 else 12
+                elif dx < 12 and noise(x, y, 14) > 0.6:
+                    p = shade(LIGHT, 13, 6, 6)
+                else:
+                    p = shade(LIGHT, 8, 6, 6) if y == wl else 6
             elif ripple < 41:
                 p = 6
             elif ripple < 44:
@@ -188,7 +208,7 @@ def beach(pix):
 # The two bleached logs, each a round trunk lying from (x0, y0) to (x1, y1) with a radius in
 # pixels; the near end of the big one keeps a stub of root, the small one shows its sawn end.
 LOGS = [
-    dict(x0=4, y0=38.0, x1=44, y1=42.5, r=3.6, sawn=False),
+    dict(x0=3, y0=39.5, x1=45, y1=43.0, r=3.4, sawn=False),
     dict(x0=54, y0=40.5, x1=76, y1=39.0, r=2.8, sawn=True),
 ]
 SHADOW = shade(MEDIUM, 0, 6, 0)
@@ -233,24 +253,49 @@ def log(pix, x0, y0, x1, y1, r, sawn):
         # One long split along the grain, and a knot or two.
         if abs(t - 0.05 - 0.1 * math.sin(u / 4.0)) < 0.12 and 6 < u < length - 8:
             p = 8
-        if noise(int(u) // 5, 3, 33) > 0.85 and abs(t + 0.1) < 0.2:
-            p = 6
+        if noise(int(u) // 5, 3, 33) > 0.85 and abs(t + 0.1) < 0.15 and 4 < u < length - 4:
+            p = 8  # a knot
+        if t > 0.85:
+            p = 0
         if sawn and u < 1.6:
             # The sawn end: rings round a dark heart.
             p = 6 if abs(t) < 0.3 else 7 if abs(t) < 0.65 else 15 if t < 0 else 8
         pix[y][x] = p
     if not sawn:
-        # A broken side branch standing up from the trunk.
-        for s in range(5):
-            for k, c in ((0, 15), (1, 7), (2, 8)):
-                x, y = int(x0 + 10 + s * 0.8 + k), int(y0 - r - s * 0.8 + 1)
-                if 0 <= x < W and 0 <= y < H:
-                    pix[y][x] = c
+        # The broken end: a few splinters standing off the trunk.
+        for k, (sx, sy) in enumerate(((-1, -0.6), (-1.2, 0.2), (-0.8, 0.9))):
+            for s in range(1, 3 + (k == 0)):
+                xi, yi = int(round(x0 + sx * s)), int(round(y0 + sy * s * 1.6))
+                if 0 <= xi < W and 0 <= yi < H:
+                    pix[yi][xi] = 7 if k == 0 else 8
 
 
 def logs(pix):
     for spec in LOGS:
         log(pix, **spec)
+
+
+# Gulls far off over the water, each one small character in black on the sky: (col, row, glyph).
+GULLS = [(40, 6, "v"), (44, 5, "v"), (36, 4, "v"), (61, 2, "v")]
+
+
+def gulls(canvas):
+    for col, row, ch in GULLS:
+        cell = canvas.get(col, row)
+        canvas.put(col, row, ch, 0, cell[1] >> 4 if cell else 0)
+
+
+# Odds and ends on the sand, placed by cell: (column, row, character, colour).
+FLOTSAM = [(31, 18, 0xF9, 8), (34, 19, 0xFA, 7), (48, 18, "~", 8), (49, 18, "~", 0),
+           (22, 22, 0xF9, 7), (62, 22, 0xFA, 8), (46, 21, 0xF9, 8), (38, 22, "o", 7),
+           (70, 19, "~", 8), (71, 19, "~", 8), (8, 18, 0xFA, 7), (27, 20, 0xF9, 0)]
+
+
+def flotsam(canvas):
+    for col, row, ch, fg in FLOTSAM:
+        cell = canvas.get(col, row)
+        if cell and cell[1] >> 4 == 6:
+            canvas.put(col, row, ch, fg, 6)
 
 
 def solid(p):
@@ -287,10 +332,10 @@ def compose(canvas, col, row, top, bottom):
 # glint, # yellow over red, + yellow dots, : light red dots; '.' leaves the sea as it is.
 SUN_COL0 = 16
 SUN_CELLS = [
-    (7, "..........SSSSS.........."),
-    (8, ".......(SYYYYYYYS)......."),
+    (7, ".........RSSSSSR........."),
+    (8, ".......RSYYYYYYYSR......."),
     (9, "......(YYYYWWWYYYY)......"),
-    (10, ".....(YYYYWWWWWYYYY)....."),
+    (10, ".....(YYYWWWWWWWYYY)....."),
     (11, "......oY##WWWWW##Yo......"),
     (12, ".....:.yY#+WWW+#Yy.:....."),
     (13, "....m..O.Yy+#+yY.O..m...."),
@@ -308,7 +353,7 @@ def place_sun(canvas):
             under = cell[1] >> 4 if cell else 0  # the sky's or the sea's background colour
             sky_bg = under
             glyph = {
-                "S": (LOWER, 14, sky_bg), "s": (UPPER, 14, sky_bg), "Y": (FULL, 14, 0),
+                "S": (LOWER, 14, sky_bg), "R": (LOWER, 12, sky_bg), "Y": (FULL, 14, 0),
                 "W": (FULL, 15, 0), "(": (0xDE, 14, sky_bg), ")": (0xDD, 14, sky_bg),
                 "y": (LOWER, 14, 1), "O": (UPPER, 12, 1), "o": (LOWER, 12, 1),
                 "m": (UPPER, 13, 1), "n": (LOWER, 13, 0), "#": (DARK, 14, 4),
@@ -341,6 +386,8 @@ def build():
         for col in range(W):
             compose(canvas, col, row, pix[2 * row][col], pix[2 * row + 1][col])
     place_sun(canvas)
+    flotsam(canvas)
+    gulls(canvas)
     signature(canvas)
     return canvas
 
