@@ -35,26 +35,27 @@ LEG = {
 # The kestrel, facing right, wings raised in the hover, tail fanned down behind it.
 KESTREL = [
     "..D.D.........................D.D.......",
-    "..DDDD.......................DDDD.......",
-    "...DDDDB....................DDDDR.......",
-    "....DDDBB..................DDDDRR.......",
-    ".....DDBBB................DDDBBRR.......",
-    "......DBBBB..............DDDBBRR........",
-    ".......BBBBR............DDBBBRR..BBBB...",
-    "........BBBBR..........DBBBBRR..BBBBBBB.",
-    ".........BBBBR........DBBBBRR..BBBBYYYBB",
-    "..........BBBBRB.....DBBBBRR...BBBYKKYBD",
+    "..DDDD.......................DDDDD......",
+    "...DDDDB....................DDDDRD......",
+    "....DDDBB..................DDDDRRD......",
+    ".....DDBBB................DDDBBRRD......",
+    "......DBBBBB.............DDDBBRRD.......",
+    ".......BBBBRB...........DDBBBRRD.BBBB...",
+    "........BBBBRB.........DBBBBRRD.BBBBBBB.",
+    ".........BBBBRB.......DBBBBRRD.BBBBYYYBB",
+    "..........BBBBRB.....DBBBBRRD..BBBYKKYBD",
     "...........BBBBRBBRRBBBBBRR...BBBBYYYYDD",
     "............BBRRRRRRRRRRRBBBBBBBYDWWYDDK",
     "...........BRRBRRRBRRBRRRRBBBBYYDWWY.DK.",
     "..........BRRRRRRRRRRRRRYYYYYYYYYY......",
     ".........BRRRBYYYYYYYYYYYYYYBBB.........",
     "........BRRRBBBYYBYYYBYYYBBB............",
-    ".......BRRRRBB.BBYYYYYBB................",
-    "......BRRRRRB....Y...Y..................",
-    ".....BRRRRRB.....YY..YY.................",
-    "....DDDDDDD.............................",
-    "...YYYYYY...............................",
+    ".......BRRRRRB.BBYYYYYBB................",
+    "......BRRBRRRB...Y...Y..................",
+    ".....BRRRBRRRRB..YY..YY.................",
+    "....BRRRBRRRRRB.........................",
+    "....DDDDDDDDDD..........................",
+    "....YYYYYYYYY...........................",
 ]
 
 # The mouse, facing left and up at the bird, frozen mid-step.
@@ -255,7 +256,7 @@ for r in range(ROWS):
         if ch == 0x20 and bg == 0:
             continue  # a black blank is an empty cell
         canvas.put(c, r, ch, fg, bg)
-canvas.save(OUT, "not a mouse", "kestrel", "quillmoor", "19970524")
+canvas.save(OUT, "a very small rock", "kestrel", "quillmoor", "19970524")
 
 # ---------------------------------------------------------------- checks
 back = load_cells(OUT, ROWS)
@@ -270,7 +271,7 @@ for r in range(ROWS):
         if cell is None:
             continue
         attr = cell[1]
-        assert attr & 0x80 == 0, (c, r)
+        assert attr & 0x80 == 0 and attr != 0, (c, r)
         uses2 += (attr & 0x0F) == 2 or (attr >> 4) == 2
 assert uses2 > 0, "the grass should use colour 2"
 print("ok", OUT, "cells in colour 2:", uses2)

@@ -295,6 +295,6 @@ for r in range(ROWS):
         if cell is None:
             continue
         attr = cell[1]
-        assert attr & 0x80 == 0, (c, r)
+        assert attr & 0x80 == 0 and attr != 0, (c, r)
         assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, ("colour 2", c, r)
 print("ok", OUT)
