@@ -252,8 +252,8 @@ def toad(pix):
             _, cx, cy, rx, ry, _ = part
             for t in (-0.8, -0.3, 0.25, 0.75):
                 x = int(cx + t * rx)
-                pix[int(cy + ry)][x] = 7
-                pix[int(cy + ry) - 1][x] = 8
+                pix[int(cy + ry)][x] = 8
+                pix[int(cy + ry) - 1][x] = shade(LIGHT, 10, 2)
     eyes(pix)
     return toad_px
 
@@ -282,7 +282,7 @@ def eyes(pix):
 # The log, the water and the reeds.
 # ---------------------------------------------------------------------------------------------
 LOG_X0, LOG_X1, LOG_TOP, LOG_BOTTOM = 5, 75, 33, 41
-END_X, END_Y, END_RX, END_RY = 6.0, 37.0, 2.6, 4.2  # the sawn end of the log, facing us
+END_X, END_Y, END_RX, END_RY = 6.0, 37.0, 3.0, 4.6  # the sawn end of the log, facing us
 
 # Lily pads: L lit edge, l light green dots, g green, d the dark underside, n the notch.
 PAD = [
@@ -293,7 +293,7 @@ PAD = [
 ]
 PAD_LEGEND = {"L": 10, "l": shade(LIGHT, 10, 2), "g": 2, "d": shade(MEDIUM, 0, 2), "n": 0}
 PADS = [(4, 42), (19, 44), (57, 43), (68, 41)]
-BUD = (60, 41)
+BUD = (62, 42)
 
 
 def log_and_water(pix, toad_px):
@@ -317,10 +317,13 @@ def log_and_water(pix, toad_px):
             for i, c in enumerate(line):
                 if c in PAD_LEGEND and 0 <= x0 + i < W and y0 + j < H:
                     pix[y0 + j][x0 + i] = PAD_LEGEND[c]
+    # A water lily open on the biggest pad: white petals round a yellow heart.
     bx, by = BUD
     pix[by - 1][bx] = 15
-    pix[by][bx] = 7
-    pix[by][bx + 1] = 15
+    pix[by][bx - 1] = 7
+    pix[by][bx] = 14
+    pix[by][bx + 1] = 7
+    pix[by - 1][bx - 1] = pix[by - 1][bx + 1] = None
 
     for x in range(LOG_X0, LOG_X1):
         # The top of the moss rises and falls in tufts; the far end is broken off.
@@ -343,11 +346,22 @@ def log_and_water(pix, toad_px):
             elif d < 3:
                 p = shade(MEDIUM, 0, 2) if n > 0.3 else shade(DARK, 0, 2, 0)
             else:
-                # Bark: brown with dark grey furrows along the trunk.
-                furrow = (y + int(noise(x // 5, y, 14) * 2.5)) % 3 == 0
-                p = 8 if furrow else 6 if n > 0.3 else shade(MEDIUM, 6, 0, 6)
+                # Bark on a round trunk: brown under the moss, darker towards the water, with
+                # short dark furrows and a few patches of moss on the side.
+                t = (y - top - 3) / max(1, bottom - top - 3)
+                furrow = noise(x, y // 2, 14) > 0.72 and noise(x // 2, 0, 16) > 0.35
+                if t < 0.35:
+                    p = 6
+                elif t < 0.7:
+                    p = shade(MEDIUM, 6, 0, 6) if n > 0.25 else 6
+                else:
+                    p = shade(DARK, 8, 0, 8) if n > 0.5 else shade(MEDIUM, 6, 0, 6)
+                if furrow:
+                    p = 0 if t > 0.3 else 8
+                if noise(x // 4, 3, 17) > 0.75 and t < 0.6 and n > 0.3:
+                    p = shade(LIGHT, 0, 2) if t < 0.3 else 2
                 if y == bottom - 1:
-                    p = 0 if n > 0.4 else 8
+                    p = 0
             pix[y][x] = p
         # Strands of moss hanging into the water.
         if noise(x, 2, 15) > 0.84 and x < LOG_X1 - 4:
