@@ -91,6 +91,16 @@ def main():
         assert COL_ARTIST + 9 + len(text) <= WIDTH
         row += 1
     c.text(COL_ARTIST + 9, row, "the 1997 marks are those of the results page.", ps.RULE)
+    row += 2
+
+    # entries per round, from the same table
+    counts = st.entry_counts()
+    c.text(COL_ARTIST, row, "entries", ps.HEAD)
+    for y, col in COL_YEAR.items():
+        an, asc = counts[y]
+        c.text(col, row, f"{an + asc:>2}", ps.BRIGHT)
+        c.text(col + 3, row, f"({an}+{asc})", ps.RULE)
+    c.text(COL_TOTAL, row, "ansi+ascii", ps.RULE)
     row += 1
     assert row <= ROWS - 1, row
 

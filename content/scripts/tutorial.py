@@ -31,7 +31,15 @@ BLOCK = 22                         # rows per note
 FIRST_BLOCK = 16
 
 # Hand-picked windows (column, row) for entries whose best part the automatic choice misses.
-WINDOWS = {}
+# (0-based column and row of the window's top left corner)
+WINDOWS = {
+    "ozone": (22, 1),
+    "pale comet": (40, 0),
+    "driftwood": (18, 2),
+    "kestrel": (44, 1),
+    "saltmarsh raven": (22, 0),
+    "fernfall": (22, 0),
+}
 
 NOTES = {
     "ozone": (
@@ -270,8 +278,8 @@ def main():
     row = ps.para(c, 2, row,
                   "notes on all nine entries, in the order of the results, from the four "
                   "jurors. each note sits beside a piece cut from the entry itself; open the "
-                  "entry from the menu to see it whole. the marks are vesper, grimalkin, "
-                  "thornbury and quince, in that order.", 76)
+                  "entry from the menu to see it whole. the four marks in each title are "
+                  "those of vesper, grimalkin, thornbury and quince, in that order.", 76)
     assert row <= FIRST_BLOCK - 1, row
 
     order = st.ranked("ansi") + st.ranked("ascii")
