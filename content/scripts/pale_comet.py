@@ -240,13 +240,17 @@ for j, line in enumerate(OBS):
         if ch != ".":
             pix[OY + j][OX + i] = LEG[ch]
 
-# Convert pixels to cells over the sky: a sky pixel takes the sky cell's background colour.
+# Convert pixels to cells over the sky: a sky pixel takes the sky cell's background colour,
+# or blue where the haze there is mostly blue.
 for row in range(ROWS):
     for col in range(W):
         t, b = pix[2 * row][col], pix[2 * row + 1][col]
         if t is None and b is None:
             continue
         sb = sky_bg(col, row)
+        sky = grid[row][col]
+        if sky is not None and sky[0] in (MEDIUM, DARK) and sky[1] == 1:
+            sb = 1  # half or more of that haze is blue: the sky's half of the cell goes blue
         if t is None:
             t = sb
         if b is None:
