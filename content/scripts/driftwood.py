@@ -208,15 +208,16 @@ def beach(pix):
 # The two bleached logs, each a round trunk lying from (x0, y0) to (x1, y1) with a radius in
 # pixels; the near end of the big one keeps a stub of root, the small one shows its sawn end.
 LOGS = [
-    dict(x0=3, y0=39.5, x1=45, y1=43.0, r=3.4, sawn=False),
+    dict(x0=3, y0=39.5, x1=45, y1=43.0, r=3.4, sawn=False, stub=27),
     dict(x0=54, y0=40.5, x1=76, y1=39.0, r=2.8, sawn=True),
 ]
 SHADOW = shade(MEDIUM, 0, 6, 0)
 GRAIN = shade(MEDIUM, 8, 7, 7)
+WARM = shade(LIGHT, 6, 7, 7)
 PALE = shade(LIGHT, 15, 7, 7)
 
 
-def log(pix, x0, y0, x1, y1, r, sawn):
+def log(pix, x0, y0, x1, y1, r, sawn, stub=0):
     dx, dy = x1 - x0, y1 - y0
     length = math.hypot(dx, dy)
     ux, uy = dx / length, dy / length
@@ -247,9 +248,10 @@ def log(pix, x0, y0, x1, y1, r, sawn):
         elif t < 0.15:
             p = 7
         elif t < 0.6:
-            p = GRAIN
+            # Grey grain with a brown tinge where the last of the bark has stained the wood.
+            p = WARM if noise(int(u) // 6, 1, 34) > 0.55 else GRAIN
         else:
-            p = 8
+            p = 8 if noise(int(u) // 4, 2, 35) > 0.3 else shade(MEDIUM, 6, 0, 8)
         # One long split along the grain, and a knot or two.
         if abs(t - 0.05 - 0.1 * math.sin(u / 4.0)) < 0.12 and 6 < u < length - 8:
             p = 8
@@ -261,6 +263,15 @@ def log(pix, x0, y0, x1, y1, r, sawn):
             # The sawn end: rings round a dark heart.
             p = 6 if abs(t) < 0.3 else 7 if abs(t) < 0.65 else 15 if t < 0 else 8
         pix[y][x] = p
+    if stub:
+        # A broken-off branch standing up from the trunk, bleached white on its sunward side.
+        ux0 = x0 + ux * stub
+        uy0 = y0 + uy * stub - r
+        for s in range(5):
+            for k, c in ((0, 15), (1, 7), (2, 8)):
+                xi, yi = int(round(ux0 + s * 0.9 + k)), int(round(uy0 - s * 0.8))
+                if 0 <= xi < W and 0 <= yi < H:
+                    pix[yi][xi] = c
     if not sawn:
         # The broken end: a few splinters standing off the trunk.
         for k, (sx, sy) in enumerate(((-1, -0.6), (-1.2, 0.2), (-0.8, 0.9))):
