@@ -209,6 +209,22 @@ def main():
                 c.put(x, r, MEDIUM if p == "#" else LIGHT, 7, 0) if False else \
                     c.put(x, r, LIGHT if p == "#" else MEDIUM, 14, 7)
 
+    # --- a faint band of the milky way across the empty sky on the left
+    band = random.Random(61)
+    for r in range(ART_TOP + 8, 18):
+        for x in range(0, 48):
+            if c.get(x, r) is not None:
+                continue
+            centre = 16.5 - x * 0.14
+            d = abs(r - centre)
+            v = band.random()
+            if d < 0.8 and v < 0.55:
+                c.put(x, r, LIGHT, 1)
+            elif d < 1.8 and v < 0.22:
+                c.put(x, r, LIGHT, 1)
+            elif d < 2.5 and v < 0.12:
+                c.put(x, r, SMALL_DOT, 9)
+
     # --- stars in the empty sky
     ps.stars(c, range(ART_TOP, 18), range(WIDTH), 0.24, 97,
              keep_out=[(MOON[0] - 17, 9, 79, 18)])
