@@ -293,7 +293,8 @@ GULLS = [(40, 6, "v"), (44, 5, "v"), (36, 4, "v"), (61, 2, "v")]
 def gulls(canvas):
     for col, row, ch in GULLS:
         cell = canvas.get(col, row)
-        canvas.put(col, row, ch, 0, cell[1] >> 4 if cell else 0)
+        bg = cell[1] >> 4 if cell else 0
+        canvas.put(col, row, ch, 0 if bg else 8, bg)
 
 
 # Odds and ends on the sand, placed by cell: (column, row, character, colour).
@@ -419,6 +420,8 @@ def check(path):
                 continue
             attr = cell[1]
             assert attr & 0x80 == 0, (c, r)
+            # Black on black would be stored as an empty cell: nothing may be drawn so.
+            assert attr != 0, f"attribute 0 at {c},{r}"
             if attr & 0x0F == 2 or (attr >> 4) & 7 == 2:
                 assert c >= HEAD_X0 and r < 17, f"colour 2 outside the headland at {c},{r}"
                 green += 1

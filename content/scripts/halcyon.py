@@ -394,6 +394,8 @@ def check(path):
                 continue
             attr = cell[1]
             assert attr & 0x80 == 0, (c, r)
+            # Black on black would be stored as an empty cell: nothing may be drawn so.
+            assert attr != 0, f"attribute 0 at {c},{r}"
             assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, f"colour 2 at {c},{r}"
 
 

@@ -494,6 +494,8 @@ def check(path):
                 continue
             attr = cell[1]
             assert attr & 0x80 == 0, (c, r)
+            # Black on black would be stored as an empty cell: nothing may be drawn so.
+            assert attr != 0, f"attribute 0 at {c},{r}"
             fg2 += attr & 0x0F == 2
             bg2 += (attr >> 4) == 2
             attr20 += attr == 0x20
