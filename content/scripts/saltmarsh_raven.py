@@ -1,7 +1,8 @@
 """saltmarsh raven: "the miller's hill", an ASCII landscape for quillmoor 1997.
 
 An old smock mill with four lattice sails on a hill, a path down from its door, a rail fence in
-the foreground, clouds and a few birds. Light grey on black only, plain characters only.
+the foreground, a lone tree on the far slope, clouds and a few birds. Light grey on black only,
+plain characters only.
 """
 
 import os
@@ -32,11 +33,11 @@ ART = [
     r"                                       .'\\\\.'::      _ `.////`.   (___.::_)   ",
     r"                                     .'\\\\.'|:::     |#| |`.////`.             ",
     r"                                   .'\\\\.' |:::          |  `.////`.           ",
-    r"                                 .'\\\\.'|=|=|=|=|=|=|=|=|=|=|=`.////`.         ",
-    r"                                 ______     /:::   ___     \     ______         ",
-    r"                                           /::::  |   |     \                   ",
-    r"                                          /:::____|  .|______\_                 ",
-    r"                          _____...------'' ,     /    /:.     ''--..__          ",
+    r"                                 .'\\\\.'|=|=|=|=|=|=|=|=|=|=|=`.////`.   .-.   ",
+    r"                                 ______     /:::   ___     \     ______  (  :)  ",
+    r"                                           /::::  |   |     \           (  .::) ",
+    r"                                          /:::____|  .|______\_          `-||-' ",
+    r"                          _____...------'' ,     /    /:.     ''--..__     ||   ",
     r"          _____...------''     .    ,    '     /     /:::.   ::.  .   ''--..__  ",
     r"..------''    ,     '    .   ,    '   .     .'     (.:::::. :::::.  ::.   .   ''",
     r"  _     _     _     _     _     _     _   (        `.,  ::::::  ::::::. ::::: . ",
