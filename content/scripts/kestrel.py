@@ -187,18 +187,17 @@ for row in range(12, ROWS):
                 grid[row][col] = (LIGHT, 10, 2)
 
 # ---------------------------------------------------------------- speech balloon
-# A half-block outline in white around a black inside; the corners are left open, which rounds
-# them. Top and bottom edges sit on the outer half of their rows, so the words get half a row
-# of air above and below.
+# A half-block outline in white around a black inside. Top and bottom edges sit on the outer
+# half of their rows, so the words get half a row of air above and below.
 BL, BT, BR, BB = 48, 2, 77, 5  # outline cells: left, top, right, bottom
 LINES = ["i'm not a mouse.", "i'm a very small rock."]
 for c in range(BL + 1, BR):
     grid[BT][c] = (UPPER, 15, 0)
     grid[BB][c] = (LOWER, 15, 0)
 for r in range(BT, BB + 1):
+    grid[r][BL] = (RIGHT, 15, bg_of(BL, r))
+    grid[r][BR] = (LEFT, 15, bg_of(BR, r))
     if r not in (BT, BB):
-        grid[r][BL] = (RIGHT, 15, bg_of(BL, r))
-        grid[r][BR] = (LEFT, 15, bg_of(BR, r))
         for c in range(BL + 1, BR):
             grid[r][c] = (0x20, 7, 0)
 for i, line in enumerate(LINES):
