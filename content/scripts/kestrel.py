@@ -237,6 +237,12 @@ for c in range(46, 66):
         else:
             grid[r][c] = (LOWER, b, bgc)
 
+# A few daisies in the meadow.
+for c, r, ch, fg in [(4, 13, "*", 14), (37, 15, "*", 15), (44, 13, "·", 15), (71, 14, "*", 14),
+                     (9, 15, "·", 14), (78, 13, "·", 15), (41, 12, "·", 14)]:
+    if grid[r][c] is not None and grid[r][c][2] == 2:
+        grid[r][c] = (ord(ch.encode("cp437")), fg, 2)
+
 # Whiskers, in the grass beside the nose.
 grid[14][52] = (0xF0, 7, bg_of(52, 14))
 
