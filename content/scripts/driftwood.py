@@ -348,12 +348,12 @@ SUN_CELLS = [
     (8, ".......RSYYYYYYYSR......."),
     (9, "......(YYYYWWWYYYY)......"),
     (10, ".....(YYYWWWWWWWYYY)....."),
-    (11, "......oY##WWWWW##Yo......"),
-    (12, ".....:.yY#+WWW+#Yy.:....."),
-    (13, "....m..O.Yy+#+yY.O..m...."),
-    (14, "...:..o.:Y.y+y.Y:.o..:..."),
-    (15, "..n...:..o.+y+.o..:...n.."),
-    (16, ".:...n...:..o..:...n...:."),
+    (11, ".........ooYYWWWYYoo......"),
+    (12, "........OO.YY+W+YY.OOO...."),
+    (13, ".......oo..yyy+yyyy..oo..."),
+    (14, "......OOO..YYY#YYY..OO...."),
+    (15, ".....mo..ooo.yyy+yy.ooo..."),
+    (16, "...mm..OOO..YY.YYY..OO.mm."),
 ]
 
 
@@ -371,10 +371,14 @@ def place_sun(canvas):
                 "m": (UPPER, 13, 1), "n": (LOWER, 13, 0), "#": (DARK, 14, 4),
                 "+": (MEDIUM, 14, 1), ":": (LIGHT, 12, 1),
             }.get(ch)
-            if ch == "Y" and row >= 11:
-                glyph = (UPPER, 14, 1)
-            if ch == "W" and row >= 11:
-                glyph = (UPPER, 15, 4) if row == 11 else (UPPER, 15, 1)
+            if row >= 11 and glyph:
+                # On the water every glint lies on the sea's blue.
+                if ch == "Y":
+                    glyph = (UPPER, 14, 1)
+                elif ch == "W":
+                    glyph = (UPPER, 15, 1)
+                elif ch == "#":
+                    glyph = (MEDIUM, 14, 1)
             if glyph:
                 canvas.put(col, row, *glyph)
 
