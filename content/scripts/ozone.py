@@ -453,8 +453,10 @@ def compose(canvas, col, row, top, bottom):
 
 
 def signature(canvas):
-    canvas.text(73, 23, "ozone", 10, 0)
-    canvas.put(72, 23, 0xFA, 2, 0)
+    """A small tag in the corner: black letters on a green bar with rounded half-block ends."""
+    canvas.put(72, 23, 0xDE, 2, 0)
+    canvas.text(73, 23, "ozone", 0, 2)
+    canvas.put(78, 23, 0xDD, 2, 0)
 
 
 def build():
