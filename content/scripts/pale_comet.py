@@ -224,12 +224,12 @@ gullies(far, 1, 9, -0.8, 6, 3, 23)
 # . = leave, w = white, g = light grey, d = dark grey, k = black, y = yellow
 OBS = [
     "...wyd...",
-    "..wgydd..",
+    ".wwgydd..",
     ".wggyddd.",
-    ".gggydddk",
+    "wgggydddd",
     "ddddddddd",
-    ".ggyg8dk.",
-    ".gggg8dkk",
+    ".gyg8ddk.",
+    ".ggg8ddkk",
 ]
 LEG = {"w": 15, "g": 7, "d": 8, "k": 0, "y": 14, "8": 8}
 OX, OY = 62, 22 - len(OBS)
