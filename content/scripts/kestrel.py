@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """'kestrel': a small comic. A kestrel hovers over a field; the mouse below has an idea. 80x18.
 
-The sky, the bird, the mouse and the field are half-block pixels (80x36) drawn from the maps
-below; the speech balloon, its words, the grass blades and the motion marks are cells on top.
+The sky is a ramp of shade rows (blue to light blue at the horizon). The clouds, the bird, the
+mouse, the meadow and its grass tufts are half-block pixels (80x36) drawn from the maps below;
+the meadow's texture, the speech balloon and its words, the mouse's alarm, the daisies and the
+whiskers are cells placed on top.
 """
 
 import os
@@ -150,6 +152,7 @@ for r, cell in SKY_ROWS.items():
     for c in range(W):
         grid[r][c] = cell
 
+
 def bg_of(c, r):
     cell = grid[r][c]
     return 0 if cell is None else cell[2]
@@ -265,6 +268,10 @@ canvas.save(OUT, "a very small rock", "kestrel", "quillmoor", "19970524")
 
 # ---------------------------------------------------------------- checks
 back = load_cells(OUT, ROWS)
+# exactly ROWS rows: nothing spills past the last one, and the last one is drawn
+spill = load_cells(OUT, ROWS + 4)
+assert all(spill.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(W))
+assert any(back.get(c, ROWS - 1) is not None for c in range(W))
 with open(OUT, "rb") as f:
     data = f.read()
 assert data[-128:-121] == b"SAUCE00" and int.from_bytes(data[-30:-28], "little") == ROWS

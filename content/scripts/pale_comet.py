@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """'pale comet': a comet trailing its pale tail over a mountain observatory. 80x24.
 
-Layers, back to front: a night sky graded with shade characters (black at the zenith, blue and
-light blue haze at the horizon), a star field, the comet (a curved dust tail with streaks, a thin
-ion tail, a bright coma), then the mountains and the observatory as half-block pixels, lit from
-the comet's side (upper left) in light grey and shaded in blue and black on the far side.
+Layers, back to front: a night sky graded with shade characters (black at the zenith, blue haze
+toward the horizon), a star field, the comet (drawn by hand cell by cell: a bright leading edge
+at half-row height, a glow of cyan shade above it, a second filament, a round coma), then the
+mountains and the observatory as half-block pixels, lit from the comet's side (upper left):
+light blue and white on the far range, light grey on the near one, black and blue in shadow.
 """
 
 import math
@@ -19,18 +20,11 @@ ROWS = 24
 W = 80
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-4-pale-comet.ans")
 
-# 4x4 ordered dither thresholds, for soft edges between shade levels.
-BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
-
 
 def cp(ch):
     """Code page 437 code of a character; the sun glyph is code 0x0F (Python's codec maps only
     the control meaning there)."""
     return 0x0F if ch == "☼" else ch.encode("cp437")[0]
-
-
-def thresh(c, r):
-    return (BAYER[r % 4][c % 4] + 0.5) / 16.0
 
 
 # A cell is (char, fg, bg) or None (empty). Build the picture in this grid, then write it.
@@ -287,6 +281,10 @@ canvas.save(OUT, "comet over the moor observatory", "pale comet", "quillmoor", "
 
 # ---------------------------------------------------------------- checks
 back = load_cells(OUT, ROWS)
+# exactly ROWS rows: nothing spills past the last one, and the last one is drawn
+spill = load_cells(OUT, ROWS + 4)
+assert all(spill.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(W))
+assert any(back.get(c, ROWS - 1) is not None for c in range(W))
 assert back.rows == ROWS
 with open(OUT, "rb") as f:
     data = f.read()
