@@ -7,6 +7,7 @@ the meadow's texture, the speech balloon and its words, the mouse's alarm, the d
 whiskers are cells placed on top.
 """
 
+import math
 import os
 import random
 import sys
@@ -87,17 +88,16 @@ def blit_map(pix, art, x0, y0):
 HORIZON = 24
 pix = [[None] * W for _ in range(PH)]
 
-# The field: colour 2 meadow from the horizon down, grass blades at the front.
+# The field: colour 2 meadow from a gently rolling skyline down, its crest caught by the sun in
+# light green, grass blades at the front.
 fr = random.Random(1997)
-for y in range(HORIZON, PH):
-    for x in range(W):
-        pix[y][x] = 2
+SKYLINE = [HORIZON - int(round(1.3 + 1.3 * math.sin(x / 10.5 + 0.9))) for x in range(W)]
 for x in range(W):
-    # a soft far edge: tufts of light green poking up along the horizon
-    if fr.random() < 0.35:
-        pix[HORIZON][x] = 10
-    elif fr.random() < 0.3:
-        pix[HORIZON - 1][x] = 2
+    for y in range(SKYLINE[x], PH):
+        pix[y][x] = 2
+    pix[SKYLINE[x]][x] = 10 if fr.random() < 0.8 else 2
+    if fr.random() < 0.25:
+        pix[SKYLINE[x] + 1][x] = 10
 
 # Two small fair-weather clouds low in the sky, white tops over light grey bellies.
 CLOUD_A = [
