@@ -215,20 +215,20 @@ gullies(far, 1, 9, -0.8, 6, 3, 23)
 
 # The observatory on the levelled summit (ground at pixel row 22): a dome lit from the upper
 # left, its shutter slit open and lamp-lit, on a short drum with one lit window.
-# . = leave, w = white, g = light grey, d = dark grey, k = black, y = yellow
+# . = leave, w = white, g = light grey, d = dark grey, y = yellow
 OBS = [
     "...wyd...",
     ".wwgydd..",
     ".wggyddd.",
     "wgggydddd",
     "ddddddddd",
-    ".gyg8ddk.",
-    ".ggg8ddkk",
+    ".gyg8ddd.",
+    ".ggg8dddd",
 ]
-LEG = {"w": 15, "g": 7, "d": 8, "k": 0, "y": 14, "8": 8}
+LEG = {"w": 15, "g": 7, "d": 8, "y": 14, "8": 8}
 OX, OY = 62, 22 - len(OBS)
-for x in range(OX, OX + 9):
-    pix[22][x] = 8  # the levelled summit in the building's shadow
+for x in range(OX + 1, OX + 9):
+    pix[22][x] = 0  # the building's shadow on the levelled summit
 for j, line in enumerate(OBS):
     for i, ch in enumerate(line):
         if ch != ".":
