@@ -1,0 +1,76 @@
+"""Section "results": the house header and the table of the 1997 marks, one screen exactly."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from ansiwriter import Canvas, WIDTH  # noqa: E402
+import packstyle as ps  # noqa: E402
+import standings as st  # noqa: E402
+
+ROWS = 25
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "results.ans")
+
+COL_RANK, COL_ARTIST, COL_TITLE = 0, 5, 21
+COL_JUROR = [38, 46, 57, 68]  # where each juror's name starts
+COL_TOTAL = 75
+
+
+def centre(c, col, width, row, s, fg):
+    c.text(col + (width - len(s)) // 2, row, s, fg)
+
+
+def main():
+    c = Canvas(ROWS)
+    row = ps.header(c, [(2, "results")], (71, 6, 5), seed=23,
+                    sub="the marks of the four jurors, one to ten each")
+
+    c.text(COL_RANK, row, "rank", ps.HEAD)
+    c.text(COL_ARTIST, row, "artist", ps.HEAD)
+    c.text(COL_TITLE, row, "subject", ps.HEAD)
+    for col, name in zip(COL_JUROR, st.JURORS):
+        c.text(col, row, name, ps.HEAD)
+    c.text(COL_TOTAL, row, "total", ps.BRIGHT)
+    row += 1
+    ps.rule(c, row, 1, 79)
+    row += 1
+
+    for cat in ("ansi", "ascii"):
+        entries = st.ranked(cat)
+        c.text(COL_RANK, row, cat, ps.BRIGHT)
+        c.text(COL_RANK + len(cat) + 1, row, "::", ps.ACCENT)
+        n = len(entries)
+        note = f"{n} entries, best first"
+        c.text(COL_ARTIST + 6, row, note, ps.RULE)
+        row += 1
+        best = [max(e.marks[j] for e in entries) for j in range(len(st.JURORS))]
+        for e in entries:
+            assert sum(e.marks) == e.total
+            win = e.rank == 1
+            c.text(COL_RANK, row, st.ordinal(e.rank), ps.ACCENT if win else ps.BODY)
+            c.text(COL_ARTIST, row, e.artist, ps.BRIGHT if win else ps.BODY)
+            c.text(COL_TITLE, row, e.title, ps.HEAD if win else 3)
+            # dotted leader from the title to the first mark
+            for x in range(COL_TITLE + len(e.title) + 1, COL_JUROR[0] + 1):
+                c.put(x, row, 0xFA, ps.RULE)
+            for j, (col, m) in enumerate(zip(COL_JUROR, e.marks)):
+                fg = ps.HEAD if m == best[j] else ps.BODY
+                centre(c, col, len(st.JURORS[j]), row, f"{m:>2}", fg)
+            c.text(COL_TOTAL + 2, row, f"{e.total:>2}", ps.BRIGHT)
+            row += 1
+        if cat == "ansi":
+            row += 1
+
+    assert row <= ROWS - 1, row
+    note = "marks 1-10 within each category; the highest mark of each juror is in cyan."
+    c.text(0, ROWS - 1, note, ps.RULE)
+    assert len(note) + 1 <= WIDTH
+
+    ps.check(c, ROWS)
+    c.save(OUT, "results", "larkspur", "quillmoor", "19970621")
+    ps.check_file(OUT, ROWS)
+
+
+if __name__ == "__main__":
+    main()

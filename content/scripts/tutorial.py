@@ -1,0 +1,303 @@
+"""Section "tutorial": the jurors' notes on all nine entries, each beside a piece of the entry.
+
+The excerpts are cut from the entries' own .ans files when this script runs, so note and picture
+always show the same art. Until an entry's file exists a dark grey frame holds its place.
+
+Pages other than records 5, 6 and 8 never use colour 2 (on the menu it is the selection bar), so
+an excerpt's colour-2 cells are redrawn in light green: a dark shade of colour 10 on black stands
+in for a field of colour 2, which keeps the picture's green where the page can show it.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, \
+    load_cells  # noqa: E402
+import packstyle as ps  # noqa: E402
+import standings as st  # noqa: E402
+
+ROWS = 218  # the 218th row is never written
+SHOWN = 217
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+OUT = os.path.join(HERE, "..", "tutorial.ans")
+
+FRAME_W, FRAME_H = 38, 18          # frame around an excerpt, outside size
+WIN_W, WIN_H = FRAME_W - 2, FRAME_H - 2
+TEXT_W = 39
+BLOCK = 22                         # rows per note
+FIRST_BLOCK = 16
+
+# Hand-picked windows (column, row) for entries whose best part the automatic choice misses.
+# (0-based column and row of the window's top left corner)
+WINDOWS = {
+    "ozone": (22, 1),
+    "pale comet": (40, 0),
+    "driftwood": (18, 2),
+    "kestrel": (44, 1),
+    "saltmarsh raven": (22, 0),
+    "fernfall": (22, 0),
+}
+
+NOTES = {
+    "ozone": (
+        "vesper",
+        "the swamp toad won the ansi category, and it earned it. ozone builds the whole "
+        "picture from one family of hues, greens from the darkest to the brightest, and "
+        "spends the two strong contrasts where they count: the yellow eyes and the black of "
+        "the mouth. the skin is dithered with dark grey and black so that it reads as warts "
+        "and wet shadow rather than noise, and the reeds behind are kept dim so the toad "
+        "stands forward. if anything the lower edge is busy; a calmer strip of water would "
+        "frame it better.",
+        "pick one colour family, and save your brightest cells for the focal point.",
+    ),
+    "pale comet": (
+        "thornbury",
+        "one point behind, and the closest call of the round. the comet's tail is a long "
+        "diagonal of cyan and white that fades through the shading blocks into the stars, "
+        "and that diagonal leads the eye down to the dome on the peak. the ranges step back "
+        "in value, grey in front and blue behind: the oldest trick for depth and still the "
+        "best. the observatory itself is small; a lit slit in the dome would have given the "
+        "story a warmer heart.",
+        "let one strong line carry the picture, and let values, not outlines, tell near "
+        "from far.",
+    ),
+    "driftwood": (
+        "grimalkin",
+        "a sunset is the hardest subject to make fresh, and driftwood does it with bands: "
+        "rows of red, magenta and blue shading that stack into a sky, and a sun that spills "
+        "its reflection into the sea in broken cells. the headland on the right is solid "
+        "and well placed, its grass a strong edge against the sky. the logs on the sand are "
+        "the weak part: they need a lit top edge and a dark underside to sit on the beach "
+        "instead of floating on it.",
+        "every object needs a light side and a shadow side, even the small ones in front.",
+    ),
+    "halcyon": (
+        "quince",
+        "a logo with a picture, and both halves are good. the letters are cut cleanly and "
+        "shaded from light cyan down into blue, with a white rim on the lit side, and the "
+        "tail of the y curls away with confidence. the kingfisher is a lovely piece of "
+        "colour: blue back, orange breast, a long dagger of a beak. the two halves do not "
+        "quite talk to each other yet, as the bird sits above the word rather than on it. "
+        "perching it on a letter would tie the piece together.",
+        "in a logo with a mascot, make the two touch.",
+    ),
+    "kestrel": (
+        "vesper",
+        "the only comic of the round, and the jurors laughed. the joke works because the "
+        "reading order is clear: the bird first, then the mouse, then the balloon, placed "
+        "where the eye arrives last. the kestrel has a good silhouette, wings wide and tail "
+        "fanned, and the mouse needs no more than its ears and one eye to look startled. "
+        "the field is the weak part: a flat wall of grass, where a few darker tufts and a "
+        "far edge would give the ground some depth.",
+        "a cartoon can be simple, but its ground still needs a near side and a far side.",
+    ),
+    "saltmarsh raven": (
+        "thornbury",
+        "a fourth win in four rounds, and perhaps the best of them. the windmill is built "
+        "from slashes, colons and bars, yet the sails have weight: each arm is a lattice of "
+        "strokes around a firm spine, and they seem to turn. the hill is one line of dots "
+        "and commas that rises and falls, and the fence in front gives the scale. note how "
+        "little else is there: two clouds and a few birds, so the mill owns the page.",
+        "in ascii, empty space is your darkest colour. use it.",
+    ),
+    "lynx": (
+        "grimalkin",
+        "a face in plain characters is a hard test, because every character is a stroke and "
+        "a wrong one shows. lynx lets the strokes follow the fur: slashes along the cheeks, "
+        "fine dots and quotes for the whiskers, the heavy characters kept for the eyes, "
+        "which is where the weight belongs. the tufted ears are well observed. the lower "
+        "half of the face loses some of that care, with a muzzle that is more outline than "
+        "fur.",
+        "choose each character for its weight and direction, as a pen artist chooses a nib.",
+    ),
+    "fernfall": (
+        "quince",
+        "a full-rigged ship under sail, drawn with patience: the yards, the sails bellied "
+        "out with colons and the row of gunports along the hull are all there, and the "
+        "waves below keep a steady rhythm of tildes and dashes. the piece is strong in "
+        "detail and weaker in weight: sails, hull and sea share the same thin line, so "
+        "nothing comes forward. a darker hull, filled with denser characters, would anchor "
+        "the picture.",
+        "vary the density of your characters to give ascii a light and a dark.",
+    ),
+    "ember": (
+        "vesper",
+        "a typographic logo with curls of flame rising from the letters. the letterforms "
+        "are solid and evenly spaced, and the flames are drawn with a light hand, thinning "
+        "towards the tips just as a flame fades. the jurors wanted more ambition: the logo "
+        "is short and the flames are small, so the piece is over before it starts. a "
+        "taller flame, or one that grows out of a letter and bends across the word, would "
+        "make it sing.",
+        "a logo needs one daring idea; the rest can stay plain.",
+    ),
+}
+
+
+def without_colour2(ch, fg, bg):
+    """Redraw a cell that uses colour 2 with light green, keeping its shape."""
+    if fg != 2 and bg != 2:
+        return ch, fg, bg
+    swap = {UPPER: LOWER, LOWER: UPPER, LEFT: RIGHT, RIGHT: LEFT}
+    # a shade of another colour over a colour-2 background: the green share, halved
+    shades = {LIGHT: MEDIUM, MEDIUM: LIGHT, DARK: LIGHT}
+    # A field of colour 2 is about as bright as half a cell of colour 10: a medium shade of it.
+    if bg == 2:
+        if ch in (0x00, 0x20, 0xFF):
+            return MEDIUM, 10, 0
+        if ch == FULL:
+            return (MEDIUM, 10, 0) if fg == 2 else (FULL, fg, 0)
+        if ch in swap:
+            if fg == 2:
+                return MEDIUM, 10, 0
+            if fg < 8:
+                return swap[ch], 10, fg
+            return ch, fg, 0
+        if ch in shades:
+            if fg == 2:
+                return MEDIUM, 10, 0
+            if fg == 0:
+                return shades[ch], 10, 0
+            if fg < 8:
+                return shades[ch], 10, fg
+            return ch, fg, 0
+        return ch, 10 if fg == 2 else fg, 0
+    # only the foreground is colour 2
+    if ch == FULL:
+        return MEDIUM, 10, bg
+    return ch, 10, bg
+
+
+def interest(cells, x0, y0, w, h):
+    """Drawn cells count one, cells in a bright colour two."""
+    score = 0
+    for r in range(y0, y0 + h):
+        row = cells[r]
+        for c in range(x0, x0 + w):
+            cell = row[c]
+            if cell is None:
+                continue
+            ch, attr = cell
+            if ch in (0x20, 0x00) and attr >> 4 == 0:
+                continue
+            score += 2 if (attr & 15) >= 8 and ch not in (0x20, 0x00) else 1
+    return score
+
+
+def pick_window(art, rows, w, h):
+    """The window with the most drawn cells; ties go to the one nearest the centre."""
+    best = None
+    for y0 in range(0, rows - h + 1):
+        for x0 in range(0, WIDTH - w + 1):
+            s = interest(art.cells, x0, y0, w, h)
+            d = abs(x0 + w / 2 - WIDTH / 2) + abs(y0 + h / 2 - rows / 2)
+            key = (s - 3 * d, -d)
+            if best is None or key > best[0]:
+                best = (key, x0, y0)
+    return best[1], best[2]
+
+
+def excerpt(c, e, col, row):
+    """Frame at (col, row) with a window of the entry; returns the caption."""
+    path = os.path.join(ROOT, e.path)
+    ps.box(c, col, row, col + FRAME_W - 1, row + FRAME_H - 1)
+    if not os.path.exists(path):
+        for r in range(row + 1, row + FRAME_H - 1):
+            for x in range(col + 1, col + FRAME_W - 1):
+                c.put(x, r, LIGHT, ps.RULE)
+        msg = " the entry is still on its way "
+        c.text(col + (FRAME_W - len(msg)) // 2, row + FRAME_H // 2 - 1, msg, ps.RULE)
+        return "excerpt to come"
+    art = load_cells(path, e.rows)
+    h = min(WIN_H, e.rows)
+    x0, y0 = WINDOWS.get(e.artist) or pick_window(art, e.rows, WIN_W, h)
+    top = row + 1 + (WIN_H - h) // 2
+    for r in range(h):
+        for x in range(WIN_W):
+            cell = art.cells[y0 + r][x0 + x]
+            if cell is None:
+                continue
+            ch, attr = cell
+            ch, fg, bg = without_colour2(ch, attr & 15, (attr >> 4) & 7)
+            if ch == 0:
+                ch = 0x20
+            c.put(col + 1 + x, top + r, ch, fg, bg)
+    return f"columns {x0 + 1}-{x0 + WIN_W}, rows {y0 + 1}-{y0 + h} of {e.rows}"
+
+
+def note(c, i, e):
+    row = FIRST_BLOCK + i * BLOCK
+    # the title bar
+    cat = e.category
+    c.text(0, row, cat, ps.BRIGHT)
+    c.text(len(cat) + 1, row, "::", ps.ACCENT)
+    place = st.ordinal(e.rank)
+    c.text(len(cat) + 4, row, place, ps.ACCENT if e.rank == 1 else ps.BODY)
+    name_col = len(cat) + 4 + len(place) + 1
+    c.text(name_col, row, e.artist, ps.HEAD)
+    c.text(name_col + len(e.artist) + 1, row, "-", ps.RULE)
+    c.text(name_col + len(e.artist) + 3, row, e.title, 3)
+    pts = f"{e.total} points"
+    marks = " ".join(str(m) for m in e.marks)
+    tail = f"{marks} = {pts}"
+    start = name_col + len(e.artist) + 3 + len(e.title) + 1
+    tail_col = WIDTH - len(tail) - 1
+    for x in range(start, tail_col - 1):
+        c.put(x, row, 0xC4, ps.RULE)
+    c.text(tail_col, row, marks, ps.BODY)
+    c.text(tail_col + len(marks) + 1, row, "=", ps.RULE)
+    c.text(tail_col + len(marks) + 3, row, pts, ps.BRIGHT)
+    assert sum(e.marks) == e.total
+
+    # excerpt and text, the sides alternating
+    left = i % 2 == 0
+    fcol = 0 if left else WIDTH - FRAME_W
+    tcol = FRAME_W + 2 if left else 1
+    frow = row + 2
+    caption = excerpt(c, e, fcol, frow)
+    c.text(fcol + 1, frow + FRAME_H, caption, ps.RULE)
+
+    juror, body, lesson = NOTES[e.artist]
+    r = ps.para(c, tcol, frow, body, TEXT_W)
+    r += 1
+    c.text(tcol, r, "the lesson:", ps.ACCENT)
+    sig = f"- {juror}"
+    c.text(tcol + TEXT_W - len(sig), r, sig, ps.HEAD)
+    r = ps.para(c, tcol, r + 1, lesson, TEXT_W, ps.BRIGHT)
+    assert r <= frow + FRAME_H + 1, (e.artist, r - frow)
+    assert tcol + TEXT_W <= WIDTH
+
+
+def main():
+    c = Canvas(ROWS)
+    row = ps.header(c, [(2, "tutorial")], (72, 6, 5), seed=31,
+                    sub="the jurors' notes on every entry of 1997")
+    row += 1
+    row = ps.para(c, 2, row,
+                  "notes on all nine entries, in the order of the results, from the four "
+                  "jurors. each note sits beside a piece cut from the entry itself; open the "
+                  "entry from the menu to see it whole. the four marks in each title are "
+                  "those of vesper, grimalkin, thornbury and quince, in that order.", 76)
+    assert row <= FIRST_BLOCK - 1, row
+
+    order = st.ranked("ansi") + st.ranked("ascii")
+    assert len(order) == 9
+    for i, e in enumerate(order):
+        note(c, i, e)
+
+    end = FIRST_BLOCK + 9 * BLOCK
+    assert end <= SHOWN - 2, end
+    ps.rule(c, SHOWN - 2, 0, WIDTH - 2)
+    bye = "that is all for 1997. pick up a pen, or a cursor, and see you on the moor."
+    c.text((WIDTH - len(bye)) // 2, SHOWN - 1, bye, ps.BODY)
+
+    ps.check(c, ROWS)
+    assert all(c.get(x, ROWS - 1) is None for x in range(WIDTH))
+    c.save(OUT, "tutorial", "the jurors", "quillmoor", "19970621")
+    ps.check_file(OUT, ROWS)
+
+
+if __name__ == "__main__":
+    main()
