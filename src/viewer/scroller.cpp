@@ -34,9 +34,8 @@ void scroll_keys(const Cell* image) {
     scroll_step_up(image);
   }
   if (key_down[KEY_PGUP] && scroll_pos > 0) {
-    step_up_to(image, scroll_pos > SCREEN_SCANLINES
-                          ? std::uint16_t(scroll_pos - SCREEN_SCANLINES)
-                          : std::uint16_t(0));
+    step_up_to(image, scroll_pos > SCREEN_SCANLINES ? std::uint16_t(scroll_pos - SCREEN_SCANLINES)
+                                                    : std::uint16_t(0));
     hold_off = HOLD_OFF_FRAMES;
   }
   if (key_down[KEY_PGDN] && scroll_pos < scroll_max) {
