@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "menu/menu.h"
 
@@ -69,16 +70,17 @@ ShownCell cell_at(const pc::Snapshot& picture, int col, int row) {
 }
 
 int bar_entry(const pc::Snapshot& picture) {
+  // Raw bytes: this runs after every frame of the soak test.
+  const std::uint8_t* bytes = picture.cells.data();
   int painted = 0;
-  for (int row = 0; row < pc::TEXT_ROWS; ++row)
-    for (int col = 0; col < pc::TEXT_COLUMNS; ++col)
-      painted += cell_at(picture, col, row).attr == quillmoor::ATTR_SELECTED;
+  for (int i = 1; i < pc::TEXT_ROWS * pc::TEXT_COLUMNS * 2; i += 2)
+    painted += bytes[i] == quillmoor::ATTR_SELECTED;
   for (int i = 0; i < quillmoor::PAGE_COUNT; ++i) {
     const quillmoor::PageEntry& e = quillmoor::page_table[i];
     if (painted != e.width) continue;
+    const std::uint8_t* bar = bytes + (e.row * pc::TEXT_COLUMNS + e.col) * 2;
     bool whole = true;
-    for (int c = 0; c < e.width; ++c)
-      whole = whole && cell_at(picture, e.col + c, e.row).attr == quillmoor::ATTR_SELECTED;
+    for (int c = 0; c < e.width; ++c) whole = whole && bar[2 * c + 1] == quillmoor::ATTR_SELECTED;
     if (whole) return i;
   }
   return -1;
@@ -90,7 +92,12 @@ bool shows_menu(const pc::Snapshot& picture) {
       if (row == e.row && col >= e.col && col < e.col + e.width) return true;
     return false;
   };
-  for (int row = 0; row < pc::TEXT_ROWS; ++row) {
+  // Below the label rows the screen is the image, byte for byte.
+  constexpr int LABEL_ROWS = 3;
+  if (!shows_rows(picture, quillmoor::menu_image + LABEL_ROWS * quillmoor::IMAGE_COLUMNS, 0,
+                  pc::TEXT_ROWS - LABEL_ROWS, LABEL_ROWS))
+    return false;
+  for (int row = 0; row < LABEL_ROWS; ++row) {
     for (int col = 0; col < pc::TEXT_COLUMNS; ++col) {
       const quillmoor::Cell& want = quillmoor::menu_image[row * quillmoor::IMAGE_COLUMNS + col];
       const ShownCell got = cell_at(picture, col, row);
@@ -105,14 +112,10 @@ bool shows_menu(const pc::Snapshot& picture) {
 
 bool shows_rows(const pc::Snapshot& picture, const quillmoor::Cell* image, int first, int count,
                 int screen_row) {
-  for (int r = 0; r < count; ++r) {
-    for (int col = 0; col < pc::TEXT_COLUMNS; ++col) {
-      const quillmoor::Cell& want = image[(first + r) * quillmoor::IMAGE_COLUMNS + col];
-      const ShownCell got = cell_at(picture, col, screen_row + r);
-      if (got.ch != want.ch || got.attr != want.attr) return false;
-    }
-  }
-  return true;
+  // An image row has the layout of a display row, so rows compare as bytes.
+  return std::memcmp(picture.cells.data() + screen_row * quillmoor::ROW_BYTES,
+                     image + first * quillmoor::IMAGE_COLUMNS,
+                     std::size_t(count) * quillmoor::ROW_BYTES) == 0;
 }
 
 bool blank_rows(const pc::Snapshot& picture, int from, std::uint8_t attr) {
