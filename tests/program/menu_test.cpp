@@ -71,6 +71,16 @@ const BarCase BAR_CASES[] = {
     {"a_key_tapped_within_a_hold_off_is_never_seen",
      "wait 10, tap down, wait 2, tap right, wait 20",
      {{11, 4}, {30, 4}}},
+    // The keyboard repeats a held key's make code; the entry just stays 1 and the bar still
+    // moves once every 8 frames.
+    {"typematic_repeats_do_not_speed_up_a_held_key",
+     "wait 10, press down, wait 2, byte 0x50, wait 2, byte 0x50, wait 2, byte 0x50, wait 2,"
+     " byte 0x50, wait 2, byte 0x50, release down",
+     {{11, 4}, {18, 4}, {19, 9}, {25, 9}}},
+    // Modifiers are not consulted: Shift+Tab acts as Tab.
+    {"shift_tab_acts_as_tab",
+     "wait 10, byte 0x2a, tap tab, byte 0xaa, wait 10, tap tab",
+     {{11, 1}, {22, 2}}},
     {"tab_and_the_grey_keys_act_as_their_keypad_twins",
      "wait 10, tap tab, wait 10, tap grey-down, wait 10, tap grey-left, wait 10, tap grey-end",
      {{11, 1}, {22, 5}, {33, 4}, {44, 12}}},
@@ -96,12 +106,16 @@ INSTANTIATE_TEST_SUITE_P(Navigation, MenuBar, ::testing::ValuesIn(BAR_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The labels the bar leaves go back to the attribute of the label text; only attribute bytes
-// change, never a character.
+// change, never a character. The bar of entry 3 ends on an empty cell, which becomes character 0
+// in attribute 0x07: still a blank on black. Display row 25 is never written.
 TEST(Menu, RepaintingALabelChangesOnlyItsAttributes) {
-  const auto run = run_program("wait 10, press right, wait 30, release right, wait 5, tap esc", 41);
-  const auto& p = run.picture(40);
-  ASSERT_EQ(bar_entry(p), 3);
-  for (int i = 0; i < 3; ++i) {
+  const auto run = run_program(
+      "wait 10, press right, wait 30, release right, wait 5, tap left,"
+      " wait 5, tap esc",
+      48);
+  const auto& p = run.picture(47);
+  ASSERT_EQ(bar_entry(p), 2);
+  for (int i : {0, 1, 3}) {
     const auto& e = quillmoor::page_table[i];
     for (int c = 0; c < e.width; ++c) {
       const auto cell = testing_support::cell_at(p, e.col + c, e.row);
@@ -109,6 +123,25 @@ TEST(Menu, RepaintingALabelChangesOnlyItsAttributes) {
       EXPECT_EQ(cell.ch, quillmoor::menu_image[e.row * quillmoor::IMAGE_COLUMNS + e.col + c].ch);
     }
   }
+  EXPECT_EQ(testing_support::cell_at(p, 55, 0).ch, 0);
+  EXPECT_EQ(testing_support::cell_at(p, 55, 0).attr, quillmoor::ATTR_NORMAL);
+  for (int c = 0; c < 80; ++c) {
+    EXPECT_EQ(testing_support::cell_at(p, c, 25).ch, 0x20);
+    EXPECT_EQ(testing_support::cell_at(p, c, 25).attr, 0x07);
+  }
+}
+
+// After pulse writes, page visits and a half position, the exit still leaves mode 3's defaults.
+TEST(Menu, ExitLeavesTheModesDefaultsAfterPagesAndPulse) {
+  const auto run = run_program(
+      "wait 10, tap enter, wait 10, tap down, wait 10, tap esc, wait 60,"
+      " tap esc, wait 10");
+  EXPECT_FALSE(run.result.stopped);
+  const auto& p = run.result.final_picture;
+  EXPECT_TRUE(testing_support::colour2_is(p, 0, 42, 0));
+  EXPECT_EQ(p.row_scan, 0);
+  EXPECT_EQ(p.pan, 8);
+  EXPECT_TRUE(testing_support::blank_rows(p, 0));
 }
 
 // Esc held before the menu starts: the menu is drawn, no pass runs (the pulse never writes), and
