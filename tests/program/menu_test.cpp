@@ -22,6 +22,10 @@ struct BarCase {
 // A key pressed in frame f acts in the pass of frame f + 1 unless a hold-off runs. "tap" holds a
 // key for one frame. The menu's first pass is frame 2.
 const BarCase BAR_CASES[] = {
+    // hold_off starts at 0: a key held as the menu starts acts in its first pass.
+    {"a_key_held_from_the_start_acts_in_the_first_pass",
+     "press right, wait 2, release right",
+     {{1, 0}, {2, 1}, {20, 1}}},
     {"held_right_moves_every_8_frames_and_stops_at_the_row_end",
      "wait 10, press right, wait 40, release right",
      {{10, 0}, {11, 1}, {18, 1}, {19, 2}, {26, 2}, {27, 3}, {35, 3}, {60, 3}}},

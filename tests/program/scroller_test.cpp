@@ -341,6 +341,11 @@ TEST(TallPage, TheMenuResetsTheRowScanAfterAHalfPosition) {
   EXPECT_EQ(run.picture(34).pan, 8);
   EXPECT_TRUE(testing_support::shows_menu(run.picture(35)));
   EXPECT_EQ(run.picture(35).row_scan, 0);
+  // The cursor is hidden again with the reset, in the same frame.
+  const auto cursor = run.lines("cursor");
+  ASSERT_EQ(cursor.size(), 4u);  // start-up, the two resets, the underline cursor at exit
+  EXPECT_EQ(cursor[1].frame, 34u);
+  EXPECT_EQ(cursor[1].values, "7 0");
   const auto rowscan = run.lines("rowscan");
   ASSERT_EQ(rowscan.size(), 3u);
   EXPECT_EQ(rowscan[1].frame, 34u);

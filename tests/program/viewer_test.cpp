@@ -204,3 +204,38 @@ TEST(PageView, TheTwentyFiveRowPageIsStill) {
 }
 
 }  // namespace
+
+namespace {
+
+// Down and Enter in the same frame: the bar moves first, and the new entry's page opens on
+// Enter's release.
+TEST(PageView, DownAndEnterTogetherOpenTheEntryBelow) {
+  const auto run = testing_support::run_program(
+      "wait 10, press down, press enter, wait 1, release down, wait 3, release enter, wait 10,"
+      " tap esc, wait 10, tap esc",
+      30);
+  EXPECT_EQ(bar_entry(run.picture(13)), 4);
+  EXPECT_TRUE(shows_menu(run.picture(14)));
+  const auto& e = page_table[4];
+  ASSERT_LE(e.rows, 25);
+  EXPECT_TRUE(shows_rows(run.picture(15), e.image, 0, e.rows));
+  EXPECT_EQ(bar_entry(run.picture(29)), 4);
+}
+
+// The move in the frame Enter was seen leaves a hold-off that the scroller counts down first:
+// Up and Enter on entry 4 open the tall page of entry 0, whose first 7 passes read no key.
+TEST(PageView, TheMenusHoldOffCarriesIntoTheScroller) {
+  ASSERT_GT(page_table[0].rows, 25);
+  const auto run = testing_support::run_program(
+      "wait 10, tap down, wait 10, press up, press enter, wait 1, release up, release enter,"
+      " press down, wait 20, release down, wait 5, tap esc, wait 10, tap esc",
+      40);
+  // Enter up in frame 22; the page's rows from 24; passes from 25, held back until 31.
+  EXPECT_TRUE(shows_rows(run.picture(24), page_table[0].image, 0, 25));
+  EXPECT_EQ(run.picture(31).row_scan, 0);
+  EXPECT_EQ(run.picture(32).row_scan, 8);
+  EXPECT_EQ(run.picture(33).row_scan, 0);
+  EXPECT_TRUE(shows_rows(run.picture(33), page_table[0].image, 1, 25));
+}
+
+}  // namespace
