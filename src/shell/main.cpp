@@ -3,7 +3,9 @@
 #include "display/display.h"
 #include "input/keyboard.h"
 #include "menu/menu.h"
+#include "menu/pulse.h"
 #include "pc/services.h"
+#include "viewer/viewer.h"
 
 namespace quillmoor {
 
@@ -27,6 +29,9 @@ int main(int, char**, char**) {
 int program_start(int argc, char** argv, char** envp) {
   keyboard_load();
   display_load();
+  menu_load();
+  pulse_load();
+  viewer_load();
   capture_startup_attr();
   return main(argc, argv, envp);
 }
