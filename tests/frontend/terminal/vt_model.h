@@ -68,6 +68,7 @@ class VtModel {
   }
 
   std::vector<std::string> faults;
+  std::vector<int> written;  // terminal cell index of every character printed, in order
 
  private:
   Rgb shown(Rgb c) const {
@@ -99,8 +100,10 @@ class VtModel {
       cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
     if (cp >= 0x80 && cp <= 0x9F) faults.push_back("C1 control character");
-    if (row_ >= 0 && row_ < rows_ && col_ >= 0 && col_ < columns_)
+    if (row_ >= 0 && row_ < rows_ && col_ >= 0 && col_ < columns_) {
       cells_[std::size_t(row_ * columns_ + col_)] = {cp, fg_, bg_, blink_};
+      written.push_back(row_ * columns_ + col_);
+    }
     if (col_ < columns_ - 1) ++col_;  // line wrap off: stays in the last column
     return i + len;
   }
