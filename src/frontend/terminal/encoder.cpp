@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace terminal {
 namespace {
@@ -285,10 +287,18 @@ std::size_t FrameEncoder::encode(const TermFrame& next_frame, std::string& out) 
   if (depth_ == ColourDepth::indexed) {
     // Compare in the colours the terminal can show, so that a change too small to see in 256
     // colours costs nothing.
+    // A frame holds at most 17 colours (16 and the overscan): look each up once.
+    std::vector<std::pair<Rgb, Rgb>> seen;
+    const auto palette_value = [&seen](Rgb c) {
+      for (const auto& [from, to] : seen)
+        if (from == c) return to;
+      seen.emplace_back(c, indexed_value(nearest_indexed(c)));
+      return seen.back().second;
+    };
     quantized = next_frame;
     for (TermCell& cell : quantized.cells) {
-      cell.fg = indexed_value(nearest_indexed(cell.fg));
-      cell.bg = indexed_value(nearest_indexed(cell.bg));
+      cell.fg = palette_value(cell.fg);
+      cell.bg = palette_value(cell.bg);
     }
     next = &quantized;
   }
