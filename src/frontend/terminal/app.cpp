@@ -45,6 +45,8 @@ constexpr milliseconds END_WAIT{3000};
 // Keyboard protocol flags query, then primary device attributes: a terminal without the kitty
 // protocol answers only the second.
 constexpr char QUERY_KEYBOARD[] = "\x1b[?u\x1b[c";
+constexpr char QUERY_FLAGS[] = "\x1b[?u";
+constexpr int FLAG_REPORT_EVENT_TYPES = 2;
 
 constexpr int EXIT_FAILURE_STATUS = 1;
 
@@ -157,7 +159,9 @@ class Viewer {
     }
     if (kitty) {
       tty_.push_keyboard_flags();
-      levels_.set_releases_reported(true);
+      // Ask again: the answer says which of the flags the terminal took. Releases are trusted
+      // only once it confirms event types (flag 2).
+      tty_.write_all(QUERY_FLAGS);
     }
   }
 
@@ -198,16 +202,18 @@ class Viewer {
         notice_shown_ = false;
       }
 
-      if ((fds[0].revents & POLLIN) && !read_input()) return std::nullopt;
+      // A terminal that has gone away (read at its end, write refused) is a hangup.
+      if ((fds[0].revents & (POLLIN | POLLHUP)) && !read_input()) return end_by_signal();
       handle_input(Clock::now());
 
       if (writer_.blocked()) writer_.flush();
-      if (writer_.broken()) return std::nullopt;
-      const bool fresh = live.take_frame(snapshot_);
-      have_frame_ = have_frame_ || fresh;
-      if (!writer_.blocked() && have_frame_ && (fresh || redraw)) {
+      if (writer_.broken()) return end_by_signal();
+      // Frames that come while the terminal is blocked replace each other; the newest is drawn
+      // once it can take more.
+      if (live.take_frame(snapshot_)) have_frame_ = undrawn_ = true;
+      if (!writer_.blocked() && have_frame_ && (undrawn_ || redraw)) {
         draw();
-        redraw = false;
+        undrawn_ = redraw = false;
       }
     }
     return live.exit_status();
@@ -240,6 +246,8 @@ class Viewer {
   }
 
   void apply_key(const InputEvent& e, Clock::time_point now) {
+    if (e.kind == InputEvent::Kind::keyboard_flags && tty_.keyboard_flags_pushed())
+      levels_.set_releases_reported((e.flags & FLAG_REPORT_EVENT_TYPES) != 0);
     std::vector<KeyChange> changes;
     levels_.apply(e, now, changes);
     deliver(changes);
@@ -279,6 +287,7 @@ class Viewer {
     if (flags) tty_.push_keyboard_flags();
   }
 
+  // Ends the program as Esc does (for ending signals and a lost terminal).
   std::optional<int> end_by_signal() {
     release_all();
     if (live_->end_as_user(END_WAIT)) return live_->exit_status();
@@ -296,6 +305,7 @@ class Viewer {
   std::vector<InputEvent> early_keys_;
   pc::Snapshot snapshot_{};
   bool have_frame_ = false;
+  bool undrawn_ = false;
   TermSize size_{};
   bool notice_shown_ = false;
 };

@@ -123,6 +123,8 @@ TEST(PtyTerminal, KittyProtocolGivesRealReleases) {
   const auto push = run.wait_for(PUSH_FLAGS);
   ASSERT_TRUE(push);
   EXPECT_LT(run.seen().find("\x1b[?1049h"), *push);
+  ASSERT_TRUE(run.wait_for("\x1b[?u", *push)) << "asks which flags took";
+  run.send("\x1b[?11u");
   ASSERT_TRUE(run.wait_for("\x1b[?2026l", *push)) << "a frame was drawn";
 
   run.send("\x1b[27u");  // Esc down
@@ -143,6 +145,24 @@ TEST(PtyTerminal, KittyProtocolGivesRealReleases) {
   EXPECT_LT(shown, pop);
   EXPECT_LT(pop, left);
   EXPECT_EQ(s.find(SIGN_OFF), std::string::npos) << "the sign-off goes to standard output only";
+}
+
+// A terminal that takes the push but not event types (flag 2) reports no releases: keys are
+// then held the classic way, so a press alone ends the program once its hold runs out.
+TEST(PtyTerminal, KittyWithoutEventTypesFallsBackToSynthesizedReleases) {
+  PtyRun run;
+  ASSERT_TRUE(run.wait_for(QUERY));
+  run.send("\x1b[?0u\x1b[?62;22c");
+  const auto push = run.wait_for(PUSH_FLAGS);
+  ASSERT_TRUE(push);
+  ASSERT_TRUE(run.wait_for("\x1b[?u", *push));
+  run.send("\x1b[?1u");
+  ASSERT_TRUE(run.wait_for("\x1b[?2026l", *push));
+  run.send("\x1b[27u");  // Esc, and no release will come
+  const auto status = run.wait_exit(3000ms);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  EXPECT_NE(run.seen().rfind(POP_FLAGS), std::string::npos) << "what was pushed is popped";
 }
 
 // A classic terminal answers only the device attributes query: no flags pushed or popped, and
