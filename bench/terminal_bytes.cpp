@@ -4,7 +4,7 @@
 // 40 KB). The frames come from the program itself on the virtual clock, so the figures are the
 // same on every run; the time per frame of the encoder comes with them.
 //
-//   build/release/bench/terminal/bench_terminal_bytes
+//   build/release/bench/terminal_bytes_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
