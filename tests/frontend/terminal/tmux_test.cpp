@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "tmux_session.h"
@@ -193,23 +194,27 @@ TEST(TmuxTerminal, CrashSignalRestoresThenDies) {
   }
 }
 
-// The real menu: its selection bar (black on palette entry 2, pulsing in red), moving with the
-// keys, and a page opened and closed. The stand-in menu draws no bar; then this test is skipped.
+// The real menu: its selection bar (black on palette entry 2, which the pulse fades through
+// cyan with blue one step behind green), moving with the keys, and a page opened and closed.
+// The stand-in menu draws no bar; then this test is skipped.
 struct Bar {
   int row = -1, col = -1, width = 0;
   std::string colour;
   std::string text;
 };
 
+// The pulse's colours (0, L, L +- 1) widened to 8 bits: no red, green and blue a few apart.
+bool pulse_colour(const std::string& bg) {
+  int r = -1, g = -1, b = -1;
+  if (std::sscanf(bg.c_str(), "2;%d;%d;%d", &r, &g, &b) != 3) return false;
+  const int d = g > b ? g - b : b - g;
+  return r == 0 && d >= 1 && d <= 5;
+}
+
 std::optional<Bar> find_bar(const std::vector<std::vector<PaneCell>>& cells) {
-  // Red only: the bar's colour is (level, 0, 0).
-  const auto red = [](const std::string& bg) {
-    return bg.rfind("2;", 0) == 0 && bg.size() > 2 && bg.substr(bg.size() - 4) == ";0;0" &&
-           bg != "2;0;0;0";
-  };
   for (std::size_t r = 0; r < cells.size(); ++r)
     for (std::size_t c = 0; c < cells[r].size(); ++c)
-      if (red(cells[r][c].bg)) {
+      if (pulse_colour(cells[r][c].bg)) {
         Bar bar{int(r), int(c), 0, cells[r][c].bg, ""};
         while (c < cells[r].size() && cells[r][c].bg == bar.colour) {
           bar.text += cells[r][c].ch;
@@ -219,6 +224,10 @@ std::optional<Bar> find_bar(const std::vector<std::vector<PaneCell>>& cells) {
         return bar;
       }
   return std::nullopt;
+}
+
+bool blank(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
 }
 
 TEST(TmuxTerminal, MenuBarPulsesMovesAndOpensAPage) {
@@ -232,23 +241,34 @@ TEST(TmuxTerminal, MenuBarPulsesMovesAndOpensAPage) {
     eventually([&] { return run.ended(); });
     GTEST_SKIP() << "no selection bar on the screen: the menu is still the stand-in";
   }
-  EXPECT_NE(bar->text.find("editorial"), std::string::npos) << bar->text;
-  EXPECT_EQ(bar->width, 11);
+  EXPECT_EQ(bar->width, 11) << "editorial and a cell either side";
+  // The labels are part of the menu image; with placeholder content it is blank.
+  if (!blank(bar->text)) {
+    EXPECT_NE(bar->text.find("editorial"), std::string::npos) << bar->text;
+  }
   EXPECT_TRUE(eventually([&] {
     const auto now = find_bar(run.tmux().cells());
     return now && now->colour != bar->colour;
   })) << "the bar pulses";
 
   run.tmux().send_keys("Right");
+  std::optional<Bar> moved;
   EXPECT_TRUE(eventually([&] {
-    const auto now = find_bar(run.tmux().cells());
-    return now && now->text.find("results") != std::string::npos;
+    moved = find_bar(run.tmux().cells());
+    return moved && moved->col != bar->col;
   })) << "Right moves the bar to the next label";
+  if (moved) {
+    EXPECT_EQ(moved->row, bar->row);
+    EXPECT_EQ(moved->width, 9) << "results and a cell either side";
+    if (!blank(moved->text)) {
+      EXPECT_NE(moved->text.find("results"), std::string::npos) << moved->text;
+    }
+  }
 
   const std::string menu_text = run.tmux().text();
   run.tmux().send_keys("Enter");
   ASSERT_TRUE(eventually([&] { return !find_bar(run.tmux().cells()); })) << "a page opened";
-  EXPECT_NE(run.tmux().text(), menu_text);
+  EXPECT_TRUE(eventually([&] { return run.tmux().text() != menu_text; })) << "the page shows";
   run.tmux().send_keys("Escape");
   ASSERT_TRUE(eventually([&] { return find_bar(run.tmux().cells()).has_value(); }))
       << "back on the menu";
