@@ -18,6 +18,7 @@
 
 #include "common/live_pc.h"
 #include "terminal/encoder.h"
+#include "terminal/frame_writer.h"
 #include "terminal/input_decoder.h"
 #include "terminal/key_levels.h"
 #include "terminal/layout.h"
@@ -77,43 +78,6 @@ class ProgramOutput {
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::FILE* file_ = nullptr;
-};
-
-// Frames go out with one write each. When the terminal cannot take a frame at once, the rest of
-// it waits and newer frames are not drawn until it has gone: they are skipped, never queued.
-class FrameWriter {
- public:
-  explicit FrameWriter(int fd) : fd_(fd) {}
-  bool blocked() const { return sent_ < pending_.size(); }
-  bool broken() const { return broken_; }
-  void send(std::string bytes) {
-    pending_ = std::move(bytes);
-    sent_ = 0;
-    flush();
-  }
-  void flush() {
-    while (blocked() && !broken_) {
-      const ssize_t n = ::write(fd_, pending_.data() + sent_, pending_.size() - sent_);
-      if (n > 0) {
-        sent_ += std::size_t(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        if (n < 0 && errno != EAGAIN) broken_ = true;  // the terminal is gone (hangup)
-        return;
-      }
-    }
-  }
-  void drop() {
-    pending_.clear();
-    sent_ = 0;
-  }
-
- private:
-  int fd_;
-  std::string pending_;
-  std::size_t sent_ = 0;
-  bool broken_ = false;
 };
 
 bool announces_direct_colour() {
