@@ -38,6 +38,8 @@ class PtyRun {
     if (pid_ == 0) {
       const int out = ::open((dir_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(out, 1);
+      const int err = ::open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
       ::setenv("COLORTERM", "truecolor", 1);
       ::execl(QUILLMOOR_TERM, QUILLMOOR_TERM, static_cast<char*>(nullptr));
       ::_exit(127);
@@ -89,6 +91,7 @@ class PtyRun {
   }
   const std::string& seen() const { return seen_; }
   std::string out() const { return read_file(dir_ + "/out"); }
+  std::string err() const { return read_file(dir_ + "/err"); }
 
  private:
   void check_exit() {
@@ -134,6 +137,7 @@ TEST(PtyTerminal, KittyProtocolGivesRealReleases) {
   const auto status = run.wait_exit();
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
+  EXPECT_EQ(run.err(), "");
   EXPECT_EQ(run.out(), SIGN_OFF);
 
   const std::string& s = run.seen();
@@ -162,6 +166,7 @@ TEST(PtyTerminal, KittyWithoutEventTypesFallsBackToSynthesizedReleases) {
   const auto status = run.wait_exit(3000ms);
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
+  EXPECT_EQ(run.err(), "");
   EXPECT_NE(run.seen().rfind(POP_FLAGS), std::string::npos) << "what was pushed is popped";
 }
 
@@ -176,6 +181,7 @@ TEST(PtyTerminal, ClassicTerminalLoneEsc) {
   const auto status = run.wait_exit();
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
+  EXPECT_EQ(run.err(), "");
   EXPECT_EQ(run.out(), SIGN_OFF);
   EXPECT_EQ(run.seen().find(PUSH_FLAGS), std::string::npos);
   EXPECT_EQ(run.seen().find(POP_FLAGS), std::string::npos);
@@ -191,6 +197,7 @@ TEST(PtyTerminal, SilentTerminalStillStarts) {
   const auto status = run.wait_exit();
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
+  EXPECT_EQ(run.err(), "");
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ TEST(TmuxTerminal, SmallTerminalShowsNoticeUntilItGrows) {
   ASSERT_TRUE(eventually([&] { return run.ended(); }));
   EXPECT_EQ(run.status(), 0);
   EXPECT_EQ(run.out(), SIGN_OFF);
+  EXPECT_EQ(run.err(), "");
   run.expect_restored();
 }
 
@@ -154,6 +155,7 @@ TEST(TmuxTerminal, EndingSignalsEndLikeEsc) {
     ASSERT_TRUE(eventually([&] { return run.ended(); }));
     EXPECT_EQ(run.status(), 0) << run.err();
     EXPECT_EQ(run.out(), SIGN_OFF);
+    EXPECT_EQ(run.err(), "");
     run.expect_restored();
   }
 }
@@ -175,6 +177,7 @@ TEST(TmuxTerminal, StopAndContinue) {
   ASSERT_TRUE(eventually([&] { return run.ended(); }));
   EXPECT_EQ(run.status(), 0);
   EXPECT_EQ(run.out(), SIGN_OFF);
+  EXPECT_EQ(run.err(), "");
   run.expect_restored();
 }
 
@@ -276,6 +279,7 @@ TEST(TmuxTerminal, MenuBarPulsesMovesAndOpensAPage) {
   ASSERT_TRUE(eventually([&] { return run.ended(); }));
   EXPECT_EQ(run.status(), 0);
   EXPECT_EQ(run.out(), SIGN_OFF);
+  EXPECT_EQ(run.err(), "");
   run.expect_restored();
 }
 
