@@ -13,7 +13,7 @@ Placement centred(TermSize size) {
 }
 
 std::string size_notice(TermSize size) {
-  std::string text = "quillmoor needs a terminal of at least 80x25: please make this one bigger";
+  std::string text = "quillmoor needs 80x25: please make the terminal bigger";
   const int columns = std::max(size.columns, 1);
   if (int(text.size()) > columns) text.resize(std::size_t(columns));
   const int row = (std::max(size.rows, 1) - 1) / 2 + 1;
