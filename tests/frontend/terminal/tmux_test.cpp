@@ -121,6 +121,7 @@ TEST(TmuxTerminal, SmallTerminalShowsNoticeUntilItGrows) {
     if (lines[r].find("80x25") != std::string::npos) notice_row = int(r);
   EXPECT_EQ(notice_row, 9) << "on the middle row";
   const std::string& line = lines[std::size_t(notice_row)];
+  EXPECT_NE(line.find("bigger"), std::string::npos) << "whole, not cut: '" << line << "'";
   const std::size_t first = line.find_first_not_of(' ');
   EXPECT_LE(first, 70 - line.size() + 1) << "centred: '" << line << "'";
   EXPECT_GE(first + 1, 70 - line.size()) << "centred: '" << line << "'";
