@@ -105,8 +105,13 @@ class TmuxSession {
       : socket_("quillmoor-test-" + std::to_string(::getpid()) + "-" + name) {
     tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
          " -e COLORTERM=" + colorterm + " " + quote(command));
+    socket_path_ = format("#{socket_path}");
   }
-  ~TmuxSession() { tmux("kill-server"); }
+  // The server goes, and its socket with it.
+  ~TmuxSession() {
+    tmux("kill-server");
+    if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
+  }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -146,6 +151,7 @@ class TmuxSession {
 
  private:
   std::string socket_;
+  std::string socket_path_;
 };
 
 }  // namespace terminal::test
