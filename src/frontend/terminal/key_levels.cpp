@@ -48,6 +48,12 @@ pc::Set1Key set1_key(TermKey key) {
   return pc::keys::esc;  // not reached: every key is listed above
 }
 
+std::chrono::milliseconds synthesized_hold(TermKey key) {
+  const bool acts_on_release =
+      key == TermKey::esc || key == TermKey::enter || key == TermKey::kp_enter;
+  return acts_on_release ? HOLD_AFTER_PRESS : HOLD_AFTER_TAP;
+}
+
 void KeyLevels::apply(const InputEvent& event, Clock::time_point now,
                       std::vector<KeyChange>& changes) {
   if (event.kind != InputEvent::Kind::key) return;
@@ -64,7 +70,7 @@ void KeyLevels::apply(const InputEvent& event, Clock::time_point now,
     if (real_release_follows)
       hold.release_at.reset();
     else
-      hold.release_at = now + HOLD_AFTER_PRESS;
+      hold.release_at = now + synthesized_hold(event.key);
     return;
   }
   // Another press or a repeat of a key that is down: a synthesized hold is extended.

@@ -18,12 +18,24 @@ namespace terminal {
 // the grey keys, the keypad its own codes without the prefix.
 pc::Set1Key set1_key(TermKey key);
 
-// A terminal that repeats a held key waits its repeat delay before the first repeat (commonly
-// 250-600 ms) and then sends one every repeat interval (commonly 25-50 ms; slow settings and ssh
-// jitter stretch that to 100 ms or more). A key without a release event counts as held until a
-// little longer than those gaps has passed with no new press or repeat.
+// Classic terminals send a held key again after their repeat delay (commonly 250-600 ms) and then
+// once every repeat interval (commonly 25-50 ms; slow settings and ssh jitter stretch that to
+// 100 ms or more), and never say when it goes up. A key without release events counts as held:
+//
+// - Esc, Enter and keypad Enter act once, when they are released, so a press is held until the
+//   first repeat could have come: a key held down is then not seen going up and down again,
+//   which would act twice (Esc would close a page and then end the program).
 inline constexpr std::chrono::milliseconds HOLD_AFTER_PRESS{600};
+// - The other keys act again every 8 frames while held (about 114 ms). A press of one of them is
+//   held for 5 frames, long enough for every loop to see it and short enough that one tap acts
+//   once; a key held down then goes up until its first repeat and is held from there on.
+inline constexpr std::chrono::milliseconds HOLD_AFTER_TAP{70};
+// - After a repeat, any key stays held until a little longer than a repeat interval passes with
+//   no further repeat.
 inline constexpr std::chrono::milliseconds HOLD_AFTER_REPEAT{150};
+
+// How long a press of `key` with no release coming counts as held.
+std::chrono::milliseconds synthesized_hold(TermKey key);
 
 // A change of one key's level.
 struct KeyChange {

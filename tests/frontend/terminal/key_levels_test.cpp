@@ -40,32 +40,69 @@ TEST(Set1Key, CursorBlockIsGreyKeypadIsNot) {
   for (const Row& r : rows) EXPECT_EQ(set1_key(r.key), r.want) << int(r.key);
 }
 
-// Without release events a key is held while its repeats keep coming.
-TEST(KeyLevels, SynthesizedReleaseAfterRepeatsStop) {
+// The keys that act once on release are held through the repeat delay; the rest only briefly.
+TEST(KeyLevels, SynthesizedHoldByKind) {
+  for (const K k : {K::esc, K::enter, K::kp_enter})
+    EXPECT_EQ(synthesized_hold(k), HOLD_AFTER_PRESS);
+  for (const K k : {K::tab, K::up, K::down, K::left, K::right, K::home, K::end, K::page_up,
+                    K::page_down, K::kp_up, K::kp_down, K::kp_left, K::kp_right, K::kp_home,
+                    K::kp_end, K::kp_page_up, K::kp_page_down})
+    EXPECT_EQ(synthesized_hold(k), HOLD_AFTER_TAP);
+  // A tap must outlast a few frames (every loop sees it) and end before the menu's next move.
+  EXPECT_GT(HOLD_AFTER_TAP, std::chrono::milliseconds(3 * 15));
+  EXPECT_LT(HOLD_AFTER_TAP, std::chrono::milliseconds(8 * 14));
+}
+
+// Without release events a key is held while its repeats keep coming. The terminal's repeats
+// start after its repeat delay (500 ms here) and come every 33 ms.
+std::vector<KeyChange> hold_with_repeats(KeyLevels& levels, K key, Clock::time_point t0,
+                                         Clock::time_point& last_repeat) {
+  std::vector<KeyChange> changes;
+  levels.apply(event(key), t0, changes);
+  auto t = t0 + 1ms;
+  for (; t < t0 + 500ms; t += 1ms) levels.expire(t, changes);
+  for (int i = 0; i < 10; ++i, t += 33ms) {
+    levels.apply(event(key), t, changes);
+    levels.expire(t, changes);
+    last_repeat = t;
+  }
+  return changes;
+}
+
+TEST(KeyLevels, HeldKeyWithoutReleaseEvents) {
+  const auto t0 = Clock::time_point{} + 1h;
+  Clock::time_point last{};
+
+  KeyLevels levels;
+  std::vector<KeyChange> changes = hold_with_repeats(levels, K::enter, t0, last);
+  EXPECT_EQ(changes, (std::vector<KeyChange>{{K::enter, true}})) << "held through the delay";
+
+  KeyLevels tap_levels;
+  changes = hold_with_repeats(tap_levels, K::down, t0, last);
+  EXPECT_EQ(changes, (std::vector<KeyChange>{{K::down, true}, {K::down, false}, {K::down, true}}))
+      << "a tap, then held from the first repeat";
+
+  for (KeyLevels* l : {&levels, &tap_levels}) {
+    const K key = l == &levels ? K::enter : K::down;
+    std::vector<KeyChange> end;
+    l->expire(last + HOLD_AFTER_REPEAT - 1ms, end);
+    EXPECT_TRUE(end.empty());
+    EXPECT_EQ(l->next_expiry(), last + HOLD_AFTER_REPEAT);
+    l->expire(last + HOLD_AFTER_REPEAT, end);
+    EXPECT_EQ(end, (std::vector<KeyChange>{{key, false}}));
+    EXPECT_FALSE(l->next_expiry());
+  }
+}
+
+TEST(KeyLevels, TapIsReleasedAfterItsHold) {
   KeyLevels levels;
   std::vector<KeyChange> changes;
   const auto t0 = Clock::time_point{} + 1h;
-  levels.apply(event(K::down), t0, changes);
-  EXPECT_EQ(changes, (std::vector<KeyChange>{{K::down, true}}));
-  EXPECT_EQ(levels.next_expiry(), t0 + HOLD_AFTER_PRESS);
-
-  changes.clear();
-  levels.expire(t0 + HOLD_AFTER_PRESS - 1ms, changes);
-  EXPECT_TRUE(changes.empty()) << "held through the terminal's repeat delay";
-
-  // The first repeat arrives after the repeat delay; later ones every 33 ms.
-  auto t = t0 + 500ms;
-  for (int i = 0; i < 10; ++i, t += 33ms) {
-    levels.apply(event(K::down), t, changes);
-    levels.expire(t, changes);
-  }
-  EXPECT_TRUE(changes.empty()) << "repeats neither press again nor release";
-  const auto last = t - 33ms;
-  levels.expire(last + HOLD_AFTER_REPEAT - 1ms, changes);
-  EXPECT_TRUE(changes.empty());
-  levels.expire(last + HOLD_AFTER_REPEAT, changes);
-  EXPECT_EQ(changes, (std::vector<KeyChange>{{K::down, false}}));
-  EXPECT_FALSE(levels.next_expiry());
+  levels.apply(event(K::right), t0, changes);
+  levels.expire(t0 + HOLD_AFTER_TAP - 1ms, changes);
+  EXPECT_EQ(changes, (std::vector<KeyChange>{{K::right, true}}));
+  levels.expire(t0 + HOLD_AFTER_TAP, changes);
+  EXPECT_EQ(changes, (std::vector<KeyChange>{{K::right, true}, {K::right, false}}));
 }
 
 TEST(KeyLevels, KittyReleasesAreReal) {

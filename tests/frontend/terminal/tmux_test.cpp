@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "tmux_session.h"
 
@@ -262,6 +263,11 @@ TEST(TmuxTerminal, MenuBarPulsesMovesAndOpensAPage) {
     return moved && moved->col != bar->col;
   })) << "Right moves the bar to the next label";
   if (moved) {
+    // tmux reports no releases: a tap must still move the bar once, not on and on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const auto settled = find_bar(run.tmux().cells());
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->col, moved->col) << "one tap, one move";
     EXPECT_EQ(moved->row, bar->row);
     EXPECT_EQ(moved->width, 9) << "results and a cell either side";
     if (!blank(moved->text)) {
