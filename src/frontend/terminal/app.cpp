@@ -1,0 +1,312 @@
+#include "terminal/app.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/live_pc.h"
+#include "terminal/encoder.h"
+#include "terminal/frame_writer.h"
+#include "terminal/input_decoder.h"
+#include "terminal/key_levels.h"
+#include "terminal/layout.h"
+#include "terminal/screen.h"
+#include "terminal/signals.h"
+#include "terminal/tty.h"
+
+namespace terminal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// An Esc byte with nothing after it for this long is the Esc key, not the start of a sequence:
+// a terminal sends a key's sequence in one write, and even over ssh its bytes travel together.
+constexpr milliseconds LONE_ESC_WAIT{50};
+// How long the terminal has to answer the keyboard protocol and device attributes queries.
+// Every terminal answers the device attributes query; only a dead line takes this long.
+constexpr milliseconds QUERY_WAIT{1000};
+// The main loop looks for a new frame this often (a frame lasts about 14 ms).
+constexpr milliseconds FRAME_POLL{4};
+// How long an ending signal waits for the program to end the way Esc ends it.
+constexpr milliseconds END_WAIT{3000};
+
+// Keyboard protocol flags query, then primary device attributes: a terminal without the kitty
+// protocol answers only the second.
+constexpr char QUERY_KEYBOARD[] = "\x1b[?u\x1b[c";
+constexpr char QUERY_FLAGS[] = "\x1b[?u";
+constexpr int FLAG_REPORT_EVENT_TYPES = 2;
+
+constexpr int EXIT_FAILURE_STATUS = 1;
+
+void complain(const std::string& what) {
+  std::fprintf(stderr, "quillmoor-term: %s\n", what.c_str());
+}
+
+// Collects what the program prints while the terminal shows the picture; it is passed on to
+// standard output once the terminal is restored.
+class ProgramOutput {
+ public:
+  ProgramOutput() : file_(::open_memstream(&data_, &size_)) {}
+  ~ProgramOutput() {
+    if (file_) std::fclose(file_);
+    std::free(data_);
+  }
+  ProgramOutput(const ProgramOutput&) = delete;
+  ProgramOutput& operator=(const ProgramOutput&) = delete;
+  std::FILE* file() const { return file_; }
+  // Writes what was collected to standard output; false if that failed.
+  bool pass_on() {
+    if (!file_ || std::fflush(file_) != 0) return false;
+    if (size_ > 0 && std::fwrite(data_, 1, size_, stdout) != size_) return false;
+    return std::fflush(stdout) == 0;
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_ = nullptr;
+};
+
+bool announces_direct_colour() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (!colorterm) return false;
+  const std::string_view v(colorterm);
+  return v == "truecolor" || v == "24bit";
+}
+
+int milliseconds_until(Clock::time_point when, Clock::time_point now) {
+  if (when <= now) return 0;
+  return int(std::chrono::ceil<milliseconds>(when - now).count());
+}
+
+class Viewer {
+ public:
+  Viewer(Tty& tty, SignalWatch& signals)
+      : tty_(tty),
+        signals_(signals),
+        encoder_(announces_direct_colour() ? ColourDepth::direct : ColourDepth::indexed),
+        writer_(tty.fd()) {}
+
+  // Asks whether the terminal speaks the kitty keyboard protocol; keys typed meanwhile are kept.
+  void detect_keyboard_protocol() {
+    if (!tty_.write_all(QUERY_KEYBOARD)) return;
+    const auto deadline = Clock::now() + QUERY_WAIT;
+    bool kitty = false;
+    for (;;) {
+      const auto now = Clock::now();
+      if (now >= deadline) break;
+      pollfd p{tty_.fd(), POLLIN, 0};
+      if (::poll(&p, 1, milliseconds_until(deadline, now)) <= 0) continue;
+      if (!read_input()) break;
+      std::vector<InputEvent> events;
+      input_.erase(0, decode_input(input_, false, events));
+      bool answered = false;
+      for (const InputEvent& e : events) {
+        if (e.kind == InputEvent::Kind::keyboard_flags) kitty = true;
+        if (e.kind == InputEvent::Kind::device_attributes) answered = true;
+        if (e.kind == InputEvent::Kind::key) early_keys_.push_back(e);
+      }
+      if (answered) break;
+    }
+    if (kitty) {
+      tty_.push_keyboard_flags();
+      // Ask again: the answer says which of the flags the terminal took. Releases are trusted
+      // only once it confirms event types (flag 2).
+      tty_.write_all(QUERY_FLAGS);
+    }
+  }
+
+  // Runs until the program ends; returns its exit status, or nullopt when it had to be left
+  // running (an ending signal it did not answer, or a terminal that went away).
+  std::optional<int> run(std::FILE* program_stdout) {
+    frontend::LivePc live(program_stdout);
+    live_ = &live;
+    for (const InputEvent& e : early_keys_) apply_key(e, Clock::now());
+    early_keys_.clear();
+    size_ = tty_.size();
+    bool redraw = true;
+    while (!live.ended()) {
+      const auto now = Clock::now();
+      int timeout = int(FRAME_POLL.count());
+      if (!input_.empty())
+        timeout = std::min(timeout, milliseconds_until(last_input_ + LONE_ESC_WAIT, now));
+      if (const auto expiry = levels_.next_expiry())
+        timeout = std::min(timeout, milliseconds_until(*expiry, now));
+      pollfd fds[2] = {{tty_.fd(), short(POLLIN | (writer_.blocked() ? POLLOUT : 0)), 0},
+                       {signals_.fd(), POLLIN, 0}};
+      ::poll(fds, 2, timeout);
+
+      std::vector<int> arrived;
+      signals_.take(arrived);
+      for (const int sig : arrived) {
+        if (SignalWatch::ends(sig)) return end_by_signal();
+        if (sig == SIGWINCH) redraw = true;
+        if (sig == SIGTSTP) suspend();
+        if (sig == SIGTSTP || sig == SIGCONT) {
+          tty_.reapply_raw_mode();
+          redraw = true;
+        }
+      }
+      if (redraw) {
+        size_ = tty_.size();
+        encoder_.invalidate();
+        notice_shown_ = false;
+      }
+
+      // A terminal that has gone away (read at its end, write refused) is a hangup.
+      if ((fds[0].revents & (POLLIN | POLLHUP)) && !read_input()) return end_by_signal();
+      handle_input(Clock::now());
+
+      if (writer_.blocked()) writer_.flush();
+      if (writer_.broken()) return end_by_signal();
+      // Frames that come while the terminal is blocked replace each other; the newest is drawn
+      // once it can take more.
+      if (live.take_frame(snapshot_)) have_frame_ = undrawn_ = true;
+      if (!writer_.blocked() && have_frame_ && (undrawn_ || redraw)) {
+        draw();
+        undrawn_ = redraw = false;
+      }
+    }
+    return live.exit_status();
+  }
+
+ private:
+  // False when the terminal has gone away.
+  bool read_input() {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(tty_.fd(), buf, sizeof buf);
+      if (n > 0) {
+        input_.append(buf, std::size_t(n));
+        last_input_ = Clock::now();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      return n < 0 && errno == EAGAIN;
+    }
+  }
+
+  void handle_input(Clock::time_point now) {
+    std::vector<InputEvent> events;
+    const bool quiet = now - last_input_ >= LONE_ESC_WAIT;
+    input_.erase(0, decode_input(input_, quiet, events));
+    for (const InputEvent& e : events) apply_key(e, now);
+    std::vector<KeyChange> changes;
+    levels_.expire(now, changes);
+    deliver(changes);
+  }
+
+  void apply_key(const InputEvent& e, Clock::time_point now) {
+    if (e.kind == InputEvent::Kind::keyboard_flags && tty_.keyboard_flags_pushed())
+      levels_.set_releases_reported((e.flags & FLAG_REPORT_EVENT_TYPES) != 0);
+    std::vector<KeyChange> changes;
+    levels_.apply(e, now, changes);
+    deliver(changes);
+  }
+
+  void deliver(const std::vector<KeyChange>& changes) {
+    for (const KeyChange& c : changes) live_->key(set1_key(c.key), c.down);
+  }
+
+  void release_all() {
+    std::vector<KeyChange> changes;
+    levels_.release_all(changes);
+    deliver(changes);
+  }
+
+  void draw() {
+    if (!picture_fits(size_)) {
+      if (!notice_shown_) writer_.send(size_notice(size_));
+      notice_shown_ = true;
+      encoder_.invalidate();
+      return;
+    }
+    encoder_.set_placement(centred(size_));
+    std::string bytes;
+    if (encoder_.encode(compose(snapshot_), bytes) > 0) writer_.send(std::move(bytes));
+  }
+
+  // SIGTSTP: give the terminal back, stop, and take it again when continued. Keys held now are
+  // released first: while stopped we hear nothing of them.
+  void suspend() {
+    release_all();
+    writer_.drop();
+    const bool flags = tty_.keyboard_flags_pushed();
+    tty_.leave();
+    signals_.stop_self();
+    tty_.enter();
+    if (flags) tty_.push_keyboard_flags();
+  }
+
+  // Ends the program as Esc does (for ending signals and a lost terminal).
+  std::optional<int> end_by_signal() {
+    release_all();
+    if (live_->end_as_user(END_WAIT)) return live_->exit_status();
+    return std::nullopt;
+  }
+
+  Tty& tty_;
+  SignalWatch& signals_;
+  FrameEncoder encoder_;
+  FrameWriter writer_;
+  KeyLevels levels_;
+  frontend::LivePc* live_ = nullptr;
+  std::string input_;
+  Clock::time_point last_input_{};
+  std::vector<InputEvent> early_keys_;
+  pc::Snapshot snapshot_{};
+  bool have_frame_ = false;
+  bool undrawn_ = false;
+  TermSize size_{};
+  bool notice_shown_ = false;
+};
+
+}  // namespace
+
+int run(int, char**) {
+  Tty tty;
+  if (!tty.ok()) {
+    complain(tty.error());
+    return EXIT_FAILURE_STATUS;
+  }
+  SignalWatch signals;
+  if (!signals.ok()) {
+    complain("cannot watch signals");
+    return EXIT_FAILURE_STATUS;
+  }
+  ProgramOutput program_output;
+  if (!program_output.file()) {
+    complain("cannot collect the program's output");
+    return EXIT_FAILURE_STATUS;
+  }
+  if (!tty.enter()) {
+    complain(tty.error());
+    return EXIT_FAILURE_STATUS;
+  }
+  std::optional<int> status;
+  {
+    Viewer viewer(tty, signals);
+    viewer.detect_keyboard_protocol();
+    status = viewer.run(program_output.file());
+  }
+  tty.leave();
+  if (!status) return EXIT_FAILURE_STATUS;
+  // The sign-off, now that the terminal is itself again; failing to write it is a failure.
+  if (!program_output.pass_on()) return EXIT_FAILURE_STATUS;
+  return *status;
+}
+
+}  // namespace terminal

@@ -1,0 +1,51 @@
+// What the terminal should show for one frame of the PC's screen: 80x25 cells, each a Unicode
+// character with 24-bit foreground and background colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pc/snapshot.h"
+
+namespace terminal {
+
+inline constexpr int COLUMNS = pc::TEXT_COLUMNS;
+inline constexpr int ROWS = pc::TEXT_ROWS;
+inline constexpr int CELLS = COLUMNS * ROWS;
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// One character cell. A blank cell (a space) shows no foreground, so its foreground is set equal
+// to its background and it never blinks: two blank cells of one colour compare equal.
+struct TermCell {
+  char32_t ch = U' ';
+  Rgb fg{}, bg{};
+  bool blink = false;
+  friend bool operator==(const TermCell&, const TermCell&) = default;
+  bool blank() const { return ch == U' '; }
+};
+
+struct TermFrame {
+  std::array<TermCell, CELLS> cells{};
+  int cursor = -1;  // cell index of the visible text cursor, or -1 when none shows
+};
+
+// The DAC's 6-bit intensity widened to 8 bits so that 63 becomes 255.
+constexpr std::uint8_t widen(std::uint8_t v) {
+  return std::uint8_t((v << 2) | (v >> 4));
+}
+
+// The preset row scan moves the picture up by scanlines; a terminal can only show whole rows.
+// Up to half a row (8 of 16 scanlines) the picture keeps its rows in place; more than half shows
+// it one row further on. Half-way is kept in place because the row it would bring in, display row
+// 25, is one that the program never writes: showing it would flash a stale row at the bottom of
+// every other frame of a smooth scroll, where keeping the rows makes the picture move one whole
+// row every second frame.
+inline constexpr int ROW_SCAN_NEXT_ROW = 9;
+
+TermFrame compose(const pc::Snapshot& snapshot);
+
+}  // namespace terminal

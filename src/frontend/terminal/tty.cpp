@@ -1,0 +1,167 @@
+#include "terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace terminal {
+namespace {
+
+constexpr char ENTER_SCREEN[] =
+    "\x1b[?1049h"  // alternate screen (saves the cursor, clears the screen)
+    "\x1b[?25l"    // cursor hidden
+    "\x1b[?7l";    // line wrap off: a cell in the last column never scrolls the screen
+// Flags 1 | 2 | 8: disambiguate escape codes, report event types (press, repeat, release),
+// report all keys as escape codes (so Enter, Tab and Esc report their releases too).
+constexpr char PUSH_KEYBOARD_FLAGS[] = "\x1b[>11u";
+constexpr char LEAVE_BEFORE_POP[] =
+    "\x1b[?2026l"  // end a synchronized update that a signal may have cut short
+    "\x1b[r"       // scroll region: whole screen
+    "\x1b[0m"      // attributes reset
+    "\x1b[?25h"    // cursor shown
+    "\x1b[?7h";    // line wrap on
+constexpr char POP_KEYBOARD_FLAGS[] = "\x1b[<u";
+constexpr char LEAVE_SCREEN[] = "\x1b[?1049l";
+
+// How long a blocked terminal may hold up a mode change before we give up on it.
+constexpr int WRITE_WAIT_MS = 100;
+constexpr int WRITE_WAIT_TRIES = 10;
+
+// What leaving needs, kept where a signal handler can reach it without locks.
+struct Entered {
+  volatile std::sig_atomic_t active = 0;
+  volatile std::sig_atomic_t flags_pushed = 0;
+  int fd = -1;
+  termios saved{};
+};
+Entered entered_state;
+
+bool write_fully(int fd, const char* data, std::size_t size) {
+  int tries = 0;
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= std::size_t(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN && tries++ < WRITE_WAIT_TRIES) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, WRITE_WAIT_MS);
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+template <std::size_t N>
+bool write_text(int fd, const char (&text)[N]) {
+  return write_fully(fd, text, N - 1);
+}
+
+void make_raw(termios& t) {
+  t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~tcflag_t(OPOST);
+  // ISIG off: Ctrl+C, Ctrl+Z and Ctrl+\ are keys like any other while the viewer runs.
+  t.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+}
+
+// Only async-signal-safe calls (write, poll, tcdrain, tcsetattr).
+void leave_state() {
+  if (!entered_state.active) return;
+  entered_state.active = 0;
+  const int fd = entered_state.fd;
+  write_text(fd, LEAVE_BEFORE_POP);
+  if (entered_state.flags_pushed) write_text(fd, POP_KEYBOARD_FLAGS);
+  entered_state.flags_pushed = 0;
+  write_text(fd, LEAVE_SCREEN);
+  ::tcdrain(fd);
+  // TCSAFLUSH also throws away input not yet read, so no key bytes reach the shell.
+  ::tcsetattr(fd, TCSAFLUSH, &entered_state.saved);
+}
+
+}  // namespace
+
+void leave_terminal_from_signal() {
+  leave_state();
+}
+
+Tty::Tty() {
+  fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) error_ = std::string("cannot open /dev/tty: ") + std::strerror(errno);
+}
+
+Tty::~Tty() {
+  leave();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+TermSize Tty::size() const {
+  winsize ws{};
+  if (::ioctl(fd_, TIOCGWINSZ, &ws) != 0) return {};
+  return {ws.ws_col, ws.ws_row};
+}
+
+bool Tty::enter() {
+  if (entered_state.active) return true;
+  termios saved{};
+  if (::tcgetattr(fd_, &saved) != 0) {
+    error_ = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  termios raw = saved;
+  make_raw(raw);
+  entered_state.fd = fd_;
+  entered_state.saved = saved;
+  entered_state.flags_pushed = 0;
+  if (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
+    error_ = std::string("cannot set raw mode: ") + std::strerror(errno);
+    return false;
+  }
+  entered_state.active = 1;
+  write_text(fd_, ENTER_SCREEN);
+  return true;
+}
+
+void Tty::push_keyboard_flags() {
+  if (!entered_state.active || entered_state.flags_pushed) return;
+  entered_state.flags_pushed = 1;
+  write_text(fd_, PUSH_KEYBOARD_FLAGS);
+}
+
+bool Tty::keyboard_flags_pushed() const {
+  return entered_state.flags_pushed != 0;
+}
+
+void Tty::reapply_raw_mode() {
+  if (!entered_state.active) return;
+  termios raw = entered_state.saved;
+  make_raw(raw);
+  ::tcsetattr(fd_, TCSANOW, &raw);
+}
+
+void Tty::leave() {
+  if (fd_ >= 0 && entered_state.fd == fd_) leave_state();
+}
+
+bool Tty::entered() const {
+  return entered_state.active && entered_state.fd == fd_;
+}
+
+bool Tty::write_all(std::string_view bytes) {
+  return write_fully(fd_, bytes.data(), bytes.size());
+}
+
+}  // namespace terminal

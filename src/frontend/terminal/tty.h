@@ -1,0 +1,57 @@
+// The terminal the viewer draws in, reached through /dev/tty so that standard output stays free
+// for the sign-off. Entering it sets raw mode, the alternate screen, a hidden cursor and no line
+// wrap; leaving it undoes all of that in a fixed order. Leaving is async-signal-safe, so signal
+// handlers can leave too.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace terminal {
+
+struct TermSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+class Tty {
+ public:
+  // Opens /dev/tty (non-blocking). On failure `ok()` is false and `error()` says why.
+  Tty();
+  ~Tty();  // leaves the terminal if still entered, then closes it
+  Tty(const Tty&) = delete;
+  Tty& operator=(const Tty&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  const std::string& error() const { return error_; }
+  int fd() const { return fd_; }
+  TermSize size() const;
+
+  // Saves the terminal's modes and enters raw mode, the alternate screen, cursor hidden, line
+  // wrap off. Returns false if the terminal's modes cannot be read or set.
+  bool enter();
+  // The kitty keyboard protocol flags are pushed (after the alternate screen is entered, since
+  // each screen keeps its own stack) and will be popped on leaving.
+  void push_keyboard_flags();
+  bool keyboard_flags_pushed() const;
+  // Sets raw mode again (after a stop, the shell may have changed the modes).
+  void reapply_raw_mode();
+  // Undoes enter() in this order: synchronized update ended, scroll region reset, attributes
+  // reset, cursor shown, line wrap on, keyboard protocol popped, alternate screen left, the saved
+  // modes back with pending input discarded. Does nothing when not entered.
+  void leave();
+  bool entered() const;
+
+  // Writes all of `bytes`, waiting a short while for a blocked terminal (for the few bytes of
+  // mode changes; frames go through their own non-blocking writer).
+  bool write_all(std::string_view bytes);
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
+// Async-signal-safe: leaves the terminal that is entered, if any.
+void leave_terminal_from_signal();
+
+}  // namespace terminal
