@@ -37,8 +37,8 @@ WINDOWS = {
     "pale comet": (40, 0),
     "driftwood": (18, 2),
     "kestrel": (44, 1),
-    "saltmarsh raven": (22, 0),
-    "fernfall": (22, 0),
+    "saltmarsh raven": (35, 2),
+    "fernfall": (20, 5),
 }
 
 NOTES = {
@@ -46,11 +46,11 @@ NOTES = {
         "vesper",
         "the swamp toad won the ansi category, and it earned it. ozone builds the whole "
         "picture from one family of hues, greens from the darkest to the brightest, and "
-        "spends the two strong contrasts where they count: the yellow eyes and the black of "
-        "the mouth. the skin is dithered with dark grey and black so that it reads as warts "
-        "and wet shadow rather than noise, and the reeds behind are kept dim so the toad "
-        "stands forward. if anything the lower edge is busy; a calmer strip of water would "
-        "frame it better.",
+        "spends the two strong contrasts where they count: the yellow eyes and the black "
+        "line of the mouth. the skin is dithered with dark grey and black so that it reads "
+        "as warts and wet shadow rather than noise, and the bulrushes behind are kept dim "
+        "and thin so the toad stands forward. if anything the lily pads along the bottom "
+        "are scattered; fewer and larger would frame it better.",
         "pick one colour family, and save your brightest cells for the focal point.",
     ),
     "pale comet": (
@@ -59,20 +59,20 @@ NOTES = {
         "diagonal of cyan and white that fades through the shading blocks into the stars, "
         "and that diagonal leads the eye down to the dome on the peak. the ranges step back "
         "in value, grey in front and blue behind: the oldest trick for depth and still the "
-        "best. the observatory itself is small; a lit slit in the dome would have given the "
-        "story a warmer heart.",
+        "best. the yellow slit in the dome is the one warm note in a cold picture, and it "
+        "is just right. the grey rocks in front, all of one value, could go darker still.",
         "let one strong line carry the picture, and let values, not outlines, tell near "
         "from far.",
     ),
     "driftwood": (
         "grimalkin",
         "a sunset is the hardest subject to make fresh, and driftwood does it with bands: "
-        "rows of red, magenta and blue shading that stack into a sky, and a sun that spills "
-        "its reflection into the sea in broken cells. the headland on the right is solid "
-        "and well placed, its grass a strong edge against the sky. the logs on the sand are "
-        "the weak part: they need a lit top edge and a dark underside to sit on the beach "
-        "instead of floating on it.",
-        "every object needs a light side and a shadow side, even the small ones in front.",
+        "rows of red, magenta and blue shading that stack into a sky, and a sun that sends "
+        "a column of glints across the sea. the headland on the right is solid and well "
+        "placed, its grass a strong edge against the sky. the beach is the weak part: the "
+        "sand and the logs fill a third of the picture with large flat shapes, and they "
+        "pull the eye away from the sun.",
+        "the foreground should lead the eye into a picture, not wall it off.",
     ),
     "halcyon": (
         "quince",
@@ -88,11 +88,11 @@ NOTES = {
         "vesper",
         "the only comic of the round, and the jurors laughed. the joke works because the "
         "reading order is clear: the bird first, then the mouse, then the balloon, placed "
-        "where the eye arrives last. the kestrel has a good silhouette, wings wide and tail "
-        "fanned, and the mouse needs no more than its ears and one eye to look startled. "
-        "the field is the weak part: a flat wall of grass, where a few darker tufts and a "
-        "far edge would give the ground some depth.",
-        "a cartoon can be simple, but its ground still needs a near side and a far side.",
+        "where the eye arrives last. the meadow has a sunlit crest and a few daisies, and "
+        "the mouse needs no more than its ears and one eye to look startled. the kestrel "
+        "is the weak part: its red and yellow are laid in flat areas with hardly a shadow, "
+        "so it reads as a paper cut-out against the softly dithered sky.",
+        "even in a cartoon, a shadow side gives a figure its weight.",
     ),
     "saltmarsh raven": (
         "thornbury",
@@ -106,11 +106,11 @@ NOTES = {
     "lynx": (
         "grimalkin",
         "a face in plain characters is a hard test, because every character is a stroke and "
-        "a wrong one shows. lynx lets the strokes follow the fur: slashes along the cheeks, "
-        "fine dots and quotes for the whiskers, the heavy characters kept for the eyes, "
-        "which is where the weight belongs. the tufted ears are well observed. the lower "
-        "half of the face loses some of that care, with a muzzle that is more outline than "
-        "fur.",
+        "a wrong one shows. lynx builds it from the outside in: the tufted ears, the ruff "
+        "of fur along the cheeks in colons and zigzags, then the eyes, where the heaviest "
+        "characters sit, which is where the weight belongs. the whiskers are long straight "
+        "runs of dashes, the one place where the drawing turns mechanical; broken, curving "
+        "whiskers would feel alive.",
         "choose each character for its weight and direction, as a pen artist chooses a nib.",
     ),
     "fernfall": (
