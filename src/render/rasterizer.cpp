@@ -32,6 +32,17 @@ inline void put_dots(std::uint32_t* dst, unsigned dots, std::uint32_t fg, std::u
 
 }  // namespace
 
+bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b) {
+  return a.text_mode == b.text_mode && a.display_on == b.display_on && a.cells == b.cells &&
+         a.colours == b.colours && a.overscan == b.overscan && a.pan == b.pan &&
+         a.row_scan == b.row_scan && a.blink_enabled == b.blink_enabled &&
+         a.line_graphics == b.line_graphics && a.cursor_start == b.cursor_start &&
+         a.cursor_end == b.cursor_end && a.cursor_enabled == b.cursor_enabled &&
+         a.cursor_address == b.cursor_address &&
+         blink_phase_on(a.frame) == blink_phase_on(b.frame) &&
+         cursor_phase_on(a.frame) == cursor_phase_on(b.frame);
+}
+
 void Rasterizer::draw(const pc::Snapshot& s,
                       std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out) const {
   if (!s.text_mode) {

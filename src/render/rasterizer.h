@@ -36,6 +36,10 @@ constexpr bool blink_phase_on(std::uint64_t frame) {
   return (frame & 16) == 0;
 }
 
+// Whether two frames draw the same picture: all they hold is alike, and so are the blink and
+// cursor phases of their frame numbers.
+bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b);
+
 class Rasterizer {
  public:
   explicit Rasterizer(Font font) : font_(font) {}
