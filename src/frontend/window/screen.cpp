@@ -1,6 +1,7 @@
 #include "window/screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace window {
@@ -18,7 +19,22 @@ SdlVideo::SdlVideo() {
   // The front end handles SIGINT and SIGTERM itself: they end the program the way a user would.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+  // Only the display the environment names: no probing of others, which may print to stderr.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    const bool has_wayland = wayland && *wayland, has_x11 = x11 && *x11;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, has_wayland && has_x11 ? "wayland,x11"
+                                      : has_wayland          ? "wayland"
+                                                             : "x11");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot open a display");
+  // When no display answers, SDL falls back to drivers that draw nowhere.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_Quit();
+    throw std::runtime_error("cannot open a display (SDL found only its " + driver + " driver)");
+  }
 }
 
 SdlVideo::~SdlVideo() {
