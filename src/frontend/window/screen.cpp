@@ -109,6 +109,7 @@ void Screen::present() {
       enlarged_ = make_texture(big_w, big_h, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
       enlarged_factors_ = k;
     }
+    SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
     if (enlarged_ && SDL_SetRenderTarget(r, enlarged_.get()) == 0) {
       SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);
       SDL_SetRenderTarget(r, nullptr);

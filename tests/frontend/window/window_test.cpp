@@ -248,16 +248,20 @@ class Window : public ::testing::Test {
     return id;
   }
 
-  // A key held long enough for the program to see it: it reads levels once per frame.
+  // A key held long enough for the program to see it (it reads levels once per frame), and
+  // short enough not to act twice (a held key acts again after 8 frames).
   static void tap(const std::string& key) {
     shell("xdotool keydown " + key);
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(40ms);
     shell("xdotool keyup " + key);
     std::this_thread::sleep_for(50ms);
   }
 
-  static Picture screenshot(const std::string& id) {
-    const std::string path = ::testing::TempDir() + "/shot.png";
+  // Screenshots stay in the temporary folder as window-TEST-N.png, to look at.
+  Picture screenshot(const std::string& id) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path =
+        ::testing::TempDir() + "/window-" + name + "-" + std::to_string(++shots_) + ".png";
     shell("import -window " + id + " png:" + path);
     std::string error;
     auto p = render::read_png(path, error);
@@ -282,6 +286,7 @@ class Window : public ::testing::Test {
   }
 
   static XServer* server_;
+  int shots_ = 0;
 };
 
 XServer* Window::server_ = nullptr;
@@ -296,11 +301,12 @@ TEST_F(Window, OpensOnTheMenuInFourThirdsAndEscEndsIt) {
   std::unique_ptr<Child> q;
   const std::string id = start(q);
   ASSERT_FALSE(id.empty());
-  EXPECT_EQ(geometry(id), std::make_pair(720, 540));
+  // The largest multiple of 720x540 that fits the 1920x1200 screen.
+  EXPECT_EQ(geometry(id), std::make_pair(1440, 1080));
   const Picture shot = screenshot(id);
-  ASSERT_EQ(shot.width, 720);
-  ASSERT_EQ(shot.height, 540);
-  EXPECT_EQ(compare(shot, {0, 0, 720, 540}, expected_frame("", 40)), "");
+  ASSERT_EQ(shot.width, 1440);
+  ASSERT_EQ(shot.height, 1080);
+  EXPECT_EQ(compare(shot, {0, 0, 1440, 1080}, expected_frame("", 40)), "");
   tap("Escape");
   expect_sign_off(*q, 3000ms);
 }
@@ -310,7 +316,7 @@ TEST_F(Window, KeysMoveTheBarOpenScrollAndCloseAPage) {
   std::unique_ptr<Child> q;
   const std::string id = start(q);
   ASSERT_FALSE(id.empty());
-  const Rect full{0, 0, 720, 540};
+  const Rect full{0, 0, 1440, 1080};
 
   tap("Right");  // to results
   std::this_thread::sleep_for(300ms);
@@ -319,9 +325,9 @@ TEST_F(Window, KeysMoveTheBarOpenScrollAndCloseAPage) {
   EXPECT_EQ(compare(shot, full, on_results), "");
   // The bar: its pixels in the pulse's colours, red 0 and blue within one step of green.
   int bar = 0;
-  for (int y = 0; y < 540; ++y) {
-    for (int x = 0; x < 720; ++x) {
-      const int sx = x, sy = y * 400 / 540;
+  for (int y = 0; y < full.h; ++y) {
+    for (int x = 0; x < full.w; ++x) {
+      const int sx = x * 720 / full.w, sy = y * 400 / full.h;
       if (!on_results.colour2[std::size_t(sy) * 720 + sx]) continue;
       const std::uint32_t p = shot.at(x, y);
       if ((p >> 16 & 0xFF) < 8 && channel_diff(p & 0xFF, p >> 8 & 0xFF) <= 12) ++bar;
