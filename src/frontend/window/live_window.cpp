@@ -67,6 +67,7 @@ std::int64_t ns(Clock::time_point t) {
 }
 
 void write_frame_log(const Options& options, const Screen& screen,
+                     const std::vector<frontend::FrameEdge>& edges,
                      const std::vector<FrameRecord>& frames) {
   const std::string& path = options.frame_log;
   std::FILE* out = std::fopen(path.c_str(), "w");
@@ -85,6 +86,10 @@ void write_frame_log(const Options& options, const Screen& screen,
   std::fprintf(out, "started %lld\n", static_cast<long long>(ns(options.started)));
   std::fprintf(out, "renderer %s vsync %d\n", screen.renderer_name().c_str(),
                screen.synchronised_to_refresh() ? 1 : 0);
+  for (const frontend::FrameEdge& e : edges) {
+    std::fprintf(out, "edge %llu %lld\n", static_cast<unsigned long long>(e.frame),
+                 static_cast<long long>(ns(e.published)));
+  }
   for (const FrameRecord& f : frames) {
     std::fprintf(out, "frame %llu %lld %lld %lld\n", static_cast<unsigned long long>(f.frame),
                  static_cast<long long>(f.taken_ns), static_cast<long long>(f.drawn_ns),
@@ -97,24 +102,8 @@ bool is_enter(SDL_Scancode code) {
   return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
 }
 
-}  // namespace
-
-int run_live(Screen& screen, const Options& options) {
-  struct sigaction action {};
-  action.sa_handler = on_end_signal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-
-  // The CPU thread starts with the two signals blocked, so that this thread takes them.
-  sigset_t ending, previous;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &ending, &previous);
-  frontend::LivePc live(stdout);
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-
+// Shows the program's frames and gives it the keys until it has ended; returns the exit status.
+int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) {
   const render::Rasterizer rasterizer(render::console_font());
   render::Picture picture(render::VGA_WIDTH, render::VGA_HEIGHT);
   const std::span<std::uint32_t, render::VGA_WIDTH * render::VGA_HEIGHT> pixels(
@@ -122,19 +111,13 @@ int run_live(Screen& screen, const Options& options) {
   pc::Snapshot snapshot;
   std::optional<pc::Snapshot> shown;  // the frame on the screen
   HeldKeys held(live);
-  std::vector<FrameRecord> log;
-  if (!options.frame_log.empty()) log.reserve(1 << 14);
 
-  auto finish = [&](int status) {
-    if (!options.frame_log.empty()) write_frame_log(options, screen, log);
-    return status;
-  };
   auto end_as_user = [&] {
     held.release_all();
-    if (live.end_as_user(END_TIMEOUT)) return finish(*live.exit_status());
+    if (live.end_as_user(END_TIMEOUT)) return *live.exit_status();
     std::fputs("quillmoor: the program did not end within 2 seconds of being asked to; stopped\n",
                stderr);
-    return finish(1);
+    return 1;
   };
 
   bool redraw = false;
@@ -182,7 +165,7 @@ int run_live(Screen& screen, const Options& options) {
       }
     }
     if (close || end_signal) return end_as_user();
-    if (live.ended()) return finish(live.exit_status().value_or(1));
+    if (live.ended()) return live.exit_status().value_or(1);
 
     if (live.take_frame(snapshot)) {
       FrameRecord record{snapshot.frame, ns(Clock::now()), 0, 0};
@@ -196,7 +179,7 @@ int run_live(Screen& screen, const Options& options) {
         shown = snapshot;
         redraw = false;
       }
-      if (!options.frame_log.empty()) log.push_back(record);
+      if (log) log->push_back(record);
     } else if (redraw) {
       screen.present();
       redraw = false;
@@ -204,6 +187,38 @@ int run_live(Screen& screen, const Options& options) {
       live.wait_frame(EVENT_POLL);
     }
   }
+}
+
+}  // namespace
+
+int run_live(Screen& screen, const Options& options) {
+  struct sigaction action {};
+  action.sa_handler = on_end_signal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+
+  const bool logging = !options.frame_log.empty();
+  std::vector<frontend::FrameEdge> edges;
+  std::vector<FrameRecord> log;
+  if (logging) {
+    edges.reserve(1 << 16);
+    log.reserve(1 << 16);
+  }
+  int status = 1;
+  {
+    // The CPU thread starts with the two signals blocked, so that this thread takes them.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    frontend::LivePc live(stdout, logging ? &edges : nullptr);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    status = show(live, screen, logging ? &log : nullptr);
+  }
+  if (logging) write_frame_log(options, screen, edges, log);
+  return status;
 }
 
 }  // namespace window
