@@ -16,18 +16,37 @@ constexpr int LAST_ROW_SCAN = GLYPH_ROWS - 1;  // maximum scan line register of 
 
 // One cell as the attribute controller sees it for a whole text row.
 struct CellInk {
-  const std::uint8_t* glyph;  // the character's 16 rows
+  const std::uint8_t* glyph;  // the character's 16 rows; blank rows while a blink hides it
   std::uint32_t fg, bg;
-  bool ninth_repeats;  // line graphics: the 9th dot repeats the 8th
-  bool fg_hidden;      // blinking character in the off phase
+  unsigned ninth_bit;  // 1 where the 9th dot repeats the 8th (line graphics), else 0
 };
 
-// The 9 dots of a cell on one scanline, leftmost in bit 8, as fg/bg pixels.
-inline void put_dots(std::uint32_t* dst, unsigned dots, std::uint32_t fg, std::uint32_t bg) {
-  const std::uint32_t diff = fg ^ bg;
-  for (int i = 0; i < CELL_WIDTH; ++i) {
-    dst[i] = bg ^ (diff & (0u - ((dots >> (CELL_WIDTH - 1 - i)) & 1u)));
+const std::uint8_t BLANK_GLYPH[GLYPH_ROWS] = {};
+
+// For each glyph row byte, its 8 dots as all-ones or all-zero pixel masks, leftmost first: a
+// cell's row then costs one table row and a few vector operations, no branches.
+struct DotMasks {
+  alignas(32) std::uint32_t dot[8];
+};
+constexpr std::array<DotMasks, 256> make_dot_masks() {
+  std::array<DotMasks, 256> t{};
+  for (unsigned g = 0; g < 256; ++g) {
+    for (int i = 0; i < 8; ++i) t[g].dot[i] = (g >> (7 - i)) & 1u ? ~0u : 0u;
   }
+  return t;
+}
+constexpr std::array<DotMasks, 256> DOT_MASKS = make_dot_masks();
+
+// The 9 dots of a cell on one scanline: the glyph row's 8 and the 9th.
+inline void put_dots(std::uint32_t* __restrict dst, unsigned row, bool ninth_on, std::uint32_t fg,
+                     std::uint32_t bg) {
+  std::uint32_t mask[8];
+  std::memcpy(mask, DOT_MASKS[row].dot, sizeof mask);
+  const std::uint32_t diff = fg ^ bg;
+  std::uint32_t px[8];
+  for (int i = 0; i < 8; ++i) px[i] = bg ^ (diff & mask[i]);
+  std::memcpy(dst, px, sizeof px);
+  dst[8] = ninth_on ? fg : bg;
 }
 
 }  // namespace
@@ -79,13 +98,12 @@ void Rasterizer::draw(const pc::Snapshot& s,
         ch = s.cells[std::size_t(index) * 2];
         attr = s.cells[std::size_t(index) * 2 + 1];
       }
-      const bool blinks = s.blink_enabled && (attr & 0x80);
+      const bool hidden = s.blink_enabled && (attr & 0x80) && !blink_on;
       CellInk& c = ink[std::size_t(col)];
-      c.glyph = font_.data() + std::size_t(ch) * GLYPH_ROWS;
+      c.glyph = hidden ? BLANK_GLYPH : font_.data() + std::size_t(ch) * GLYPH_ROWS;
       c.fg = colours[attr & 0x0F];
       c.bg = colours[s.blink_enabled ? (attr >> 4) & 0x07 : attr >> 4];
-      c.ninth_repeats = s.line_graphics && (ch & 0xE0) == 0xC0;
-      c.fg_hidden = blinks && !blink_on;
+      c.ninth_bit = s.line_graphics && (ch & 0xE0) == 0xC0 ? 1u : 0u;
     }
   };
 
@@ -99,15 +117,21 @@ void Rasterizer::draw(const pc::Snapshot& s,
     std::uint32_t* dst = shift == 0 ? out.data() + std::size_t(y) * VGA_WIDTH : line.data();
     const int cells = shift == 0 ? pc::TEXT_COLUMNS : CELLS_FETCHED;
     const bool cursor_line = cursor_col >= 0 && scan >= s.cursor_start && scan <= s.cursor_end;
-    for (int col = 0; col < cells; ++col) {
-      const CellInk& c = ink[std::size_t(col)];
-      unsigned dots = 0;
-      if (scan <= LAST_ROW_SCAN && !c.fg_hidden) {
-        const unsigned g = c.glyph[scan];
-        dots = g << 1 | (c.ninth_repeats ? g & 1u : 0u);
+    if (scan <= LAST_ROW_SCAN) {
+      for (int col = 0; col < cells; ++col) {
+        const CellInk& c = ink[std::size_t(col)];
+        const unsigned row_dots = c.glyph[scan];
+        put_dots(dst + col * CELL_WIDTH, row_dots, (row_dots & c.ninth_bit) != 0, c.fg, c.bg);
       }
-      if (cursor_line && col == cursor_col) dots = 0x1FF;
-      put_dots(dst + col * CELL_WIDTH, dots, c.fg, c.bg);
+    } else {
+      for (int col = 0; col < cells; ++col) {
+        const CellInk& c = ink[std::size_t(col)];
+        put_dots(dst + col * CELL_WIDTH, 0, false, c.fg, c.bg);
+      }
+    }
+    if (cursor_line && cursor_col < cells) {
+      const CellInk& c = ink[std::size_t(cursor_col)];
+      put_dots(dst + cursor_col * CELL_WIDTH, 0xFF, true, c.fg, c.bg);
     }
     if (shift != 0) {
       std::memcpy(out.data() + std::size_t(y) * VGA_WIDTH, line.data() + shift,

@@ -15,6 +15,7 @@ std::string folder() {
   const std::string actual_path = folder() + "/" + name + "-actual.png";
   std::string error;
   if (!std::filesystem::exists(path)) {
+    std::filesystem::create_directories(folder());
     if (!render::write_png(path, picture, error)) return ::testing::AssertionFailure() << error;
     return ::testing::AssertionFailure()
            << "no golden picture " << path << ": wrote a candidate; look at it and commit it";
