@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace window {
 namespace {
@@ -12,6 +13,29 @@ namespace {
 }
 
 constexpr int DEFAULT_W = 720, DEFAULT_H = 540;
+
+// Whether the renderer is OpenGL drawn by the CPU (Mesa's llvmpipe or softpipe, as under Xvfb
+// or in a virtual machine). That spends several cores scaling every frame and delays the CPU
+// thread's wake-ups; SDL's own software renderer does the same job on one.
+bool is_software_gl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+      std::string_view(info.name).rfind("opengl", 0) != 0) {
+    return false;
+  }
+  SDL_RenderClear(renderer);  // makes the renderer's context current
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+  const unsigned char* name = get_string(GL_RENDERER_NAME);
+  if (!name) return false;
+  const std::string_view n = reinterpret_cast<const char*>(name);
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (n.find(cpu) != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -55,8 +79,15 @@ Screen::Screen(const SdlVideo&) {
 
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                      SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  // A renderer named in SDL_RENDER_DRIVER is kept as it is.
+  if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && is_software_gl(renderer_.get())) {
+    renderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!renderer_) {
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    renderer_.reset(SDL_CreateRenderer(
+        window_.get(), -1,
+        SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
   }
   if (!renderer_) fail("cannot draw into the window");
   SDL_RendererInfo info;

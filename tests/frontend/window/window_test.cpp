@@ -47,7 +47,9 @@ std::string slurp(const std::string& path) {
 // A child process with its standard output and error in files.
 class Child {
  public:
-  Child(const std::vector<std::string>& args, const std::string& name) {
+  // `env`: NAME=VALUE settings on top of this process's environment.
+  Child(const std::vector<std::string>& args, const std::string& name,
+        const std::vector<std::string>& env = {}) {
     out_ = ::testing::TempDir() + "/" + name + ".out";
     err_ = ::testing::TempDir() + "/" + name + ".err";
     posix_spawn_file_actions_t actions;
@@ -58,7 +60,11 @@ class Child {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    std::vector<char*> envp;
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Child() {
@@ -245,9 +251,9 @@ class Window : public ::testing::Test {
   void SetUp() override { ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start"; }
 
   // Starts quillmoor and waits for its window; returns the window id.
-  std::string start(std::unique_ptr<Child>& q) {
+  std::string start(std::unique_ptr<Child>& q, const std::vector<std::string>& env = {}) {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    q = std::make_unique<Child>(std::vector<std::string>{QUILLMOOR}, "quillmoor-" + name);
+    q = std::make_unique<Child>(std::vector<std::string>{QUILLMOOR}, "quillmoor-" + name, env);
     EXPECT_TRUE(q->started());
     std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --name '^quillmoor$'");
     id = id.substr(0, id.find('\n'));
@@ -293,6 +299,8 @@ class Window : public ::testing::Test {
     EXPECT_EQ(q.out(), SIGN_OFF);
     EXPECT_EQ(q.err(), "");
   }
+
+  void resize_and_look(const std::vector<std::string>& env);
 
   static XServer* server_;
   int shots_ = 0;
@@ -401,8 +409,19 @@ TEST_F(Window, FocusLossReleasesAHeldKey) {
 }
 
 TEST_F(Window, ResizeKeepsTheFourThirdsShapeLetterboxed) {
+  // Under Xvfb the window picks SDL's software renderer over OpenGL drawn by the CPU; the
+  // OpenGL path is taken once more by name.
+  for (const char* renderer : {"", "opengl"}) {
+    SCOPED_TRACE(renderer);
+    resize_and_look(*renderer
+                        ? std::vector<std::string>{std::string("SDL_RENDER_DRIVER=") + renderer}
+                        : std::vector<std::string>{});
+  }
+}
+
+void Window::resize_and_look(const std::vector<std::string>& env) {
   std::unique_ptr<Child> q;
-  const std::string id = start(q);
+  const std::string id = start(q, env);
   ASSERT_FALSE(id.empty());
   struct Size {
     int w, h;
