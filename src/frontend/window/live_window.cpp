@@ -20,10 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-volatile std::sig_atomic_t end_signal = 0;
+// Set by SIGINT and SIGTERM, on whichever thread takes them; lock-free, so a handler may store.
+std::atomic<bool> end_signal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void on_end_signal(int) {
-  end_signal = 1;
+  end_signal.store(true);
 }
 
 // The program is asked to end when the user closes the window or the process gets SIGINT or
