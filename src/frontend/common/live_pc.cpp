@@ -1,13 +1,23 @@
 #include "common/live_pc.h"
 
+#include <pthread.h>
+
 #include "shell/main.h"
 
 namespace frontend {
 
-LivePc::LivePc(std::FILE* program_stdout) : machine_(pc::Clock::real_time) {
+LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges)
+    : machine_(pc::Clock::real_time) {
   machine_.set_stdout(program_stdout);
-  machine_.attach_frames(&frames_);
+  if (edges) {
+    stamps_.emplace(frames_, *edges);
+    machine_.attach_frames(&*stamps_);
+  } else {
+    machine_.attach_frames(&frames_);
+  }
   cpu_ = std::jthread([this] {
+    // Named, so that tools and the timing benchmark can find the CPU thread.
+    pthread_setname_np(pthread_self(), "quillmoor-cpu");
     static char name[] = "quillmoor";
     char* argv[] = {name, nullptr};
     char* envp[] = {nullptr};

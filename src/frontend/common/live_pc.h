@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "pc/frames.h"
 #include "pc/keyboard.h"
@@ -14,10 +15,18 @@
 
 namespace frontend {
 
+// When a frame was published on the CPU thread: for measuring the pace of the real-time clock.
+struct FrameEdge {
+  std::uint64_t frame;
+  std::chrono::steady_clock::time_point published;
+};
+
 class LivePc {
  public:
   // Powers the PC on and starts the program. Its standard output goes to `program_stdout`.
-  explicit LivePc(std::FILE* program_stdout = stdout);
+  // With `edges`, the CPU thread notes there when each frame is published; read it only once
+  // the LivePc is gone.
+  explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr);
   // Stops the program if it still runs (at its next wait) and joins the CPU thread.
   ~LivePc();
   LivePc(const LivePc&) = delete;
@@ -40,7 +49,26 @@ class LivePc {
   bool end_as_user(std::chrono::milliseconds timeout);
 
  private:
+  // Stamps each frame on its way into the mailbox.
+  class EdgeStamps : public pc::FrameSink {
+   public:
+    EdgeStamps(pc::FrameMailbox& mailbox, std::vector<FrameEdge>& edges)
+        : mailbox_(mailbox), edges_(edges) {}
+    std::uint64_t next_wanted(std::uint64_t frame) const override {
+      return mailbox_.next_wanted(frame);
+    }
+    void frame(const pc::Snapshot& picture) override {
+      edges_.push_back({picture.frame, std::chrono::steady_clock::now()});
+      mailbox_.frame(picture);
+    }
+
+   private:
+    pc::FrameMailbox& mailbox_;
+    std::vector<FrameEdge>& edges_;
+  };
+
   pc::FrameMailbox frames_;
+  std::optional<EdgeStamps> stamps_;
   pc::Machine machine_;
   std::uint64_t seen_ = 0;
   std::atomic<bool> ended_{false};

@@ -1,0 +1,71 @@
+// The rasterizer's time for one 720x400 frame, on one core: the program's menu as it stands,
+// a screen full of random characters and attributes, and the same with pel panning (which
+// draws through a line buffer).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+
+#include "capture/harness.h"
+#include "render/console_font.h"
+#include "render/rasterizer.h"
+
+namespace {
+
+pc::Snapshot menu_frame() {
+  capture::SessionOptions options;
+  std::string bad;
+  capture::parse_key_script("wait 40, tap esc, wait 20, tap esc", options.keys, bad);
+  options.picture_frames = {30};
+  std::FILE* devnull = std::fopen("/dev/null", "w");
+  options.program_stdout = devnull;
+  const capture::SessionResult result = capture::run_session(options);
+  std::fclose(devnull);
+  return capture::picture_of(result, 30);
+}
+
+pc::Snapshot random_frame(std::uint8_t pan) {
+  pc::Snapshot s;
+  std::mt19937 rng(1997);
+  for (auto& byte : s.cells) byte = std::uint8_t(rng());
+  for (int c = 0; c < 16; ++c) {
+    s.colours[std::size_t(c)] = {std::uint8_t(c * 4), std::uint8_t(63 - c * 3), std::uint8_t(c)};
+  }
+  s.pan = pan;
+  s.row_scan = 8;
+  return s;
+}
+
+void draw(benchmark::State& state, const pc::Snapshot& frame) {
+  const render::Rasterizer rasterizer(render::console_font());
+  render::Picture picture(render::VGA_WIDTH, render::VGA_HEIGHT);
+  const std::span<std::uint32_t, render::VGA_WIDTH * render::VGA_HEIGHT> pixels(
+      picture.pixels.data(), picture.pixels.size());
+  for (auto _ : state) {
+    rasterizer.draw(frame, pixels);
+    benchmark::DoNotOptimize(picture.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Menu(benchmark::State& state) {
+  static const pc::Snapshot frame = menu_frame();
+  draw(state, frame);
+}
+void BM_RandomCells(benchmark::State& state) {
+  static const pc::Snapshot frame = random_frame(8);
+  draw(state, frame);
+}
+void BM_RandomCellsPanned(benchmark::State& state) {
+  static const pc::Snapshot frame = random_frame(3);
+  draw(state, frame);
+}
+
+BENCHMARK(BM_Menu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RandomCells)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RandomCellsPanned)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,226 @@
+#include "window/live_window.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include <pthread.h>
+
+#include "common/keymap.h"
+#include "common/live_pc.h"
+#include "render/console_font.h"
+#include "render/rasterizer.h"
+
+namespace window {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Set by SIGINT and SIGTERM, on whichever thread takes them; lock-free, so a handler may store.
+std::atomic<bool> end_signal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void on_end_signal(int) {
+  end_signal.store(true);
+}
+
+// The program is asked to end when the user closes the window or the process gets SIGINT or
+// SIGTERM; it has this long to leave through its own shutdown.
+constexpr auto END_TIMEOUT = std::chrono::seconds(2);
+// Longest sleep between looks at the window's events while no frame comes.
+constexpr auto EVENT_POLL = std::chrono::milliseconds(4);
+
+// The keys this front end has sent down to the PC and not yet up, by host scancode.
+class HeldKeys {
+ public:
+  explicit HeldKeys(frontend::LivePc& pc) : pc_(pc) {}
+
+  void down(SDL_Scancode code, pc::Set1Key key, bool repeat) {
+    if (repeat && !held_[code]) return;  // a key whose press never went to the PC
+    held_[code] = key;
+    pc_.key(key, true);  // a typematic repeat sends the make code again
+  }
+  void up(SDL_Scancode code) {
+    if (auto& key = held_[code]) {
+      pc_.key(*key, false);
+      key.reset();
+    }
+  }
+  void release_all() {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) up(SDL_Scancode(code));
+  }
+
+ private:
+  frontend::LivePc& pc_;
+  std::array<std::optional<pc::Set1Key>, SDL_NUM_SCANCODES> held_{};
+};
+
+struct FrameRecord {
+  std::uint64_t frame;
+  std::int64_t taken_ns, drawn_ns, shown_ns;  // steady clock; 0: not drawn, no change
+};
+
+std::int64_t ns(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+void write_frame_log(const Options& options, const Screen& screen,
+                     const std::vector<frontend::FrameEdge>& edges,
+                     const std::vector<FrameRecord>& frames) {
+  const std::string& path = options.frame_log;
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) {
+    std::fprintf(stderr, "quillmoor: cannot write %s\n", path.c_str());
+    return;
+  }
+  // The two clocks side by side, so that steady times can be set against the wall clock.
+  const auto wall = std::chrono::system_clock::now();
+  const auto steady = Clock::now();
+  std::fprintf(
+      out, "clock %lld %lld\n",
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(wall.time_since_epoch()).count()),
+      static_cast<long long>(ns(steady)));
+  std::fprintf(out, "started %lld\n", static_cast<long long>(ns(options.started)));
+  std::fprintf(out, "renderer %s vsync %d\n", screen.renderer_name().c_str(),
+               screen.synchronised_to_refresh() ? 1 : 0);
+  for (const frontend::FrameEdge& e : edges) {
+    std::fprintf(out, "edge %llu %lld\n", static_cast<unsigned long long>(e.frame),
+                 static_cast<long long>(ns(e.published)));
+  }
+  for (const FrameRecord& f : frames) {
+    std::fprintf(out, "frame %llu %lld %lld %lld\n", static_cast<unsigned long long>(f.frame),
+                 static_cast<long long>(f.taken_ns), static_cast<long long>(f.drawn_ns),
+                 static_cast<long long>(f.shown_ns));
+  }
+  std::fclose(out);
+}
+
+bool is_enter(SDL_Scancode code) {
+  return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+}
+
+// Shows the program's frames and gives it the keys until it has ended; returns the exit status.
+int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) {
+  const render::Rasterizer rasterizer(render::console_font());
+  render::Picture picture(render::VGA_WIDTH, render::VGA_HEIGHT);
+  const std::span<std::uint32_t, render::VGA_WIDTH * render::VGA_HEIGHT> pixels(
+      picture.pixels.data(), picture.pixels.size());
+  pc::Snapshot snapshot;
+  std::optional<pc::Snapshot> shown;  // the frame on the screen
+  HeldKeys held(live);
+
+  auto end_as_user = [&] {
+    held.release_all();
+    if (live.end_as_user(END_TIMEOUT)) return *live.exit_status();
+    std::fputs("quillmoor: the program did not end within 2 seconds of being asked to; stopped\n",
+               stderr);
+    return 1;
+  };
+
+  bool redraw = false;
+  for (;;) {
+    SDL_Event e;
+    bool close = false;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          close = true;
+          break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+              close = true;
+              break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              held.release_all();  // the keys' releases go to another window now
+              break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              redraw = true;
+              break;
+            default:
+              break;
+          }
+          break;
+        case SDL_KEYDOWN: {
+          const SDL_Scancode code = e.key.keysym.scancode;
+          // Host keys: F11 and Alt+Enter switch full screen and never reach the PC.
+          if (code == SDL_SCANCODE_F11 || (is_enter(code) && (e.key.keysym.mod & KMOD_ALT))) {
+            if (!e.key.repeat) screen.toggle_fullscreen();
+            break;
+          }
+          if (const auto key = frontend::set1_of_usb(std::uint16_t(code))) {
+            held.down(code, *key, e.key.repeat != 0);
+          }
+          break;
+        }
+        case SDL_KEYUP:
+          held.up(e.key.keysym.scancode);
+          break;
+        default:
+          break;
+      }
+    }
+    if (close || end_signal) return end_as_user();
+    if (live.ended()) return live.exit_status().value_or(1);
+
+    if (live.take_frame(snapshot)) {
+      FrameRecord record{snapshot.frame, ns(Clock::now()), 0, 0};
+      // A frame that draws what the screen already shows is not drawn again.
+      if (!shown || !render::same_picture(snapshot, *shown)) {
+        rasterizer.draw(snapshot, pixels);
+        screen.upload(picture);
+        record.drawn_ns = ns(Clock::now());
+        screen.present();
+        record.shown_ns = ns(Clock::now());
+        shown = snapshot;
+        redraw = false;
+      }
+      if (log) log->push_back(record);
+    } else if (redraw) {
+      screen.present();
+      redraw = false;
+    } else {
+      live.wait_frame(EVENT_POLL);
+    }
+  }
+}
+
+}  // namespace
+
+int run_live(Screen& screen, const Options& options) {
+  struct sigaction action {};
+  action.sa_handler = on_end_signal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+
+  const bool logging = !options.frame_log.empty();
+  std::vector<frontend::FrameEdge> edges;
+  std::vector<FrameRecord> log;
+  if (logging) {
+    edges.reserve(1 << 16);
+    log.reserve(1 << 16);
+  }
+  int status = 1;
+  {
+    // The CPU thread starts with the two signals blocked, so that this thread takes them.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    frontend::LivePc live(stdout, logging ? &edges : nullptr);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    status = show(live, screen, logging ? &log : nullptr);
+  }
+  if (logging) write_frame_log(options, screen, edges, log);
+  return status;
+}
+
+}  // namespace window

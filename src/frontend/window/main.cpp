@@ -1,0 +1,80 @@
+// quillmoor: the viewer in a window. The program runs on an emulated PC in real time; this
+// front end shows its screen and gives it the keyboard. Without a display it hands over to the
+// terminal front end when standard input is a terminal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "window/live_window.h"
+#include "window/screen.h"
+
+#ifdef QUILLMOOR_HAVE_TERMINAL
+#include "terminal/app.h"
+#endif
+
+namespace {
+
+constexpr char HELP[] =
+    "usage: quillmoor [--help] [--version]\n"
+    "The quillmoor 1997 art release viewer, in a window.\n"
+    "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
+    "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
+    "F11 or Alt+Enter switches full screen. Closing the window ends the viewer.\n"
+    "Without a display, on a terminal, the viewer runs in the terminal instead.\n"
+    "Other arguments are ignored.\n"
+    "  --frame-log FILE  write the timing of every frame shown to FILE at the end\n";
+
+bool named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  window::Options options;  // notes the time first
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(HELP, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("quillmoor " QUILLMOOR_VERSION);
+      return 0;
+    }
+    if (arg == "--frame-log" && i + 1 < argc) options.frame_log = argv[++i];
+  }
+
+  std::string why;
+  if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {
+    std::optional<window::SdlVideo> video;
+    std::optional<window::Screen> screen;
+    try {
+      video.emplace();
+      screen.emplace(*video);
+    } catch (const std::runtime_error& e) {
+      why = e.what();
+    }
+    if (screen) return window::run_live(*screen, options);
+  } else {
+    why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  }
+
+  if (isatty(STDIN_FILENO)) {
+#ifdef QUILLMOOR_HAVE_TERMINAL
+    return terminal::run(argc, argv);
+#else
+    std::fprintf(stderr, "quillmoor: %s, and this build has no terminal front end\n", why.c_str());
+    return 1;
+#endif
+  }
+  std::fprintf(stderr, "quillmoor: %s\n", why.c_str());
+  return 1;
+}

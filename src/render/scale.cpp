@@ -1,0 +1,83 @@
+#include "render/scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace render {
+
+Rect fit_4_3(int w, int h) {
+  Rect r;
+  if (w <= 0 || h <= 0) return r;
+  if (std::int64_t(w) * 3 > std::int64_t(h) * 4) {
+    r.h = h;
+    r.w = int(std::int64_t(h) * 4 / 3);
+  } else {
+    r.w = w;
+    r.h = int(std::int64_t(w) * 3 / 4);
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+WholeFactors whole_factors(int src_w, int src_h, int dst_w, int dst_h) {
+  return {std::max(1, dst_w / std::max(1, src_w)), std::max(1, dst_h / std::max(1, src_h))};
+}
+
+namespace {
+
+// For each destination position along one axis: the two source pixels to blend and the weight
+// of the second, 0-256. The source is first enlarged `factor` times by repetition; the
+// destination samples that enlarged line linearly at pixel centres.
+struct Tap {
+  int a, b;
+  int weight;
+};
+
+std::vector<Tap> taps(int src, int factor, int dst) {
+  std::vector<Tap> out(std::size_t(std::max(0, dst)));
+  const int big = src * factor;
+  for (int i = 0; i < dst; ++i) {
+    const double u = std::clamp((i + 0.5) * big / dst - 0.5, 0.0, double(big - 1));
+    const int u0 = int(std::floor(u));
+    const int u1 = std::min(u0 + 1, big - 1);
+    out[std::size_t(i)] = {u0 / factor, u1 / factor, int(std::lround((u - u0) * 256))};
+  }
+  return out;
+}
+
+inline std::uint32_t blend(std::uint32_t p, std::uint32_t q, int w) {
+  if (w == 0 || p == q) return p;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int a = int(p >> shift & 0xFF), b = int(q >> shift & 0xFF);
+    out |= std::uint32_t((a * (256 - w) + b * w + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+Picture sharp_scale(const Picture& src, int dst_w, int dst_h) {
+  Picture out(dst_w, dst_h);
+  if (src.width <= 0 || src.height <= 0 || dst_w <= 0 || dst_h <= 0) return out;
+  const WholeFactors k = whole_factors(src.width, src.height, dst_w, dst_h);
+  const std::vector<Tap> xs = taps(src.width, k.x, dst_w), ys = taps(src.height, k.y, dst_h);
+  std::vector<std::uint32_t> top(static_cast<std::size_t>(dst_w)), bottom(top.size());
+  for (int y = 0; y < dst_h; ++y) {
+    const Tap ty = ys[std::size_t(y)];
+    for (int x = 0; x < dst_w; ++x) {
+      const Tap tx = xs[std::size_t(x)];
+      top[std::size_t(x)] = blend(src.at(tx.a, ty.a), src.at(tx.b, ty.a), tx.weight);
+      bottom[std::size_t(x)] = blend(src.at(tx.a, ty.b), src.at(tx.b, ty.b), tx.weight);
+    }
+    std::uint32_t* row = out.pixels.data() + std::size_t(y) * std::size_t(dst_w);
+    for (int x = 0; x < dst_w; ++x) {
+      row[x] = blend(top[std::size_t(x)], bottom[std::size_t(x)], ty.weight);
+    }
+  }
+  return out;
+}
+
+}  // namespace render

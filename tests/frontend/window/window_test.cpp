@@ -1,0 +1,486 @@
+// The window front end for real: quillmoor under its own Xvfb server, keys from xdotool,
+// screenshots from ImageMagick's import, compared with what the rasterizer draws for the same
+// frames on the virtual clock.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture/harness.h"
+#include "render/console_font.h"
+#include "render/png.h"
+#include "render/rasterizer.h"
+#include "render/scale.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using render::Picture;
+using render::Rect;
+
+constexpr char SIGN_OFF[] = "quillmoor 1997\n\n";
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A child process with its standard output and error in files.
+class Child {
+ public:
+  // `env`: NAME=VALUE settings on top of this process's environment.
+  Child(const std::vector<std::string>& args, const std::string& name,
+        const std::vector<std::string>& env = {}) {
+    out_ = ::testing::TempDir() + "/" + name + ".out";
+    err_ = ::testing::TempDir() + "/" + name + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGTERM);
+      if (!wait(3000ms)) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // The exit status once the process has ended within `timeout`; -signal if a signal ended it.
+  std::optional<int> wait(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!status_) {
+      int raw = 0;
+      const pid_t r = waitpid(pid_, &raw, WNOHANG);
+      if (r == pid_) {
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+      } else if (std::chrono::steady_clock::now() > deadline) {
+        break;
+      } else {
+        std::this_thread::sleep_for(10ms);
+      }
+    }
+    return status_;
+  }
+  bool running() { return !wait(0ms); }
+  std::string out() const { return slurp(out_); }
+  std::string err() const { return slurp(err_); }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string out_, err_;
+};
+
+// Runs a shell command and returns its standard output.
+std::string shell(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+// Its own X server for the whole suite, on a display number it picks itself.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    child_ = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1200x24",
+                                 "-nolisten", "tcp", "-noreset"},
+        "xvfb");
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  std::unique_ptr<Child> child_;
+  std::string display_;
+};
+
+struct Screenshot {
+  Picture picture;
+  bool ok = false;
+};
+
+// What the program shows at `frame` for a key script, drawn by the rasterizer; and the pixels
+// drawn in colour 2, the one colour that changes with time on the menu (the pulsing bar).
+struct Expected {
+  Picture picture;
+  std::vector<bool> colour2;
+  pc::Snapshot snapshot;
+};
+
+Expected expected_frame(const std::string& keys, std::uint64_t frame) {
+  capture::SessionOptions options;
+  std::string bad;
+  EXPECT_TRUE(capture::parse_key_script(keys, options.keys, bad)) << bad;
+  options.picture_frames = {frame};
+  options.max_frames = frame + 1;
+  std::FILE* devnull = std::fopen("/dev/null", "w");
+  options.program_stdout = devnull;
+  const capture::SessionResult result = capture::run_session(options);
+  std::fclose(devnull);
+  const render::Rasterizer rasterizer(render::console_font());
+  Expected e;
+  e.snapshot = capture::picture_of(result, frame);
+  e.picture = rasterizer.draw(e.snapshot);
+  pc::Snapshot other = e.snapshot;
+  other.colours[2] = {63, 0, 63};
+  if (other.colours[2] == e.snapshot.colours[2]) other.colours[2] = {0, 63, 0};
+  const Picture changed = rasterizer.draw(other);
+  e.colour2.resize(e.picture.pixels.size());
+  for (std::size_t i = 0; i < e.colour2.size(); ++i) {
+    e.colour2[i] = changed.pixels[i] != e.picture.pixels[i];
+  }
+  return e;
+}
+
+int channel_diff(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    d = std::max(d, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+  }
+  return d;
+}
+
+// Compares the screenshot of a window with the expected frame: the picture must fill `area`
+// (sharply scaled), everything around it must be black, and the pixels in colour 2 are left out
+// (they are checked separately). Returns a description of the first failure, or "".
+std::string compare(const Picture& shot, const Rect& area, const Expected& e) {
+  const Picture want = render::sharp_scale(e.picture, area.w, area.h);
+  std::size_t checked = 0, off = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+      if (!inside) {
+        if (shot.at(x, y) != 0) {
+          return "letterbox not black at " + std::to_string(x) + "," + std::to_string(y);
+        }
+        continue;
+      }
+      // Leave out colour 2 and one source pixel around it (scaling blends the edges).
+      const int sx = (x - area.x) * render::VGA_WIDTH / area.w;
+      const int sy = (y - area.y) * render::VGA_HEIGHT / area.h;
+      bool near2 = false;
+      for (int dy = -1; dy <= 1 && !near2; ++dy) {
+        for (int dx = -1; dx <= 1 && !near2; ++dx) {
+          const int px = std::clamp(sx + dx, 0, render::VGA_WIDTH - 1);
+          const int py = std::clamp(sy + dy, 0, render::VGA_HEIGHT - 1);
+          near2 = e.colour2[std::size_t(py) * render::VGA_WIDTH + px];
+        }
+      }
+      if (near2) continue;
+      ++checked;
+      if (channel_diff(shot.at(x, y), want.at(x - area.x, y - area.y)) > 48) ++off;
+    }
+  }
+  // Linear filtering in the window and in the expected picture may round seams differently.
+  if (off * 100 > checked) {
+    return std::to_string(off) + " of " + std::to_string(checked) + " pixels differ";
+  }
+  return "";
+}
+
+// In an AddressSanitizer build the leak check of quillmoor itself is left off: the graphics
+// drivers that SDL loads and unloads again leave allocations whose code is gone by the time the
+// check runs, so they cannot be told apart from ours. (Our own code's leaks are caught by the
+// tests that run it in-process.)
+const bool quiet_driver_leaks = [] {
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  return true;
+}();
+
+class Window : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new XServer();
+    if (!server_->display().empty()) setenv("DISPLAY", server_->display().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override { ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start"; }
+
+  // Starts quillmoor and waits for its window; returns the window id.
+  std::string start(std::unique_ptr<Child>& q, const std::vector<std::string>& env = {}) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    q = std::make_unique<Child>(std::vector<std::string>{QUILLMOOR}, "quillmoor-" + name, env);
+    EXPECT_TRUE(q->started());
+    std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --name '^quillmoor$'");
+    id = id.substr(0, id.find('\n'));
+    EXPECT_FALSE(id.empty()) << "no window appeared";
+    if (!id.empty()) shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
+    std::this_thread::sleep_for(500ms);  // the first frames
+    return id;
+  }
+
+  // A key held long enough for the program to see it (it reads levels once per frame), and
+  // short enough not to act twice (a held key acts again after 8 frames).
+  static void tap(const std::string& key) {
+    shell("xdotool keydown " + key);
+    std::this_thread::sleep_for(40ms);
+    shell("xdotool keyup " + key);
+    std::this_thread::sleep_for(50ms);
+  }
+
+  // Screenshots stay in the temporary folder as window-TEST-N.png, to look at.
+  Picture screenshot(const std::string& id) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path =
+        ::testing::TempDir() + "/window-" + name + "-" + std::to_string(++shots_) + ".png";
+    shell("import -window " + id + " png:" + path);
+    std::string error;
+    auto p = render::read_png(path, error);
+    EXPECT_TRUE(p) << error;
+    return p ? *p : Picture();
+  }
+
+  static std::pair<int, int> geometry(const std::string& id) {
+    const std::string g = shell("xdotool getwindowgeometry " + id);
+    int w = 0, h = 0;
+    const auto at = g.find("Geometry: ");
+    if (at != std::string::npos) std::sscanf(g.c_str() + at, "Geometry: %dx%d", &w, &h);
+    return {w, h};
+  }
+
+  static void expect_sign_off(Child& q, std::chrono::milliseconds within) {
+    const auto status = q.wait(within);
+    ASSERT_TRUE(status) << "quillmoor did not end";
+    EXPECT_EQ(*status, 0) << q.err();
+    EXPECT_EQ(q.out(), SIGN_OFF);
+    EXPECT_EQ(q.err(), "");
+  }
+
+  void resize_and_look(const std::vector<std::string>& env);
+
+  static XServer* server_;
+  int shots_ = 0;
+};
+
+XServer* Window::server_ = nullptr;
+
+// Whether the menu reacts to keys yet (the real menu moves its bar on Right).
+bool menu_moves() {
+  const auto still = expected_frame("", 40), moved = expected_frame("wait 5, tap right", 40);
+  return still.snapshot.cells != moved.snapshot.cells;
+}
+
+TEST_F(Window, OpensOnTheMenuInFourThirdsAndEscEndsIt) {
+  std::unique_ptr<Child> q;
+  const std::string id = start(q);
+  ASSERT_FALSE(id.empty());
+  // The largest multiple of 720x540 that fits the 1920x1200 screen.
+  EXPECT_EQ(geometry(id), std::make_pair(1440, 1080));
+  const Picture shot = screenshot(id);
+  ASSERT_EQ(shot.width, 1440);
+  ASSERT_EQ(shot.height, 1080);
+  EXPECT_EQ(compare(shot, {0, 0, 1440, 1080}, expected_frame("", 40)), "");
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+}
+
+TEST_F(Window, KeysMoveTheBarOpenScrollAndCloseAPage) {
+  if (!menu_moves()) GTEST_SKIP() << "the menu does not react to keys yet (stand-in)";
+  std::unique_ptr<Child> q;
+  const std::string id = start(q);
+  ASSERT_FALSE(id.empty());
+  const Rect full{0, 0, 1440, 1080};
+
+  tap("Right");  // to results
+  std::this_thread::sleep_for(300ms);
+  const Expected on_results = expected_frame("wait 5, tap right", 60);
+  Picture shot = screenshot(id);
+  EXPECT_EQ(compare(shot, full, on_results), "");
+  // The bar: its pixels in the pulse's colours, red 0 and blue within one step of green.
+  int bar = 0;
+  for (int y = 0; y < full.h; ++y) {
+    for (int x = 0; x < full.w; ++x) {
+      const int sx = x * 720 / full.w, sy = y * 400 / full.h;
+      if (!on_results.colour2[std::size_t(sy) * 720 + sx]) continue;
+      const std::uint32_t p = shot.at(x, y);
+      if ((p >> 16 & 0xFF) < 8 && channel_diff(p & 0xFF, p >> 8 & 0xFF) <= 12) ++bar;
+    }
+  }
+  EXPECT_GT(bar, 0) << "no pixel of the bar in the pulse's colours";
+
+  tap("Return");  // results: a still page
+  std::this_thread::sleep_for(400ms);
+  EXPECT_EQ(
+      compare(screenshot(id), full, expected_frame("wait 5, tap right, wait 20, tap enter", 80)),
+      "");
+  tap("Escape");
+  std::this_thread::sleep_for(300ms);
+  tap("Right");  // to the tutorial, which scrolls
+  std::this_thread::sleep_for(200ms);
+  tap("Return");
+  std::this_thread::sleep_for(400ms);
+  const Picture top = screenshot(id);
+  shell("xdotool keydown Down");
+  std::this_thread::sleep_for(500ms);
+  shell("xdotool keyup Down");
+  std::this_thread::sleep_for(200ms);
+  const Picture scrolled = screenshot(id);
+  EXPECT_NE(top.pixels, scrolled.pixels) << "Down did not scroll the page";
+  tap("Escape");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(q->running());
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+}
+
+TEST_F(Window, CloseButtonEndsTheProgramThroughItsShutdown) {
+  std::unique_ptr<Child> q;
+  const std::string id = start(q);
+  ASSERT_FALSE(id.empty());
+  shell(std::string(X_HELPER) + " close " + id);
+  expect_sign_off(*q, 3000ms);
+}
+
+TEST_F(Window, SigintAndSigtermEndTheProgramThroughItsShutdown) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    std::unique_ptr<Child> q;
+    ASSERT_FALSE(start(q).empty());
+    kill(q->pid(), signal);
+    expect_sign_off(*q, 3000ms);
+  }
+}
+
+TEST_F(Window, FocusLossReleasesAHeldKey) {
+  std::unique_ptr<Child> q;
+  const std::string id = start(q);
+  ASSERT_FALSE(id.empty());
+  // Esc down: the menu ends only once it is released.
+  shell("xdotool keydown Escape");
+  std::this_thread::sleep_for(400ms);
+  EXPECT_TRUE(q->running()) << "ended while Esc was still held";
+  // Focus goes elsewhere while the key is still down on the keyboard: the window lets go of it.
+  shell(std::string(X_HELPER) + " unfocus");
+  expect_sign_off(*q, 3000ms);
+  shell("xdotool keyup Escape");
+}
+
+TEST_F(Window, ResizeKeepsTheFourThirdsShapeLetterboxed) {
+  // Under Xvfb the window picks SDL's software renderer over OpenGL drawn by the CPU; the
+  // OpenGL path is taken once more by name.
+  for (const char* renderer : {"", "opengl"}) {
+    SCOPED_TRACE(renderer);
+    resize_and_look(*renderer
+                        ? std::vector<std::string>{std::string("SDL_RENDER_DRIVER=") + renderer}
+                        : std::vector<std::string>{});
+  }
+}
+
+void Window::resize_and_look(const std::vector<std::string>& env) {
+  std::unique_ptr<Child> q;
+  const std::string id = start(q, env);
+  ASSERT_FALSE(id.empty());
+  struct Size {
+    int w, h;
+  };
+  shell("xdotool windowmove --sync " + id + " 0 0");
+  for (const Size s : {Size{1000, 500}, Size{600, 900}, Size{1440, 1080}, Size{1920, 1200}}) {
+    shell("xdotool windowsize --sync " + id + " " + std::to_string(s.w) + " " +
+          std::to_string(s.h));
+    std::this_thread::sleep_for(400ms);
+    ASSERT_EQ(geometry(id), std::make_pair(s.w, s.h));
+    const Picture shot = screenshot(id);
+    ASSERT_EQ(shot.width, s.w);
+    const Rect area = render::fit_4_3(s.w, s.h);
+    EXPECT_LE(std::abs(area.w * 3 - area.h * 4), 3) << s.w << "x" << s.h;
+    EXPECT_EQ(compare(shot, area, expected_frame("", 40)), "") << s.w << "x" << s.h;
+  }
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+}
+
+TEST_F(Window, HostKeysNeverReachTheProgram) {
+  std::unique_ptr<Child> q;
+  const std::string id = start(q);
+  ASSERT_FALSE(id.empty());
+  // Esc is pressed with Alt held and with F11: the full-screen keys; and Alt+Enter itself.
+  shell("xdotool keydown alt");
+  tap("Return");
+  shell("xdotool keyup alt");
+  tap("F11");
+  tap("F11");
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(q->running());
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+}
+
+TEST(WindowWithoutDisplay, SaysSoOnStderrAndExitsOne) {
+  // Standard input is not a terminal here, so there is no terminal front end to hand over to.
+  for (const char* display : {"", ":98765"}) {
+    const std::string command = std::string("env -u WAYLAND_DISPLAY DISPLAY='") + display + "' '" +
+                                QUILLMOOR + "' </dev/null 2>" + ::testing::TempDir() +
+                                "/nodisplay.err";
+    const int raw = std::system((command + " >" + ::testing::TempDir() + "/nodisplay.out").c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << display;
+    EXPECT_EQ(slurp(::testing::TempDir() + "/nodisplay.out"), "") << display;
+    const std::string err = slurp(::testing::TempDir() + "/nodisplay.err");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("quillmoor: ", 0), 0u) << err;
+  }
+}
+
+TEST(WindowOptions, HelpAndVersionPrintAndExitZero) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string out = ::testing::TempDir() + "/option.out";
+    const int raw =
+        std::system((std::string("'") + QUILLMOOR + "' " + option + " </dev/null >" + out).c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << option;
+    EXPECT_NE(slurp(out).find("quillmoor"), std::string::npos) << option;
+  }
+}
+
+}  // namespace
