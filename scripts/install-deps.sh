@@ -11,7 +11,7 @@ packages=(
   # the art pipeline: the VGA console font, and the reference renderer the converter is checked by
   console-data ansilove libspng-dev
   # the window front end and its tests under a virtual X server
-  libsdl2-dev xvfb xauth xdotool x11-utils imagemagick
+  libsdl2-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
   # the terminal front end's tests
   tmux
 )
