@@ -1,8 +1,6 @@
 #include "terminal/glyphs.h"
 
-#if QUILLMOOR_HAS_VGA_FONT
 #include "font/vga_font.h"
-#endif
 
 namespace terminal {
 
@@ -15,15 +13,9 @@ bool printable_code_point(char32_t cp) {
 char32_t glyph_code_point(std::uint8_t code) {
   // 0xFF is the no-break space: drawn as a plain space it is one byte instead of two.
   if (code == 0x00 || code == 0xFF) return U' ';
-#if QUILLMOOR_HAS_VGA_FONT
   const char32_t cp = vga_font::unicode[code];
   // The table comes from a font file: whatever it holds, no cell becomes a control.
   return printable_code_point(cp) ? cp : U'\uFFFD';
-#else
-  // Without the font's table (before it is part of the build): printable ASCII only.
-  if (code >= 0x20 && code < 0x7F) return char32_t(code);
-  return U'\uFFFD';
-#endif
 }
 
 }  // namespace terminal

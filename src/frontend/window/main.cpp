@@ -14,9 +14,7 @@
 #include "window/live_window.h"
 #include "window/screen.h"
 
-#ifdef QUILLMOOR_HAVE_TERMINAL
 #include "terminal/app.h"
-#endif
 
 namespace {
 
@@ -68,12 +66,7 @@ int main(int argc, char** argv) {
   }
 
   if (isatty(STDIN_FILENO)) {
-#ifdef QUILLMOOR_HAVE_TERMINAL
     return terminal::run(argc, argv);
-#else
-    std::fprintf(stderr, "quillmoor: %s, and this build has no terminal front end\n", why.c_str());
-    return 1;
-#endif
   }
   std::fprintf(stderr, "quillmoor: %s\n", why.c_str());
   return 1;

@@ -158,7 +158,6 @@ TEST(FrameEncoder, EveryCodeIsDrawnNoneControls) {
   EXPECT_EQ(glyph_code_point(0x00), U' ');
   EXPECT_EQ(glyph_code_point(0x20), U' ');
   EXPECT_EQ(glyph_code_point(0xFF), U' ');
-#if QUILLMOOR_HAS_VGA_FONT
   // The control range as the VGA font draws it, and the block and line characters.
   EXPECT_EQ(glyph_code_point(0x01), U'\u263A');
   EXPECT_EQ(glyph_code_point(0x10), U'\u25BA');
@@ -169,7 +168,6 @@ TEST(FrameEncoder, EveryCodeIsDrawnNoneControls) {
   EXPECT_EQ(glyph_code_point(0xDB), U'\u2588');
   EXPECT_EQ(glyph_code_point(0xDF), U'\u2580');
   EXPECT_EQ(glyph_code_point(0x9B), U'\u00A2');
-#endif
   for (const ColourDepth depth : {ColourDepth::direct, ColourDepth::indexed}) {
     pc::Snapshot s;
     for (int i = 0; i < pc::SNAPSHOT_ROWS * COLUMNS; ++i) {

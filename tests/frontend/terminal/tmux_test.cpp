@@ -201,7 +201,6 @@ TEST(TmuxTerminal, CrashSignalRestoresThenDies) {
 
 // The real menu: its selection bar (black on palette entry 2, which the pulse fades through
 // cyan with blue one step behind green), moving with the keys, and a page opened and closed.
-// The stand-in menu draws no bar; then this test is skipped.
 struct Bar {
   int row = -1, col = -1, width = 0;
   std::string colour;
@@ -231,26 +230,15 @@ std::optional<Bar> find_bar(const std::vector<std::vector<PaneCell>>& cells) {
   return std::nullopt;
 }
 
-bool blank(const std::string& text) {
-  return text.find_first_not_of(' ') == std::string::npos;
-}
-
 TEST(TmuxTerminal, MenuBarPulsesMovesAndOpensAPage) {
   ViewerRun run("menu", 80, 25);
   ASSERT_TRUE(eventually([&] { return run.picture_at(0, 0); }));
   std::optional<Bar> bar;
   eventually([&] { return (bar = find_bar(run.tmux().cells())).has_value(); },
              std::chrono::milliseconds(1500));
-  if (!bar) {
-    run.tmux().send_keys("Escape");
-    eventually([&] { return run.ended(); });
-    GTEST_SKIP() << "no selection bar on the screen: the menu is still the stand-in";
-  }
+  ASSERT_TRUE(bar) << "no selection bar on the screen";
   EXPECT_EQ(bar->width, 11) << "editorial and a cell either side";
-  // The labels are part of the menu image; with placeholder content it is blank.
-  if (!blank(bar->text)) {
-    EXPECT_NE(bar->text.find("editorial"), std::string::npos) << bar->text;
-  }
+  EXPECT_NE(bar->text.find("editorial"), std::string::npos) << bar->text;
   EXPECT_TRUE(eventually([&] {
     const auto now = find_bar(run.tmux().cells());
     return now && now->colour != bar->colour;
@@ -270,9 +258,7 @@ TEST(TmuxTerminal, MenuBarPulsesMovesAndOpensAPage) {
     EXPECT_EQ(settled->col, moved->col) << "one tap, one move";
     EXPECT_EQ(moved->row, bar->row);
     EXPECT_EQ(moved->width, 9) << "results and a cell either side";
-    if (!blank(moved->text)) {
-      EXPECT_NE(moved->text.find("results"), std::string::npos) << moved->text;
-    }
+    EXPECT_NE(moved->text.find("results"), std::string::npos) << moved->text;
   }
 
   const std::string menu_text = run.tmux().text();

@@ -329,7 +329,7 @@ TEST_F(Window, OpensOnTheMenuInFourThirdsAndEscEndsIt) {
 }
 
 TEST_F(Window, KeysMoveTheBarOpenScrollAndCloseAPage) {
-  if (!menu_moves()) GTEST_SKIP() << "the menu does not react to keys yet (stand-in)";
+  ASSERT_TRUE(menu_moves()) << "the bar does not move with the keys";
   std::unique_ptr<Child> q;
   const std::string id = start(q);
   ASSERT_FALSE(id.empty());
