@@ -105,20 +105,20 @@ int main(int argc, char** argv) {
       if (!path) return usage_error("missing value after", arg);
       trace_path = path;
     } else if (arg == "--screen") {
-      const char* spec = value();
-      if (!spec) return usage_error("missing value after", arg);
+      const char* frame_file = value();
+      if (!frame_file) return usage_error("missing value after", arg);
       ScreenRequest request;
-      if (!parse_frame_file(spec, request)) {
-        return usage_error("bad --screen value, want N:FILE:", spec);
+      if (!parse_frame_file(frame_file, request)) {
+        return usage_error("bad --screen value, want N:FILE:", frame_file);
       }
       screens.push_back(request);
       options.picture_frames.push_back(request.frame);
     } else if (arg == "--png") {
-      const char* spec = value();
-      if (!spec) return usage_error("missing value after", arg);
+      const char* frame_file = value();
+      if (!frame_file) return usage_error("missing value after", arg);
       ScreenRequest request;
-      if (!parse_frame_file(spec, request)) {
-        return usage_error("bad --png value, want N:FILE:", spec);
+      if (!parse_frame_file(frame_file, request)) {
+        return usage_error("bad --png value, want N:FILE:", frame_file);
       }
       pngs.push_back(request);
       options.picture_frames.push_back(request.frame);
