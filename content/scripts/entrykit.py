@@ -1,9 +1,14 @@
 """What the competition entries' scripts share, on top of the canvas in ansiwriter.
 
 An ASCII entry is a list of text rows: write_ascii_entry draws it, saves it and checks the file.
+
+An ANSI entry drawn on half-block pixels (two a cell, top and bottom) uses the pixel helpers: a
+pixel is a colour number, None (empty), or a shaded pixel (character, foreground, background,
+solid colour). A cell whose two pixels are the same shaded pixel shows that shading character;
+any other cell is a half block of the two pixels' solid colours.
 """
 
-from ansiwriter import Canvas, WIDTH, load_cells
+from ansiwriter import Canvas, WIDTH, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM
 
 DUE = "19970531"  # entries were handed in before the last day of May 1997
 
@@ -47,3 +52,64 @@ def write_ascii_entry(path, art, rows, title, author, date):
     draw_ascii(canvas, art)
     canvas.save(path, title, author, "quillmoor", date)
     check_ascii_entry(path, art, rows, date)
+
+
+def shade(ch, fg, bg, solid=None):
+    """A shaded pixel; its solid colour is what it shows as half of a half-block cell.
+
+    A light or medium shade (or a blank) shows mostly its background, a dark one its foreground.
+    """
+    if solid is None:
+        solid = bg if ch in (LIGHT, MEDIUM, 0x20) else fg
+    return (ch, fg, bg, solid)
+
+
+def solid(p):
+    """The plain colour of a pixel: a shaded pixel's solid colour, or the colour number itself."""
+    return p[3] if isinstance(p, tuple) else p
+
+
+def noise(x, y, seed=0):
+    """A fixed hash noise in 0..1, the same on every run."""
+    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
+
+
+def dim_bottom(top, bottom):
+    """Two different bright pixels in one cell: keep the top one, the bottom one in its dim pair
+    (only colours 0-7 can be a background)."""
+    return UPPER, top, bottom - 8
+
+
+def compose(canvas, col, row, top, bottom, bright_pair=dim_bottom):
+    """Draw one cell from its top and bottom pixel; two empty pixels leave the cell empty.
+
+    bright_pair(top, bottom) gives the (character, foreground, background) of a cell whose two
+    pixels are different bright colours.
+    """
+    if top is None and bottom is None:
+        return
+    if isinstance(top, tuple) and top == bottom:
+        canvas.put(col, row, *top[:3])
+        return
+    t = 0 if top is None else solid(top)
+    b = 0 if bottom is None else solid(bottom)
+    if t == b:
+        if t == 0:
+            canvas.put(col, row, 0x20, 7, 0)
+        else:
+            canvas.put(col, row, FULL, t, 0)
+    elif b < 8:
+        canvas.put(col, row, UPPER, t, b)
+    elif t < 8:
+        canvas.put(col, row, LOWER, b, t)
+    else:
+        canvas.put(col, row, *bright_pair(t, b))
+
+
+def compose_pixels(canvas, pix, bright_pair=dim_bottom):
+    """Draw a whole pixel grid, pix[y][x] with y in 0..2*rows-1, onto the canvas (see compose)."""
+    for row in range(canvas.rows):
+        for col in range(WIDTH):
+            compose(canvas, col, row, pix[2 * row][col], pix[2 * row + 1][col], bright_pair)

@@ -16,24 +16,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import compose_pixels, noise, shade  # noqa: E402
 
 ROWS = 24
 W, H = 80, 2 * ROWS
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-3-ozone.ans")
 SPACE = 0x20
-
-
-def shade(ch, fg, bg, solid=None):
-    if solid is None:
-        solid = bg if ch in (LIGHT, MEDIUM, SPACE) else fg
-    return (ch, fg, bg, solid)
-
-
-def noise(x, y, seed=0):
-    """A fixed hash noise in 0..1."""
-    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
 
 
 # ---------------------------------------------------------------------------------------------
@@ -426,32 +414,6 @@ def fireflies(canvas):
 
 # ---------------------------------------------------------------------------------------------
 
-def solid(p):
-    return p[3] if isinstance(p, tuple) else p
-
-
-def compose(canvas, col, row, top, bottom):
-    if top is None and bottom is None:
-        return
-    if isinstance(top, tuple) and top == bottom:
-        canvas.put(col, row, *top[:3])
-        return
-    t = 0 if top is None else solid(top)
-    b = 0 if bottom is None else solid(bottom)
-    if t == b:
-        if t == 0:
-            canvas.put(col, row, SPACE, 7, 0)
-        else:
-            canvas.put(col, row, FULL, t, 0)
-    elif b < 8:
-        canvas.put(col, row, UPPER, t, b)
-    elif t < 8:
-        canvas.put(col, row, LOWER, b, t)
-    else:
-        dim = {8: 0, 9: 1, 10: 2, 11: 3, 12: 4, 13: 5, 14: 6, 15: 7}[b]
-        canvas.put(col, row, UPPER, t, dim)
-
-
 def signature(canvas):
     """A small tag in the corner: black letters on a green bar with rounded half-block ends."""
     canvas.put(72, 23, 0xDE, 2, 0)
@@ -471,9 +433,7 @@ def build():
     log_and_water(pix, toad_px)
     toad(pix)
     canvas = Canvas(ROWS)
-    for row in range(ROWS):
-        for col in range(W):
-            compose(canvas, col, row, pix[2 * row][col], pix[2 * row + 1][col])
+    compose_pixels(canvas, pix)
     reeds(canvas)
     fireflies(canvas)
     signature(canvas)
