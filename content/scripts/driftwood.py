@@ -14,8 +14,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
-from entrykit import compose_pixels, dim_bottom, noise, shade, solid  # noqa: E402
+from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import check_ansi_entry, compose_pixels, dim_bottom, noise, shade, solid  # noqa: E402,E501
 
 ROWS = 24
 W, H = 80, 2 * ROWS
@@ -373,28 +373,15 @@ def build():
 
 
 def check(path):
-    """Exactly ROWS rows, no blink bit, colour 2 present but only in the headland's grass."""
-    data = open(path, "rb").read()
-    assert data[-128:-121] == b"SAUCE00"
-    assert int.from_bytes(data[-128 + 98:-128 + 100], "little") == ROWS
-    cells = load_cells(path, ROWS + 4)
-    assert all(cells.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(80))
-    assert all(cells.get(c, ROWS - 1) is not None for c in range(80))
+    """Exactly ROWS rows, the last one full, colour 2 present but only in the headland's grass."""
+    written = check_ansi_entry(path, ROWS)
+    assert sum(r == ROWS - 1 for _, r, _, _ in written) == 80, "the last row must be full"
     green = 0
-    for r in range(ROWS):
-        for c in range(80):
-            cell = cells.get(c, r)
-            if cell is None:
-                continue
-            attr = cell[1]
-            assert attr & 0x80 == 0, (c, r)
-            # Black on black would be stored as an empty cell: nothing may be drawn so.
-            assert attr != 0, f"attribute 0 at {c},{r}"
-            if attr & 0x0F == 2 or (attr >> 4) & 7 == 2:
-                assert c >= HEAD_X0 and r < 17, f"colour 2 outside the headland at {c},{r}"
-                green += 1
+    for c, r, _, attr in written:
+        if attr & 0x0F == 2 or (attr >> 4) & 7 == 2:
+            assert c >= HEAD_X0 and r < 17, f"colour 2 outside the headland at {c},{r}"
+            green += 1
     assert green > 20, green
-
 
 if __name__ == "__main__":
     canvas = build()

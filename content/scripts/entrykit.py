@@ -113,3 +113,52 @@ def compose_pixels(canvas, pix, bright_pair=dim_bottom):
     for row in range(canvas.rows):
         for col in range(WIDTH):
             compose(canvas, col, row, pix[2 * row][col], pix[2 * row + 1][col], bright_pair)
+
+
+def grid_canvas(grid):
+    """A canvas from a grid of cells, grid[row][col] = (character, foreground, background) or None.
+
+    A blank on black is left an empty cell, which is how the file stores it anyway.
+    """
+    canvas = Canvas(len(grid))
+    for row, line in enumerate(grid):
+        for col, cell in enumerate(line):
+            if cell is None:
+                continue
+            ch, fg, bg = cell
+            if ch == 0x20 and bg == 0:
+                continue
+            canvas.put(col, row, ch, fg, bg)
+    return canvas
+
+
+def check_ansi_entry(path, rows, canvas=None):
+    """The checks every ANSI entry's file must pass; returns its cells for the piece's own checks.
+
+    The file holds exactly `rows` rows: the last one is drawn, nothing follows it, and the SAUCE
+    record gives that row count. No cell has the blink bit, and none is black on black (that is
+    stored as an empty cell, so it cannot be what was drawn). Given the canvas the file was saved
+    from, every cell read back must be the one drawn. The cells come back as a list of
+    (column, row, character, attribute), the written ones only.
+    """
+    data = open(path, "rb").read()
+    assert data[-128:-121] == b"SAUCE00"
+    assert int.from_bytes(data[-30:-28], "little") == rows, "SAUCE lines must be the row count"
+    assert data.count(b"\r\n") <= rows - 1
+    spill = load_cells(path, rows + 4)
+    assert all(spill.get(c, r) is None for r in range(rows, rows + 4) for c in range(WIDTH))
+    cells = load_cells(path, rows)
+    assert any(cells.get(c, rows - 1) is not None for c in range(WIDTH)), "last row not drawn"
+    written = []
+    for r in range(rows):
+        for c in range(WIDTH):
+            cell = cells.get(c, r)
+            if canvas is not None:
+                assert cell == canvas.get(c, r), (c, r, cell, canvas.get(c, r))
+            if cell is None:
+                continue
+            attr = cell[1]
+            assert attr & 0x80 == 0, f"blink bit at {c},{r}"
+            assert attr != 0, f"attribute 0 at {c},{r}"
+            written.append((c, r, cell[0], attr))
+    return written

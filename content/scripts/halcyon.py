@@ -11,8 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
-from entrykit import compose_pixels  # noqa: E402
+from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import check_ansi_entry, compose_pixels  # noqa: E402
 
 ROWS = 23
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-1-halcyon.ans")
@@ -348,24 +348,9 @@ def build():
 
 
 def check(path):
-    """The file holds exactly ROWS rows, no blink bit and no colour 2 anywhere."""
-    data = open(path, "rb").read()
-    assert data[-128:-121] == b"SAUCE00"
-    assert int.from_bytes(data[-128 + 98:-128 + 100], "little") == ROWS
-    cells = load_cells(path, ROWS + 4)
-    assert all(cells.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(80))
-    assert any(cells.get(c, ROWS - 1) is not None for c in range(80))
-    for r in range(ROWS):
-        for c in range(80):
-            cell = cells.get(c, r)
-            if cell is None:
-                continue
-            attr = cell[1]
-            assert attr & 0x80 == 0, (c, r)
-            # Black on black would be stored as an empty cell: nothing may be drawn so.
-            assert attr != 0, f"attribute 0 at {c},{r}"
-            assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, f"colour 2 at {c},{r}"
-
+    """The file holds exactly ROWS rows and no colour 2 anywhere."""
+    for c, r, _, attr in check_ansi_entry(path, ROWS):
+        assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, f"colour 2 at {c},{r}"
 
 if __name__ == "__main__":
     canvas = build()

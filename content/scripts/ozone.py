@@ -15,8 +15,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
-from entrykit import compose_pixels, noise, shade  # noqa: E402
+from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import check_ansi_entry, compose_pixels, noise, shade  # noqa: E402
 
 ROWS = 24
 W, H = 80, 2 * ROWS
@@ -441,29 +441,14 @@ def build():
 
 
 def check(path):
-    """Exactly ROWS rows, no blink bit, colour 2 used widely: as fg, as bg, and as 0x20 cells."""
-    data = open(path, "rb").read()
-    assert data[-128:-121] == b"SAUCE00"
-    assert int.from_bytes(data[-128 + 98:-128 + 100], "little") == ROWS
-    cells = load_cells(path, ROWS + 4)
-    assert all(cells.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(80))
-    assert any(cells.get(c, ROWS - 1) is not None for c in range(80))
+    """Exactly ROWS rows, colour 2 used widely: as fg, as bg, and as 0x20 cells."""
     fg2 = bg2 = attr20 = 0
-    for r in range(ROWS):
-        for c in range(80):
-            cell = cells.get(c, r)
-            if cell is None:
-                continue
-            attr = cell[1]
-            assert attr & 0x80 == 0, (c, r)
-            # Black on black would be stored as an empty cell: nothing may be drawn so.
-            assert attr != 0, f"attribute 0 at {c},{r}"
-            fg2 += attr & 0x0F == 2
-            bg2 += (attr >> 4) == 2
-            attr20 += attr == 0x20
+    for _, _, _, attr in check_ansi_entry(path, ROWS):
+        fg2 += attr & 0x0F == 2
+        bg2 += (attr >> 4) == 2
+        attr20 += attr == 0x20
     print(f"colour 2: fg {fg2} cells, bg {bg2} cells, attribute 0x20 {attr20} cells")
     assert fg2 >= 40 and bg2 >= 150 and attr20 >= 80
-
 
 if __name__ == "__main__":
     canvas = build()
