@@ -82,12 +82,26 @@ def dim_bottom(top, bottom):
     return UPPER, top, bottom - 8
 
 
-def compose(canvas, col, row, top, bottom, bright_pair=dim_bottom):
-    """Draw one cell from its top and bottom pixel; two empty pixels leave the cell empty.
+def full_top(top, bottom):
+    """Two different bright pixels in one cell: a full block of the top one."""
+    return FULL, top, 0
 
-    bright_pair(top, bottom) gives the (character, foreground, background) of a cell whose two
-    pixels are different bright colours.
+
+def half_block(top, bottom, bright_pair=dim_bottom):
+    """The (character, foreground, background) of a cell whose two pixel colours differ.
+
+    The dim one of the two is the background; bright_pair(top, bottom) decides a cell where both
+    are bright.
     """
+    if bottom < 8:
+        return UPPER, top, bottom
+    if top < 8:
+        return LOWER, bottom, top
+    return bright_pair(top, bottom)
+
+
+def compose(canvas, col, row, top, bottom, bright_pair=dim_bottom):
+    """Draw one cell from its top and bottom pixel; two empty pixels leave the cell empty."""
     if top is None and bottom is None:
         return
     if isinstance(top, tuple) and top == bottom:
@@ -95,17 +109,12 @@ def compose(canvas, col, row, top, bottom, bright_pair=dim_bottom):
         return
     t = 0 if top is None else solid(top)
     b = 0 if bottom is None else solid(bottom)
-    if t == b:
-        if t == 0:
-            canvas.put(col, row, 0x20, 7, 0)
-        else:
-            canvas.put(col, row, FULL, t, 0)
-    elif b < 8:
-        canvas.put(col, row, UPPER, t, b)
-    elif t < 8:
-        canvas.put(col, row, LOWER, b, t)
+    if t != b:
+        canvas.put(col, row, *half_block(t, b, bright_pair))
+    elif t == 0:
+        canvas.put(col, row, 0x20, 7, 0)
     else:
-        canvas.put(col, row, *bright_pair(t, b))
+        canvas.put(col, row, FULL, t, 0)
 
 
 def compose_pixels(canvas, pix, bright_pair=dim_bottom):

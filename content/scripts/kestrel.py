@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ansiwriter import FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402
-from entrykit import check_ansi_entry, grid_canvas  # noqa: E402
+from entrykit import check_ansi_entry, full_top, grid_canvas, half_block  # noqa: E402
 
 ROWS = 18
 W = 80
@@ -170,12 +170,8 @@ for row in range(ROWS):
         b = bgc if b is None else b
         if t == b:
             cell = (0x20, 7, t) if t < 8 else (FULL, t, 0)
-        elif b < 8:
-            cell = (UPPER, t, b)
-        elif t < 8:
-            cell = (LOWER, b, t)
         else:
-            cell = (FULL, t, 0)
+            cell = half_block(t, b, full_top)
         grid[row][col] = cell
 
 # Meadow texture: flecks of light green in the plain colour 2 ground, denser toward the front.

@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ansiwriter import FULL, UPPER, LOWER, LEFT, LIGHT, MEDIUM, DARK  # noqa: E402
-from entrykit import check_ansi_entry, grid_canvas  # noqa: E402
+from entrykit import check_ansi_entry, full_top, grid_canvas, half_block  # noqa: E402
 
 ROWS = 24
 W = 80
@@ -252,12 +252,8 @@ for row in range(ROWS):
             b = sb
         if t == b:
             cell = None if t == 0 else (FULL, t, 0)
-        elif b < 8:
-            cell = (UPPER, t, b)
-        elif t < 8:
-            cell = (LOWER, b, t)
         else:
-            cell = (FULL, t, 0)
+            cell = half_block(t, b, full_top)
         grid[row][col] = cell
 
 # ---------------------------------------------------------------- signature
