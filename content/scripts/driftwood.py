@@ -14,7 +14,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import check_ansi_entry, compose_pixels, dim_bottom, noise, shade, solid  # noqa: E402,E501
 
 ROWS = 24
 W, H = 80, 2 * ROWS
@@ -24,13 +25,6 @@ HORIZON = 22  # first pixel row of the sea
 SUN_X, SUN_Y, SUN_R = 28, 21.0, 5.0
 
 BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
-
-
-def shade(ch, fg, bg, solid=None):
-    """A shaded pixel; its solid colour is what it shows as half of a half-block cell."""
-    if solid is None:
-        solid = bg if ch in (LIGHT, MEDIUM) else fg
-    return (ch, fg, bg, solid)
 
 
 # The sky, one ramp step per cell row from the top of the screen to the horizon: night blue,
@@ -51,13 +45,6 @@ SKY = [
     shade(DARK, 12, 4, 4),
     shade(MEDIUM, 14, 4),
 ]
-
-
-def noise(x, y, seed=0):
-    """A fixed hash noise in 0..1."""
-    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
 
 
 def sky(pix):
@@ -310,32 +297,11 @@ def flotsam(canvas):
             canvas.put(col, row, ch, fg, 6)
 
 
-def solid(p):
-    return p[3] if isinstance(p, tuple) else p
-
-
-def compose(canvas, col, row, top, bottom):
-    if top is None and bottom is None:
-        return
-    if isinstance(top, tuple) and top == bottom:
-        canvas.put(col, row, *top[:3])
-        return
-    t = 0 if top is None else solid(top)
-    b = 0 if bottom is None else solid(bottom)
-    if t == b:
-        if t == 0:
-            canvas.put(col, row, 0x20, 7, 0)
-        else:
-            canvas.put(col, row, FULL, t, 0)
-    elif b < 8:
-        canvas.put(col, row, UPPER, t, b)
-    elif t < 8:
-        canvas.put(col, row, LOWER, b, t)
-    elif t == 15 or b == 15:
-        canvas.put(col, row, FULL, 14 if 14 in (t, b) else 15, 0)  # inside the sun
-    else:
-        dim = {8: 0, 9: 1, 10: 2, 11: 3, 12: 4, 13: 5, 14: 6, 15: 7}[b]
-        canvas.put(col, row, UPPER, t, dim)
+def sun_pair(top, bottom):
+    """Two bright pixels inside the sun make a full block, yellow where the rim meets the white."""
+    if 15 in (top, bottom):
+        return FULL, 14 if 14 in (top, bottom) else 15, 0
+    return dim_bottom(top, bottom)
 
 
 # The sun and its path on the water, placed cell by cell (columns SUN_COL0 onwards, rows 7-16).
@@ -398,9 +364,7 @@ def build():
     beach(pix)
     logs(pix)
     canvas = Canvas(ROWS)
-    for row in range(ROWS):
-        for col in range(W):
-            compose(canvas, col, row, pix[2 * row][col], pix[2 * row + 1][col])
+    compose_pixels(canvas, pix, sun_pair)
     place_sun(canvas)
     flotsam(canvas)
     gulls(canvas)
@@ -409,28 +373,15 @@ def build():
 
 
 def check(path):
-    """Exactly ROWS rows, no blink bit, colour 2 present but only in the headland's grass."""
-    data = open(path, "rb").read()
-    assert data[-128:-121] == b"SAUCE00"
-    assert int.from_bytes(data[-128 + 98:-128 + 100], "little") == ROWS
-    cells = load_cells(path, ROWS + 4)
-    assert all(cells.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(80))
-    assert all(cells.get(c, ROWS - 1) is not None for c in range(80))
+    """Exactly ROWS rows, the last one full, colour 2 present but only in the headland's grass."""
+    written = check_ansi_entry(path, ROWS)
+    assert sum(r == ROWS - 1 for _, r, _, _ in written) == 80, "the last row must be full"
     green = 0
-    for r in range(ROWS):
-        for c in range(80):
-            cell = cells.get(c, r)
-            if cell is None:
-                continue
-            attr = cell[1]
-            assert attr & 0x80 == 0, (c, r)
-            # Black on black would be stored as an empty cell: nothing may be drawn so.
-            assert attr != 0, f"attribute 0 at {c},{r}"
-            if attr & 0x0F == 2 or (attr >> 4) & 7 == 2:
-                assert c >= HEAD_X0 and r < 17, f"colour 2 outside the headland at {c},{r}"
-                green += 1
+    for c, r, _, attr in written:
+        if attr & 0x0F == 2 or (attr >> 4) & 7 == 2:
+            assert c >= HEAD_X0 and r < 17, f"colour 2 outside the headland at {c},{r}"
+            green += 1
     assert green > 20, green
-
 
 if __name__ == "__main__":
     canvas = build()

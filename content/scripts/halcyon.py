@@ -11,7 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import check_ansi_entry, compose_pixels  # noqa: E402
 
 ROWS = 23
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-1-halcyon.ans")
@@ -195,27 +196,6 @@ def RAMP_SOLID_AT(r):
     return 11 if level < 6 else 3 if level < 10 else 9
 
 
-def compose(canvas, col, row, top, bottom):
-    """One half-block cell from two pixel colours (None = empty), never a bright background."""
-    if top is None and bottom is None:
-        return
-    t = 0 if top is None else top
-    b = 0 if bottom is None else bottom
-    if t == b:
-        if t == 0:
-            canvas.put(col, row, 0x20, 7, 0)
-        else:
-            canvas.put(col, row, FULL, t, 0)
-    elif b < 8:
-        canvas.put(col, row, UPPER, t, b)
-    elif t < 8:
-        canvas.put(col, row, LOWER, b, t)
-    else:
-        # Two bright pixels: keep the top one and darken the bottom one to its dim pair.
-        dim = {8: 0, 15: 7, 14: 6, 12: 4, 13: 5, 11: 3, 9: 1}[b]
-        canvas.put(col, row, UPPER, t, dim)
-
-
 def draw_logo(canvas):
     mask = logo_mask()
 
@@ -337,20 +317,8 @@ def picture_pixels():
     return pix
 
 
-def solid(p):
-    return p[3] if isinstance(p, tuple) else p
-
-
 def draw_picture(canvas):
-    pix = picture_pixels()
-    for row in range(ROWS):
-        for col in range(80):
-            top, bottom = pix[2 * row][col], pix[2 * row + 1][col]
-            if isinstance(top, tuple) and top == bottom:
-                canvas.put(col, row, *top[:3])
-            else:
-                compose(canvas, col, row,
-                        None if top is None else solid(top), None if bottom is None else solid(bottom))
+    compose_pixels(canvas, picture_pixels())
 
 
 def signature(canvas):
@@ -380,24 +348,9 @@ def build():
 
 
 def check(path):
-    """The file holds exactly ROWS rows, no blink bit and no colour 2 anywhere."""
-    data = open(path, "rb").read()
-    assert data[-128:-121] == b"SAUCE00"
-    assert int.from_bytes(data[-128 + 98:-128 + 100], "little") == ROWS
-    cells = load_cells(path, ROWS + 4)
-    assert all(cells.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(80))
-    assert any(cells.get(c, ROWS - 1) is not None for c in range(80))
-    for r in range(ROWS):
-        for c in range(80):
-            cell = cells.get(c, r)
-            if cell is None:
-                continue
-            attr = cell[1]
-            assert attr & 0x80 == 0, (c, r)
-            # Black on black would be stored as an empty cell: nothing may be drawn so.
-            assert attr != 0, f"attribute 0 at {c},{r}"
-            assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, f"colour 2 at {c},{r}"
-
+    """The file holds exactly ROWS rows and no colour 2 anywhere."""
+    for c, r, _, attr in check_ansi_entry(path, ROWS):
+        assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, f"colour 2 at {c},{r}"
 
 if __name__ == "__main__":
     canvas = build()

@@ -13,7 +13,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402,E501
+from ansiwriter import FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import check_ansi_entry, full_top, grid_canvas, half_block  # noqa: E402
 
 ROWS = 18
 W = 80
@@ -169,12 +170,8 @@ for row in range(ROWS):
         b = bgc if b is None else b
         if t == b:
             cell = (0x20, 7, t) if t < 8 else (FULL, t, 0)
-        elif b < 8:
-            cell = (UPPER, t, b)
-        elif t < 8:
-            cell = (LOWER, b, t)
         else:
-            cell = (FULL, t, 0)
+            cell = half_block(t, b, full_top)
         grid[row][col] = cell
 
 # Meadow texture: flecks of light green in the plain colour 2 ground, denser toward the front.
@@ -254,36 +251,12 @@ for i, ch in enumerate(" kestrel "):
     grid[17][1 + i] = (ord(ch), 10, 0)
 
 # ---------------------------------------------------------------- write
-canvas = Canvas(ROWS)
-for r in range(ROWS):
-    for c in range(W):
-        cell = grid[r][c]
-        if cell is None:
-            continue
-        ch, fg, bg = cell
-        if ch == 0x20 and bg == 0:
-            continue  # a black blank is an empty cell
-        canvas.put(c, r, ch, fg, bg)
+canvas = grid_canvas(grid)
 canvas.save(OUT, "a very small rock", "kestrel", "quillmoor", "19970524")
 
 # ---------------------------------------------------------------- checks
-back = load_cells(OUT, ROWS)
-# exactly ROWS rows: nothing spills past the last one, and the last one is drawn
-spill = load_cells(OUT, ROWS + 4)
-assert all(spill.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(W))
-assert any(back.get(c, ROWS - 1) is not None for c in range(W))
-with open(OUT, "rb") as f:
-    data = f.read()
-assert data[-128:-121] == b"SAUCE00" and int.from_bytes(data[-30:-28], "little") == ROWS
 uses2 = 0
-for r in range(ROWS):
-    for c in range(W):
-        cell = back.get(c, r)
-        assert cell == canvas.get(c, r), (c, r, cell, canvas.get(c, r))
-        if cell is None:
-            continue
-        attr = cell[1]
-        assert attr & 0x80 == 0 and attr != 0, (c, r)
-        uses2 += (attr & 0x0F) == 2 or (attr >> 4) == 2
+for _, _, _, attr in check_ansi_entry(OUT, ROWS, canvas):
+    uses2 += (attr & 0x0F) == 2 or (attr >> 4) == 2
 assert uses2 > 0, "the grass should use colour 2"
 print("ok", OUT, "cells in colour 2:", uses2)

@@ -15,25 +15,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import check_ansi_entry, compose_pixels, noise, shade  # noqa: E402
 
 ROWS = 24
 W, H = 80, 2 * ROWS
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-3-ozone.ans")
 SPACE = 0x20
-
-
-def shade(ch, fg, bg, solid=None):
-    if solid is None:
-        solid = bg if ch in (LIGHT, MEDIUM, SPACE) else fg
-    return (ch, fg, bg, solid)
-
-
-def noise(x, y, seed=0):
-    """A fixed hash noise in 0..1."""
-    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
 
 
 # ---------------------------------------------------------------------------------------------
@@ -426,32 +414,6 @@ def fireflies(canvas):
 
 # ---------------------------------------------------------------------------------------------
 
-def solid(p):
-    return p[3] if isinstance(p, tuple) else p
-
-
-def compose(canvas, col, row, top, bottom):
-    if top is None and bottom is None:
-        return
-    if isinstance(top, tuple) and top == bottom:
-        canvas.put(col, row, *top[:3])
-        return
-    t = 0 if top is None else solid(top)
-    b = 0 if bottom is None else solid(bottom)
-    if t == b:
-        if t == 0:
-            canvas.put(col, row, SPACE, 7, 0)
-        else:
-            canvas.put(col, row, FULL, t, 0)
-    elif b < 8:
-        canvas.put(col, row, UPPER, t, b)
-    elif t < 8:
-        canvas.put(col, row, LOWER, b, t)
-    else:
-        dim = {8: 0, 9: 1, 10: 2, 11: 3, 12: 4, 13: 5, 14: 6, 15: 7}[b]
-        canvas.put(col, row, UPPER, t, dim)
-
-
 def signature(canvas):
     """A small tag in the corner: black letters on a green bar with rounded half-block ends."""
     canvas.put(72, 23, 0xDE, 2, 0)
@@ -471,9 +433,7 @@ def build():
     log_and_water(pix, toad_px)
     toad(pix)
     canvas = Canvas(ROWS)
-    for row in range(ROWS):
-        for col in range(W):
-            compose(canvas, col, row, pix[2 * row][col], pix[2 * row + 1][col])
+    compose_pixels(canvas, pix)
     reeds(canvas)
     fireflies(canvas)
     signature(canvas)
@@ -481,29 +441,14 @@ def build():
 
 
 def check(path):
-    """Exactly ROWS rows, no blink bit, colour 2 used widely: as fg, as bg, and as 0x20 cells."""
-    data = open(path, "rb").read()
-    assert data[-128:-121] == b"SAUCE00"
-    assert int.from_bytes(data[-128 + 98:-128 + 100], "little") == ROWS
-    cells = load_cells(path, ROWS + 4)
-    assert all(cells.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(80))
-    assert any(cells.get(c, ROWS - 1) is not None for c in range(80))
+    """Exactly ROWS rows, colour 2 used widely: as fg, as bg, and as 0x20 cells."""
     fg2 = bg2 = attr20 = 0
-    for r in range(ROWS):
-        for c in range(80):
-            cell = cells.get(c, r)
-            if cell is None:
-                continue
-            attr = cell[1]
-            assert attr & 0x80 == 0, (c, r)
-            # Black on black would be stored as an empty cell: nothing may be drawn so.
-            assert attr != 0, f"attribute 0 at {c},{r}"
-            fg2 += attr & 0x0F == 2
-            bg2 += (attr >> 4) == 2
-            attr20 += attr == 0x20
+    for _, _, _, attr in check_ansi_entry(path, ROWS):
+        fg2 += attr & 0x0F == 2
+        bg2 += (attr >> 4) == 2
+        attr20 += attr == 0x20
     print(f"colour 2: fg {fg2} cells, bg {bg2} cells, attribute 0x20 {attr20} cells")
     assert fg2 >= 40 and bg2 >= 150 and attr20 >= 80
-
 
 if __name__ == "__main__":
     canvas = build()

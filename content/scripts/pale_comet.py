@@ -14,7 +14,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, load_cells, FULL, UPPER, LOWER, LEFT, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import FULL, UPPER, LOWER, LEFT, LIGHT, MEDIUM, DARK  # noqa: E402
+from entrykit import check_ansi_entry, full_top, grid_canvas, half_block  # noqa: E402
 
 ROWS = 24
 W = 80
@@ -251,12 +252,8 @@ for row in range(ROWS):
             b = sb
         if t == b:
             cell = None if t == 0 else (FULL, t, 0)
-        elif b < 8:
-            cell = (UPPER, t, b)
-        elif t < 8:
-            cell = (LOWER, b, t)
         else:
-            cell = (FULL, t, 0)
+            cell = half_block(t, b, full_top)
         grid[row][col] = cell
 
 # ---------------------------------------------------------------- signature
@@ -267,36 +264,10 @@ grid[23][1] = (cp("·"), 9, 0)
 grid[23][12] = (cp("·"), 9, 0)
 
 # ---------------------------------------------------------------- write
-canvas = Canvas(ROWS)
-for r in range(ROWS):
-    for c in range(W):
-        cell = grid[r][c]
-        if cell is None:
-            continue
-        ch, fg, bg = cell
-        if ch == 0x20 and bg == 0:
-            continue  # a black blank is an empty cell
-        canvas.put(c, r, ch, fg, bg)
+canvas = grid_canvas(grid)
 canvas.save(OUT, "comet over the moor observatory", "pale comet", "quillmoor", "19970517")
 
 # ---------------------------------------------------------------- checks
-back = load_cells(OUT, ROWS)
-# exactly ROWS rows: nothing spills past the last one, and the last one is drawn
-spill = load_cells(OUT, ROWS + 4)
-assert all(spill.get(c, r) is None for r in range(ROWS, ROWS + 4) for c in range(W))
-assert any(back.get(c, ROWS - 1) is not None for c in range(W))
-assert back.rows == ROWS
-with open(OUT, "rb") as f:
-    data = f.read()
-assert data[-128:-121] == b"SAUCE00" and int.from_bytes(data[-30:-28], "little") == ROWS
-assert data.count(b"\r\n") <= ROWS - 1
-for r in range(ROWS):
-    for c in range(W):
-        cell = back.get(c, r)
-        assert cell == canvas.get(c, r), (c, r, cell, canvas.get(c, r))
-        if cell is None:
-            continue
-        attr = cell[1]
-        assert attr & 0x80 == 0 and attr != 0, (c, r)
-        assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, ("colour 2", c, r)
+for c, r, _, attr in check_ansi_entry(OUT, ROWS, canvas):
+    assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, ("colour 2", c, r)
 print("ok", OUT)
