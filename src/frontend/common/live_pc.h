@@ -34,7 +34,6 @@ class LivePc {
 
   // Any thread. A key going down or up, as the keyboard sends it.
   void key(pc::Set1Key key, bool down) { machine_.deliver_key(key, down); }
-  void key_byte(std::uint8_t byte) { machine_.deliver_key_byte(byte); }
 
   // Copies the newest frame into `out` if it is newer than the last one taken.
   bool take_frame(pc::Snapshot& out) { return frames_.take_newer(out, seen_); }
