@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -40,38 +39,13 @@ class Script {
   std::uint64_t frames_ = 0;
 };
 
-// The cursor keys that lead from entry 0 to `target`, along the catalogue's neighbours.
-std::vector<const char*> path_to(int target) {
-  const char* names[] = {"left", "right", "up", "down"};
-  int from[quillmoor::PAGE_COUNT], key[quillmoor::PAGE_COUNT];
-  for (int i = 0; i < quillmoor::PAGE_COUNT; ++i) from[i] = -1;
-  std::queue<int> todo;
-  todo.push(0);
-  from[0] = 0;
-  while (!todo.empty()) {
-    const int at = todo.front();
-    todo.pop();
-    const quillmoor::PageEntry& e = quillmoor::page_table[at];
-    const int next[] = {e.left, e.right, e.up, e.down};
-    for (int k = 0; k < 4; ++k) {
-      if (from[next[k]] != -1) continue;
-      from[next[k]] = at;
-      key[next[k]] = k;
-      todo.push(next[k]);
-    }
-  }
-  std::vector<const char*> keys;
-  for (int at = target; at != 0; at = from[at]) keys.insert(keys.begin(), names[key[at]]);
-  return keys;
-}
-
 // Rounds over the thirteen entries until an hour is filled, then Esc on the menu.
 std::string session_script() {
   Script s;
   while (s.frames() < SESSION_FRAMES) {
     for (int i = 0; i < quillmoor::PAGE_COUNT; ++i) {
       s.tap("home", 10);
-      for (const char* k : path_to(i)) s.tap(k, 10);
+      for (const char* k : capture::menu_keys_to(i)) s.tap(k, 10);
       s.tap("enter", 10);
       const int rows = quillmoor::page_table[i].rows;
       if (rows > 25) {

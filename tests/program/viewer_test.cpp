@@ -1,7 +1,6 @@
 // Opening and closing pages from the menu: when a page shows, in which colour, and what closes it.
 #include <gtest/gtest.h>
 
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -18,37 +17,12 @@ using testing_support::run_program;
 using testing_support::shows_menu;
 using testing_support::shows_rows;
 
-// The shortest run of cursor keys from entry 0 to `target` along the catalogue's neighbours.
-std::vector<std::string> path_to(int target) {
-  const char* names[] = {"left", "right", "up", "down"};
-  std::vector<int> from(quillmoor::PAGE_COUNT, -1), key(quillmoor::PAGE_COUNT, -1);
-  std::queue<int> todo;
-  todo.push(0);
-  from[0] = 0;
-  while (!todo.empty()) {
-    const int at = todo.front();
-    todo.pop();
-    const auto& e = page_table[at];
-    const int next[] = {e.left, e.right, e.up, e.down};
-    for (int k = 0; k < 4; ++k) {
-      if (from[std::size_t(next[k])] != -1) continue;
-      from[std::size_t(next[k])] = at;
-      key[std::size_t(next[k])] = k;
-      todo.push(next[k]);
-    }
-  }
-  std::vector<std::string> keys;
-  for (int at = target; at != 0; at = from[std::size_t(at)])
-    keys.insert(keys.begin(), names[key[std::size_t(at)]]);
-  return keys;
-}
-
 // Taps each key 10 frames apart, so every move finds the hold-off over; returns the script and
 // the frame in which the last step's key went down.
 std::string walk_to(int target, std::uint64_t& frame) {
   std::string script = "wait 10";
   frame = 10;
-  for (const std::string& k : path_to(target)) {
+  for (const std::string k : capture::menu_keys_to(target)) {
     script += ", tap " + k + ", wait 10";
     frame += 11;
   }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <queue>
 #include <set>
+
+#include "content/content.h"
 
 #include "pc/keyboard.h"
 #include "shell/main.h"
@@ -127,6 +130,30 @@ bool parse_key_script(std::string_view script, std::vector<KeyEvent>& events,
     if (comma == std::string_view::npos) return true;
     script.remove_prefix(comma + 1);
   }
+}
+
+std::vector<const char*> menu_keys_to(int entry) {
+  const char* names[] = {"left", "right", "up", "down"};
+  int from[quillmoor::PAGE_COUNT], key[quillmoor::PAGE_COUNT];
+  for (int i = 0; i < quillmoor::PAGE_COUNT; ++i) from[i] = -1;
+  std::queue<int> todo;
+  todo.push(0);
+  from[0] = 0;
+  while (!todo.empty()) {
+    const int at = todo.front();
+    todo.pop();
+    const quillmoor::PageEntry& e = quillmoor::page_table[at];
+    const int next[] = {e.left, e.right, e.up, e.down};
+    for (int k = 0; k < 4; ++k) {
+      if (from[next[k]] != -1) continue;
+      from[next[k]] = at;
+      key[next[k]] = k;
+      todo.push(next[k]);
+    }
+  }
+  std::vector<const char*> keys;
+  for (int at = entry; at != 0; at = from[at]) keys.insert(keys.begin(), names[key[at]]);
+  return keys;
 }
 
 SessionResult run_session(const SessionOptions& options) {

@@ -50,6 +50,10 @@ struct KeyEvent {
 bool parse_key_script(std::string_view script, std::vector<KeyEvent>& events,
                       std::string& bad_word);
 
+// The shortest run of cursor-key names (left, right, up, down) that moves the menu's bar from
+// entry 0 to `entry` along the catalogue's neighbours, for building key scripts.
+std::vector<const char*> menu_keys_to(int entry);
+
 struct SessionOptions {
   std::vector<KeyEvent> keys;
   std::vector<std::uint64_t> picture_frames;  // frames whose pictures are kept
