@@ -28,8 +28,9 @@ group_test=(
   tmux
 )
 # Making and checking the Debian package (`make deb`, scripts/check-install.sh): dpkg-shlibdeps and
-# file for the computed dependencies, and the checkers of man pages, desktop entry and metainfo.
-group_package=(dpkg-dev file fakeroot lintian man-db desktop-file-utils appstream)
+# file for the computed dependencies, the checkers of man pages, desktop entry and metainfo, and
+# the hicolor icon theme the icon is installed into.
+group_package=(dpkg-dev file fakeroot lintian man-db desktop-file-utils appstream hicolor-icon-theme)
 # The browser build (`make web`) and its tests in headless Chromium.
 group_web=(emscripten node-acorn chromium chromium-driver python3-selenium)
 
