@@ -87,9 +87,10 @@ int main(int argc, char** argv) {
   if (sign_off) std::fclose(sign_off);
 
   const render::Rasterizer rasterizer(render::console_font());
-  const render::Picture quill = crop(rasterizer.draw(capture::picture_of(result, MENU_FRAME)), QUILL);
-  const render::Picture icon = size < QUILL.h ? shrink(quill, size, size)
-                                              : render::sharp_scale(quill, size, size);
+  const render::Picture quill =
+      crop(rasterizer.draw(capture::picture_of(result, MENU_FRAME)), QUILL);
+  const render::Picture icon =
+      size < QUILL.h ? shrink(quill, size, size) : render::sharp_scale(quill, size, size);
   std::string error;
   if (!render::write_png(argv[2], icon, error)) {
     std::fprintf(stderr, "quillmoor-icon: %s\n", error.c_str());
