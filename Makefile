@@ -39,8 +39,11 @@ sanitize:
 	ctest --preset tsan -j $(JOBS)
 
 # The files of the last install, staging folder included, are listed in build/app/installed.txt;
-# uninstall removes them.
-install: build
+# uninstall removes them. A tree built already is only brought up to date, not configured again,
+# so `sudo make install` after `make build` leaves the build folder the user's.
+install:
+	@[ -f build/app/CMakeCache.txt ] || $(MAKE) --no-print-directory build
+	cmake --build build/app -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install build/app --prefix "$(PREFIX)"
 	awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' build/app/install_manifest.txt \
 	  > build/app/installed.txt
