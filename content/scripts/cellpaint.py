@@ -53,8 +53,11 @@ def pick(steps, level):
 class Picture:
     """80 columns by `rows` cells; samples at (2 * column + i, 2 * row + j)."""
 
-    def __init__(self, rows):
+    def __init__(self, rows, bright_pair=None):
         self.rows = rows
+        # A cell cut between two bright colours: by default the second keeps its dim pair;
+        # bright_pair(a, b, first, second) may decide otherwise.
+        self.bright_pair = bright_pair
         self.back = [[None] * WIDTH for _ in range(rows)]
         self.samples = [[None] * (2 * WIDTH) for _ in range(2 * rows)]
         self.overlay = {}
@@ -112,12 +115,17 @@ class Picture:
             # One ramp: the step most samples have, the lower one on a tie.
             return max(s, key=lambda t: (sum(1 for u in s if u == t), -s.index(t)))[:3]
         if tl == tr and bl == br:
-            return _halves(col(tl), col(bl), UPPER, LOWER)
+            return self.halves(col(tl), col(bl), UPPER, LOWER)
         if tl == bl and tr == br:
-            return _halves(col(tl), col(tr), LEFT, RIGHT)
+            return self.halves(col(tl), col(tr), LEFT, RIGHT)
         # Mixed: the most common tone wins, the first-met on a tie.
         best = max(s, key=lambda t: sum(1 for u in s if u == t))
         return None if best is None else best[:3]
+
+    def halves(self, a, b, first, second):
+        if a >= 8 and b >= 8 and a != b and self.bright_pair is not None:
+            return self.bright_pair(a, b, first, second)
+        return _halves(a, b, first, second)
 
     def canvas(self):
         canvas = Canvas(self.rows)
