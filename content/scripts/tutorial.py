@@ -44,14 +44,14 @@ WINDOWS = {
 NOTES = {
     "ozone": (
         "vesper",
-        "the swamp toad won the ansi category, and it earned it. ozone builds the whole "
-        "picture from one family of hues, greens from the darkest to the brightest, and "
-        "spends the two strong contrasts where they count: the yellow eyes and the black "
-        "line of the mouth. the skin is dithered with dark grey and black so that it reads "
-        "as warts and wet shadow rather than noise, and the bulrushes behind are kept dim "
-        "and thin so the toad stands forward. if anything the lily pads along the bottom "
-        "are scattered; fewer and larger would frame it better.",
-        "pick one colour family, and save your brightest cells for the focal point.",
+        "the bog king won the ansi category, and nobody argued. this is shading done "
+        "right: every cell of the toad is one step of one ramp, brown to gold, chosen by where "
+        "the light falls, so the back swells and the flanks turn away. half blocks come only "
+        "where an edge crosses a cell, and each leg is parted from the body by one clean black "
+        "line. the swamp behind glows in rings of shading over green and rims every edge that "
+        "faces it; the brightest cells go to the gold eyes and the crown. only the lily pad "
+        "is plain.",
+        "shade with one ramp along the light, and let half blocks draw only the edges.",
     ),
     "pale comet": (
         "thornbury",
@@ -66,12 +66,13 @@ NOTES = {
     ),
     "driftwood": (
         "grimalkin",
-        "a sunset is the hardest subject to make fresh, and driftwood does it with bands: "
-        "rows of red, magenta and blue shading that stack into a sky, and a sun that sends "
-        "a column of glints across the sea. the headland on the right is solid and well "
-        "placed, its grass a strong edge against the sky. the beach is the weak part: the "
-        "sand and the logs fill a third of the picture with large flat shapes, and they "
-        "pull the eye away from the sun.",
+        "a sunset is the hardest subject to make fresh, and driftwood grades it well: one "
+        "ramp, a band a row, night blue through heather to red and gold, each band meeting "
+        "the next in a row of checkered cells and bowing up round the sun. the basalt "
+        "headland is built from prisms lit on their sunward faces, with staggered joints, and"
+        " the gulls fly only where the sky is plain, so none sits on a box. the beach is the "
+        "weak part: the dunes are stripes more than shapes, and the log lies heavily across "
+        "the front.",
         "the foreground should lead the eye into a picture, not wall it off.",
     ),
     "halcyon": (
@@ -125,12 +126,12 @@ NOTES = {
     ),
     "ember": (
         "vesper",
-        "a typographic logo with curls of flame rising from the letters. the letterforms "
-        "are solid and evenly spaced, and the flames are drawn with a light hand, thinning "
-        "towards the tips just as a flame fades. the jurors wanted more ambition: the logo "
-        "is short and the flames are small, so the piece is over before it starts. a "
-        "taller flame, or one that grows out of a letter and bends across the word, would "
-        "make it sing.",
+        "a typographic logo set on fire, and this time ember dared: a row of curling tongues "
+        "runs the length of the word, thick with embers at the roots and thinning to single "
+        "strokes and sparks at the tips, and the tallest rises out of the b's stem like a "
+        "torch. the letterforms are solid and evenly spaced. what holds it back is the "
+        "letters themselves: plain outlines with a little stippling, they do not burn the way"
+        " the flames do.",
         "a logo needs one daring idea; the rest can stay plain.",
     ),
 }
