@@ -77,13 +77,13 @@ NOTES = {
     ),
     "halcyon": (
         "quince",
-        "a logo with a picture, and both halves are good. the letters are cut cleanly and "
-        "shaded from light cyan down into blue, with a white rim on the lit side, and the "
-        "tail of the y curls away with confidence. the kingfisher is a lovely piece of "
-        "colour: blue back, orange breast, a long dagger of a beak. the two halves do not "
-        "quite talk to each other yet, as the bird sits above the word rather than on it. "
-        "perching it on a letter would tie the piece together.",
-        "in a logo with a mascot, make the two touch.",
+        "a logo with a picture, and this year the two halves talk: the kingfisher stands on "
+        "the o, its tail falling across the n. the capitals are halcyon's own, slanted chrome: "
+        "white and cyan sky over a thin dark horizon, gold beneath it, with a blue shadow "
+        "under every stroke, and the whole word lies mirrored in still water below. the bird "
+        "is a lovely piece of colour: blue back, orange breast, a long dagger of a beak. the "
+        "reflection is a little busy; fewer ripples would read calmer.",
+        "give your letters a finish of your own: it signs the piece before your name does.",
     ),
     "kestrel": (
         "vesper",
