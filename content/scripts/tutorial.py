@@ -89,10 +89,11 @@ NOTES = {
         "vesper",
         "the only comic of the round, and the jurors laughed. the joke works because the "
         "reading order is clear: the bird first, then the mouse, then the balloon, placed "
-        "where the eye arrives last. the meadow has a sunlit crest and a few daisies, and "
-        "the mouse needs no more than its ears and one eye to look startled. the kestrel "
-        "is the weak part: its red and yellow are laid in flat areas with hardly a shadow, "
-        "so it reads as a paper cut-out against the softly dithered sky.",
+        "where the eye arrives last, and the hovering bird's shadow already lies on the mouse "
+        "before a word is said. both figures are cel shaded like a newspaper strip, a darker "
+        "red along the bird's belly and wing edges, grey along the mouse's back, so they have "
+        "weight against the hazy sky. the weak part is the meadow, flecked evenly from edge "
+        "to edge, which competes with the figures.",
         "even in a cartoon, a shadow side gives a figure its weight.",
     ),
     "saltmarsh raven": (
