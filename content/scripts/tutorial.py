@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, \
     load_cells  # noqa: E402
+import lessons  # noqa: E402
 import packstyle as ps  # noqa: E402
 import standings as st  # noqa: E402
 
@@ -44,57 +45,43 @@ WINDOWS = {
 NOTES = {
     "ozone": (
         "vesper",
-        "the bog king won the ansi category, and nobody argued. this is shading done "
-        "right: every cell of the toad is one step of one ramp, brown to gold, chosen by where "
-        "the light falls, so the back swells and the flanks turn away. half blocks come only "
-        "where an edge crosses a cell, and each leg is parted from the body by one clean black "
-        "line. the swamp behind glows in rings of shading over green and rims every edge that "
-        "faces it; the brightest cells go to the gold eyes and the crown. only the lily pad "
-        "is plain.",
-        "shade with one ramp along the light, and let half blocks draw only the edges.",
+        "the bog king won, and nobody argued. each cell of the toad is one step of one ramp, "
+        "brown to gold, set by where the light falls, so the back swells and the flanks turn "
+        "away. half blocks only where an edge crosses a cell, one black line round each leg, a "
+        "green rim where the glow catches it: the brightest cells go to the eyes and the crown.",
+        "shade along the light with one ramp, and keep half blocks for the edges.",
     ),
     "pale comet": (
         "thornbury",
-        "one point behind, and the closest call of the round. the comet's tail is a long "
-        "diagonal of cyan and white that fades through the shading blocks into the stars, "
-        "and that diagonal leads the eye down to the dome on the peak. the ranges step back "
-        "in value, grey in front and blue behind: the oldest trick for depth and still the "
-        "best. the yellow slit in the dome is the one warm note in a cold picture, and it "
-        "is just right. the grey rocks in front, all of one value, could go darker still.",
-        "let one strong line carry the picture, and let values, not outlines, tell near "
-        "from far.",
+        "one point behind, the closest call of the round and its best composition. the comet's "
+        "tail is one long diagonal of cyan and white that fades through the shading blocks and "
+        "leads the eye to the dome on the peak; the ranges step back in value, grey in front, "
+        "blue behind. the yellow slit in the dome is the one warm note.",
+        "let one strong line carry the picture across all 80 columns.",
     ),
     "driftwood": (
         "grimalkin",
-        "a sunset is the hardest subject to make fresh, and driftwood grades it well: one "
-        "ramp, a band a row, night blue through heather to red and gold, each band meeting "
-        "the next in a row of checkered cells and bowing up round the sun. the basalt "
-        "headland is built from prisms lit on their sunward faces, with staggered joints, and"
-        " the gulls fly only where the sky is plain, so none sits on a box. the beach is the "
-        "weak part: the dunes are stripes more than shapes, and the log lies heavily across "
-        "the front.",
-        "the foreground should lead the eye into a picture, not wall it off.",
+        "driftwood grades a sunset well: four hues in one ramp, a band a row, each band meeting"
+        " the next in checkered cells and bowing up round the sun. the basalt prisms are lit on"
+        " their sunward faces, and the gulls fly only on plain sky. the beach is weaker: dunes "
+        "drawn as stripes, a heavy log.",
+        "the foreground should lead the eye in, not wall it off.",
     ),
     "halcyon": (
         "quince",
-        "a logo with a picture, and this year the two halves talk: the kingfisher stands on "
-        "the o, its tail falling across the n. the capitals are halcyon's own, slanted chrome: "
-        "white and cyan sky over a thin dark horizon, gold beneath it, with a blue shadow "
-        "under every stroke, and the whole word lies mirrored in still water below. the bird "
-        "is a lovely piece of colour: blue back, orange breast, a long dagger of a beak. the "
-        "reflection is a little busy; fewer ripples would read calmer.",
-        "give your letters a finish of your own: it signs the piece before your name does.",
+        "a logo with a picture, and the halves talk: the kingfisher stands on the o. the "
+        "capitals are halcyon's own slanted chrome, cyan sky over a thin horizon cut sharp "
+        "against gold, mirrored in still water; the slant is drawn in half columns, so the "
+        "edges stay smooth. the ripples are a little busy.",
+        "give your letters a finish of your own.",
     ),
     "kestrel": (
         "vesper",
-        "the only comic of the round, and the jurors laughed. the joke works because the "
-        "reading order is clear: the bird first, then the mouse, then the balloon, placed "
-        "where the eye arrives last, and the hovering bird's shadow already lies on the mouse "
-        "before a word is said. both figures are cel shaded like a newspaper strip, a darker "
-        "red along the bird's belly and wing edges, grey along the mouse's back, so they have "
-        "weight against the hazy sky. the weak part is the meadow, flecked evenly from edge "
-        "to edge, which competes with the figures.",
-        "even in a cartoon, a shadow side gives a figure its weight.",
+        "the only comic of the round. the reading order is clear: bird, mouse, then the balloon"
+        " where the eye arrives last, and the bird's shadow already lies on the mouse. both "
+        "figures are cel shaded, darker along each underside, so they have weight. the flecked "
+        "meadow competes with them.",
+        "in a cartoon too, a shadow side gives a figure weight.",
     ),
     "saltmarsh raven": (
         "thornbury",
@@ -264,11 +251,16 @@ def note(c, i, e):
     juror, body, lesson = NOTES[e.artist]
     r = ps.para(c, tcol, frow, body, TEXT_W)
     r += 1
+    # The worked example: the technique this entry shows best, drawn small beside the note.
+    if e.artist == "pale comet":
+        r = lessons.composition_example(c, tcol, r, TEXT_W, os.path.join(ROOT, e.path), e.rows) + 1
+    elif e.artist in lessons.EXAMPLES:
+        r = lessons.EXAMPLES[e.artist](c, tcol, r, TEXT_W) + 1
     c.text(tcol, r, "the lesson:", ps.ACCENT)
     sig = f"- {juror}"
     c.text(tcol + TEXT_W - len(sig), r, sig, ps.HEAD)
     r = ps.para(c, tcol, r + 1, lesson, TEXT_W, ps.BRIGHT)
-    assert r <= frow + FRAME_H + 1, (e.artist, r - frow)
+    assert r <= frow + FRAME_H + 1, (e.artist, r - frow - FRAME_H - 1, "rows too many")
     assert tcol + TEXT_W <= WIDTH
 
 
@@ -278,10 +270,10 @@ def main():
                     sub="the jurors' notes on every entry of 1997")
     row += 1
     row = ps.para(c, 2, row,
-                  "notes on all nine entries, in the order of the results, from the four "
-                  "jurors. each note sits beside a piece cut from the entry itself; open the "
-                  "entry from the menu to see it whole. the four marks in each title are "
-                  "those of vesper, grimalkin, thornbury and quince, in that order.", 76)
+                  "the jurors' notes on all nine entries, best first, each beside a piece cut "
+                  "from the entry itself; with every ansi note, a worked example of what that "
+                  "entry does best: try it. the marks in each title are vesper's, grimalkin's, "
+                  "thornbury's and quince's.", 76)
     assert row <= FIRST_BLOCK - 1, row
 
     order = st.ranked("ansi") + st.ranked("ascii")
