@@ -201,9 +201,7 @@ def turf_top(x):
 # with wind ridges; one log lying across it with its shadow.
 # ---------------------------------------------------------------------------------------------
 WET = ramp((MEDIUM, 5, 6), (LIGHT, 13, 6), (LIGHT, 12, 6))
-SAND = ramp((MEDIUM, 0, 6), (LIGHT, 0, 6), 6, (LIGHT, 14, 6), (MEDIUM, 14, 6))
-# The crests of two low dunes across the dry sand (sample rows), lit on the side facing the sun.
-CRESTS = [lambda x: 40.0 + 2.5 * math.sin(x / 26.0 + 0.3), lambda x: 45.5 + 1.5 * math.sin(x / 19.0 + 2.0)]
+SAND = ramp((MEDIUM, 0, 6), (LIGHT, 0, 6), 6, (LIGHT, 12, 6), (LIGHT, 14, 6))
 
 
 def waterline(x):
@@ -221,15 +219,13 @@ def beach(x, y):
         # Wet sand: a mirror of the sky, warm under the sun, heather further off.
         dc = abs(c - SUN_C)
         return WET[2] if dc < 4 else WET[1] if dc < 14 else WET[0]
-    # Dry sand: each dune bright along its crest, in shadow just behind it, lighter again as
-    # its back slope rises to the next one.
-    level = 0.55
-    for crest in CRESTS:
-        d = y - crest(x)
-        if -1.0 <= d < 0.0:
-            level = 0.7
-        elif d >= 0.0:
-            level = 0.75 - 0.5 * math.exp(-d / 2.0)
+    # Dry sand: catching the last light near the water, darker towards the viewer, crossed by
+    # the wind's ripple marks, short wavy dashes a shade darker.
+    t = (y - wl - 4) / (48 - wl - 4 + 0.01)
+    level = 0.85 - 0.6 * t
+    wave = y + 1.4 * math.sin(x / 7.0 + y * 0.9)
+    if int(wave) % 3 == 0 and (x // 9 + int(wave) // 3) % 4 != 0:
+        level -= 0.22
     return pick(SAND, level)
 
 

@@ -63,8 +63,8 @@ NOTES = {
         "grimalkin",
         "driftwood grades a sunset well: four hues in one ramp, a band a row, each band meeting"
         " the next in checkered cells and bowing up round the sun. the basalt prisms are lit on"
-        " their sunward faces, and the gulls fly only on plain sky. the beach is weaker: dunes "
-        "drawn as stripes, a heavy log.",
+        " their sunward faces, and the gulls fly only on plain sky. the beach is weaker: its "
+        "ripples barely show, and the log sits heavily.",
         "the foreground should lead the eye in, not wall it off.",
     ),
     "halcyon": (
