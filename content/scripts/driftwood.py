@@ -165,7 +165,8 @@ def headland(pic):
     for x in range(2 * HEAD_C, 160):
         top = turf_top(x)
         for y in range(max(0, int(top)), int(top) + 3):
-            pic.set(x, y, flat(10) if y == int(top) and x < 150 else flat(2))
+            lit = y == int(top) and x < 150 and (x // 3) % 3 != 2
+            pic.set(x, y, flat(10) if lit and (x // 2) % 5 < 2 else flat(2))
         for y in range(int(top) + 3, 2 * SHORE):
             if pic.samples[y][x] is None:
                 pic.set(x, y, SHADE[0])
