@@ -94,12 +94,12 @@ NOTES = {
     ),
     "lynx": (
         "grimalkin",
-        "a face in plain characters is a hard test, because every character is a stroke and "
-        "a wrong one shows. lynx builds it from the outside in: the tufted ears, the ruff "
-        "of fur along the cheeks in colons and zigzags, then the eyes, where the heaviest "
-        "characters sit, which is where the weight belongs. the whiskers are long straight "
-        "runs of dashes, the one place where the drawing turns mechanical; broken, curving "
-        "whiskers would feel alive.",
+        "a face in plain characters is a hard test, because every character is a stroke and a "
+        "wrong one shows. lynx builds it from the outside in: the tufted ears, the ruff of fur "
+        "along the cheeks in colons and zigzags, then the eyes, where the heaviest characters "
+        "sit, which is where the weight belongs. the whiskers fan out in three strokes a side, "
+        "the middle one kinked as if it twitched. only the brow is a little even, a row of "
+        "marks where a few would do.",
         "choose each character for its weight and direction, as a pen artist chooses a nib.",
     ),
     "fernfall": (
