@@ -105,7 +105,7 @@ NOTES = {
     "fernfall": (
         "quince",
         "a full-rigged ship under sail, drawn with patience: the yards, the sails bellied "
-        "out with colons and the row of gunports along the hull are all there, and the "
+        "out between curved edges and the row of gunports along the hull are all there, and the "
         "waves below keep a steady rhythm of tildes and dashes. the piece is strong in "
         "detail and weaker in weight: sails, hull and sea share the same thin line, so "
         "nothing comes forward. a darker hull, filled with denser characters, would anchor "
