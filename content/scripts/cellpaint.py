@@ -15,7 +15,7 @@ How a cell comes out:
 An empty sample shows what lies under it (the background, or an earlier layer).
 """
 
-from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK
+from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM
 
 SPACE = 0x20
 
@@ -88,10 +88,6 @@ class Picture:
             if isinstance(ch, str):
                 ch = ch.encode("cp437")[0]
             self.overlay[(c, r)] = (ch, fg, bg)
-
-    def under(self, c, r, fg):
-        """A character over what the cell shows, keeping its background colour."""
-        return self.resolve(c, r)[2]
 
     def resolve(self, c, r):
         if (c, r) in self.overlay:

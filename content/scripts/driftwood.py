@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import FULL, LIGHT, MEDIUM, DARK  # noqa: E402
 from cellpaint import Picture, ramp, pick, tone, flat, SPACE  # noqa: E402
 from entrykit import check_ansi_entry  # noqa: E402
 
@@ -145,6 +145,12 @@ BASALT = [(48, 3, 13), (51, 4, 12), (55, 3, 10), (58, 4, 9), (62, 3, 8), (65, 4,
           (72, 4, 5), (76, 4, 4)]
 
 
+def turf_top(x):
+    """The headland's skyline, in sample rows: low at the cliff's edge, up to the right."""
+    t = (159 - x) / (159 - 2 * HEAD_C + 2)
+    return 4.0 + 20.0 * t ** 1.7 + 0.8 * math.sin(x / 5.0)
+
+
 def headland(pic):
     for c0, w, top in BASALT:
         for c in range(c0, c0 + w):
@@ -173,12 +179,6 @@ def headland(pic):
     for x in range(2 * HEAD_C, 2 * HEAD_C + 3):
         for y in range(int(turf_top(x)) + 3, int(turf_top(x)) + 5 + (x % 3)):
             pic.set(x, y, flat(2))
-
-
-def turf_top(x):
-    """The headland's skyline, in sample rows: low at the cliff's edge, up to the right."""
-    t = (159 - x) / (159 - 2 * HEAD_C + 2)
-    return 4.0 + 20.0 * t ** 1.7 + 0.8 * math.sin(x / 5.0)
 
 
     # Fallen blocks at the foot, lit on the left, and the surf round them.

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import LIGHT, MEDIUM, DARK  # noqa: E402
 from cellpaint import Picture, ramp, tone, flat  # noqa: E402
 from entrykit import check_ansi_entry  # noqa: E402
 

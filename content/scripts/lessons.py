@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, load_cells  # noqa: E402
+from ansiwriter import FULL, LIGHT, MEDIUM, DARK, load_cells  # noqa: E402
 from cellpaint import Picture, flat, pick, ramp  # noqa: E402
 
 LABEL, NOTE, DIM = 13, 7, 8  # "try it" in magenta, the captions light grey, rulers dark grey

@@ -295,7 +295,6 @@ def foreground(c, rnd):
                 continue
             if r == r0:
                 ridge = c.get(x, r)
-                back = (ridge[1] >> 4) if ridge and ridge[0] != 0x20 else 0
                 if int(t) % 2:
                     # the bank's edge in the lower half: the ridge above, the rim below
                     up = ridge[1] & 15 if ridge and ridge[0] == FULL else 5
