@@ -231,7 +231,7 @@ def beach(x, y):
 
 
 # The log: from (x0, y0) to (x1, y1) in samples, radius in half rows.
-LOG = (8.0, 41.0, 96.0, 44.5, 2.2)
+LOG = (10.0, 40.0, 84.0, 45.5, 1.8)
 WOOD = [flat(8), flat(8), flat(7), flat(7), flat(15)]  # plain steps: half blocks round the trunk
 
 
