@@ -134,8 +134,8 @@ TEST(GoldenContent, StillPageAndScrolledPage) {
 }
 
 TEST(GoldenContent, BarAtPulseLevels) {
-  for (std::uint8_t level : {0, 21, 42, 63}) {
-    EXPECT_TRUE(golden::matches(rasterizer.draw(menu_with_bar(level)),
+  for (const int level : {0, 21, 42, 63}) {
+    EXPECT_TRUE(golden::matches(rasterizer.draw(menu_with_bar(std::uint8_t(level))),
                                 "content-bar-" + std::to_string(level)));
   }
 }
@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "wait 40, press down, wait 1, release down, wait 30, "
                     "tap esc, wait 40, tap esc, wait 20, tap esc",
                     70, 1}),
-    [](const ::testing::TestParamInfo<ProgramCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<ProgramCase>& program_case) {
+      std::string name = program_case.param.name;
       for (char& ch : name) {
         if (ch == '-') ch = '_';
       }
