@@ -16,10 +16,12 @@
 #include "render/png.h"
 #include "render/rasterizer.h"
 #include "render/scale.h"
+#include "support/snapshot.h"
 
 namespace {
 
 using pc::Snapshot;
+using support::put;
 
 const render::Rasterizer rasterizer(render::console_font());
 
@@ -37,11 +39,6 @@ Snapshot mode3() {
   for (int c = 0; c < 16; ++c) s.colours[std::size_t(c)] = defaults[c];
   s.cursor_enabled = false;
   return s;
-}
-
-void put(Snapshot& s, int row, int col, std::uint8_t ch, std::uint8_t attr) {
-  s.cells[std::size_t(row * 80 + col) * 2] = ch;
-  s.cells[std::size_t(row * 80 + col) * 2 + 1] = attr;
 }
 
 void text(Snapshot& s, int row, int col, const char* str, std::uint8_t attr) {

@@ -42,7 +42,7 @@ std::vector<Case> cases() {
        1,
        {{0, 0, 'A', 0x0F}, {0, 1, 'B', 0x09}}},
       {"sgr 1 twice stays bold", kEsc + "1;1;31mA", 1, {{0, 0, 'A', 0x0C}}},
-      {"pablodraw style run", kEsc + "0;1;34mA", 1, {{0, 0, 'A', 0x09}}},
+      {"reset and colours in one sequence", kEsc + "0;1;34mA", 1, {{0, 0, 'A', 0x09}}},
       {"sgr 5 is the blink bit", kEsc + "5;44mA", 1, {{0, 0, 'A', 0x97}}},
       {"sgr 7 swaps the colours", kEsc + "31;44;7mA", 1, {{0, 0, 'A', 0x41}}},
       {"sgr 7 keeps bold on the foreground", kEsc + "1;31;44;7mA", 1, {{0, 0, 'A', 0x49}}},

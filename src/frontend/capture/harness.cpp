@@ -66,6 +66,7 @@ void FileTrace::event(std::uint64_t frame, std::string_view name, std::string_vi
 }
 
 void TraceRecorder::event(std::uint64_t frame, std::string_view name, std::string_view values) {
+  events_.push_back({frame, std::string(name), std::string(values)});
   std::string line = std::to_string(frame);
   line += ' ';
   line += name;

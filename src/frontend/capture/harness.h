@@ -14,16 +14,25 @@
 
 namespace capture {
 
-// Keeps every trace line, "<frame> <event> <values>", as the capture tool writes them.
+// One device event as the trace reports it.
+struct TraceEvent {
+  std::uint64_t frame;
+  std::string name;
+  std::string values;
+};
+
+// Keeps every trace event, and its line "<frame> <event> <values>" as the capture tool writes it.
 class TraceRecorder : public pc::TraceSink {
  public:
   void event(std::uint64_t frame, std::string_view name, std::string_view values) override;
+  const std::vector<TraceEvent>& events() const { return events_; }
   const std::vector<std::string>& lines() const { return lines_; }
   // Index of the first line at or after `from` that ends with `event_and_values` (frame not
   // compared), or -1.
   int find(std::string_view event_and_values, int from = 0) const;
 
  private:
+  std::vector<TraceEvent> events_;
   std::vector<std::string> lines_;
 };
 
