@@ -21,7 +21,7 @@ struct TestFont {
   std::uint8_t glyphs[256][16] = {};
   TestFont() {
     for (int r = 0; r < 16; ++r) {
-      glyphs['R'][r] = std::uint8_t(r + 1);  // bits 0-4; never 0, so every row shows
+      glyphs[std::uint8_t('R')][r] = std::uint8_t(r + 1);  // bits 0-4; never 0, so every row shows
       glyphs[0xDB][r] = 0xFF;
       glyphs[0xC3][r] = 0xFF;
       glyphs[0xDF][r] = 0x01;

@@ -71,7 +71,10 @@ std::string printable(std::string_view text) {
 }
 
 std::string quoted(std::string_view word) {
-  return "'" + printable(word) + "'";
+  std::string out(1, '\'');
+  out += printable(word);
+  out += '\'';
+  return out;
 }
 
 int usage_error(std::string_view what, std::string_view word) {
