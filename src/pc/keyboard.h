@@ -35,6 +35,12 @@ struct KeyBytes {
 };
 KeyBytes key_bytes(Set1Key key, bool down);
 
+inline constexpr std::uint16_t KEYBOARD_DATA = 0x60;
+inline constexpr std::uint16_t SYSTEM_CONTROL_B = 0x61;
+inline constexpr std::uint8_t PORT_B_ACKNOWLEDGE = 0x80;  // pulsed high: the byte is taken
+inline constexpr std::uint16_t PIC_COMMAND = 0x20;
+inline constexpr std::uint8_t PIC_END_OF_INTERRUPT = 0x20;  // non-specific
+
 // Port 0x60 holds the byte of the interrupt in progress; port 0x61 is system control port B,
 // whose bit 7 pulsed high acknowledges the byte.
 class KeyboardController {
@@ -58,7 +64,7 @@ class InterruptController {
  public:
   void begin_irq1() { in_service_ = true; }
   void write_command(std::uint8_t value) {
-    if (value == 0x20) in_service_ = false;
+    if (value == PIC_END_OF_INTERRUPT) in_service_ = false;
   }
   bool irq1_in_service() const { return in_service_; }
 

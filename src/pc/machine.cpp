@@ -1,8 +1,10 @@
 #include "pc/machine.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 
 namespace pc {
@@ -20,11 +22,39 @@ constexpr Ticks NEVER = ~Ticks(0);
 // What serves interrupt 9 before a program takes it over: the BIOS handler. There is no keyboard
 // buffer behind it here, so it takes the byte, acknowledges it and drops it.
 void bios_keyboard_handler() {
-  const std::uint8_t port_b = inb(0x61);
-  (void)inb(0x60);
-  outb(0x61, port_b | 0x80);
-  outb(0x61, port_b);
-  outb(0x20, 0x20);
+  const std::uint8_t port_b = inb(SYSTEM_CONTROL_B);
+  (void)inb(KEYBOARD_DATA);
+  outb(SYSTEM_CONTROL_B, port_b | PORT_B_ACKNOWLEDGE);
+  outb(SYSTEM_CONTROL_B, port_b);
+  outb(PIC_COMMAND, PIC_END_OF_INTERRUPT);
+}
+
+// Set while an interrupt handler runs on this thread. On the real-time clock the handler runs on
+// the front end's thread while the program runs on its own: all it may touch is the keyboard
+// controller and the interrupt controller (guarded by the interrupt mutex), the vectors and
+// memory the program shares atomically. Display state and the clock belong to the CPU thread.
+thread_local bool in_interrupt_handler = false;
+
+[[noreturn]] void fatal(const char* what) {
+  std::fprintf(stderr, "quillmoor: %s\n", what);
+  std::abort();
+}
+
+// The services an interrupt handler may use: the keyboard controller's ports and the interrupt
+// controller's. The same rule holds on both clocks, so tests on the virtual clock catch a
+// handler that would race on the real-time one.
+void check_handler_port(std::uint16_t port) {
+  if (in_interrupt_handler && port != KEYBOARD_DATA && port != SYSTEM_CONTROL_B &&
+      port != PIC_COMMAND) {
+    fatal("an interrupt handler used a port other than 0x20, 0x60 and 0x61");
+  }
+}
+
+void check_not_in_handler(const char* service) {
+  if (in_interrupt_handler) {
+    std::fprintf(stderr, "quillmoor: an interrupt handler called %s\n", service);
+    std::abort();
+  }
 }
 
 // If the program falls this far behind the wall clock (the process was stopped, the machine was
@@ -37,28 +67,31 @@ Machine::Machine(Clock clock, const VgaPowerOn& power_on)
     : clock_(clock),
       vga_(video_ram, bios_data_area, log_),
       power_on_vector9_(bios_keyboard_handler) {
+  // One PC at a time: its memory is the process's, and the services find it through the slot.
   Machine* expected = nullptr;
-  const bool only_one = current_machine.compare_exchange_strong(expected, this);
-  assert(only_one && "one PC at a time: its memory is the process's");
-  (void)only_one;
+  if (!current_machine.compare_exchange_strong(expected, this)) {
+    throw std::logic_error("a second pc::Machine while one exists");
+  }
   vga_.power_on(power_on);
   vectors_[9] = power_on_vector9_;
   epoch_ = std::chrono::steady_clock::now();
 }
 
 Machine::~Machine() {
-  current_machine.store(nullptr);
+  Machine* self = this;
+  current_machine.compare_exchange_strong(self, nullptr);
 }
 
 Machine& Machine::current() {
-  return *current_machine.load(std::memory_order_relaxed);
+  Machine* m = current_machine.load(std::memory_order_relaxed);
+  if (!m) fatal("a PC service was called with no pc::Machine");
+  return *m;
 }
 
 int Machine::run(Program program, int argc, char** argv, char** envp) {
   epoch_ = std::chrono::steady_clock::now() - (wall(now_) - epoch_);
   const int status = program(argc, argv, envp);
   log_.emit("exit", {status});
-  finished_ = true;
   return status;
 }
 
@@ -111,7 +144,9 @@ void Machine::interrupt(std::uint8_t byte) {
   kbc_.load(byte);
   pic_.begin_irq1();
   if (clock_ == Clock::virtual_time) log_.emit("key", {byte});
+  in_interrupt_handler = true;
   vectors_[9].load()();
+  in_interrupt_handler = false;
 }
 
 Ticks Machine::next_key_time() const {
@@ -169,10 +204,11 @@ void Machine::advance_to(Ticks target) {
 }
 
 std::uint8_t Machine::inb(std::uint16_t port) {
+  check_handler_port(port);
   switch (port) {
-    case 0x60:
+    case KEYBOARD_DATA:
       return kbc_.read_data();
-    case 0x61:
+    case SYSTEM_CONTROL_B:
       return kbc_.read_port_b();
     default:
       return vga_.read(port, now_);
@@ -180,11 +216,12 @@ std::uint8_t Machine::inb(std::uint16_t port) {
 }
 
 void Machine::outb(std::uint16_t port, std::uint8_t value) {
+  check_handler_port(port);
   switch (port) {
-    case 0x20:
+    case PIC_COMMAND:
       pic_.write_command(value);
       break;
-    case 0x61:
+    case SYSTEM_CONTROL_B:
       kbc_.write_port_b(value);
       break;
     default:
@@ -194,8 +231,9 @@ void Machine::outb(std::uint16_t port, std::uint8_t value) {
 }
 
 void Machine::poll_port(std::uint16_t port, std::uint8_t mask, std::uint8_t want) {
+  check_not_in_handler("poll_port");
   check_stop_request();
-  if (port != 0x3DA) {
+  if (port != INPUT_STATUS_1) {
     // Any other port changes only through an interrupt: read, and halt between reads.
     while ((inb(port) & mask) != want) halt();
     return;
@@ -215,6 +253,7 @@ void Machine::poll_port(std::uint16_t port, std::uint8_t mask, std::uint8_t want
 }
 
 void Machine::halt() {
+  check_not_in_handler("halt");
   check_stop_request();
   const Ticks edge = frame_start(frame_of(now_) + 1);
   if (clock_ == Clock::virtual_time) {
@@ -233,6 +272,7 @@ void Machine::halt() {
 }
 
 void Machine::int10(Regs& regs) {
+  check_not_in_handler("int10");
   vga_.bios(regs);
 }
 
@@ -246,6 +286,7 @@ void Machine::set_vector(std::uint8_t vector, InterruptHandler handler) {
 }
 
 int Machine::print(const char* text) {
+  check_not_in_handler("print");
   const std::size_t length = std::strlen(text);
   if (std::fputs(text, stdout_) < 0 || std::fflush(stdout_) != 0) return -1;
   return int(length);

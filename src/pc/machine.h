@@ -6,6 +6,7 @@
 // at machine times on the virtual clock, delivered from the front end's thread on the real one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -46,6 +47,7 @@ class Machine {
  public:
   using Program = int (*)(int argc, char** argv, char** envp);
 
+  // One machine at a time: a second one while another exists throws std::logic_error.
   explicit Machine(Clock clock, const VgaPowerOn& power_on = {});
   ~Machine();
   Machine(const Machine&) = delete;
@@ -54,17 +56,21 @@ class Machine {
   // Runs the program to its end on the calling thread and returns its exit status. Throws Stopped
   // if the frame limit or a stop request ends it first.
   int run(Program program, int argc, char** argv, char** envp);
-  bool finished() const { return finished_.load(); }
 
   // Virtual clock: the keyboard sends `byte` at machine time `when` (bytes at the same time arrive
   // in the order they were scheduled).
   void schedule_key_byte(Ticks when, std::uint8_t byte);
-  // Real-time clock, any thread: the keyboard sends `byte` now.
+  // Real-time clock, any thread: the keyboard sends `byte` now. The handler that vector 9 holds
+  // runs on the calling thread: it may use ports 0x20, 0x60 and 0x61, the vector service and
+  // atomic memory only (a handler that uses another port or service ends the process, on both
+  // clocks).
   void deliver_key_byte(std::uint8_t byte);
   void deliver_key(Set1Key key, bool down);
 
   // Virtual clock: a program still running when frame `frame` begins is stopped.
-  void set_frame_limit(std::uint64_t frame) { stop_time_ = frame_start(frame); }
+  void set_frame_limit(std::uint64_t frame) {
+    stop_time_ = frame_start(std::min(frame, LAST_FRAME + 1));
+  }
   // Any thread: the program's next wait throws Stopped.
   void request_stop();
 
@@ -131,7 +137,6 @@ class Machine {
   std::uint64_t schedule_order_ = 0;
   Ticks stop_time_ = ~Ticks(0);
   std::atomic<bool> stop_requested_{false};
-  std::atomic<bool> finished_{false};
 
   FrameSink* frames_ = nullptr;
   std::uint64_t edge_frame_ = 0;  // the next frame whose retrace end will be reported

@@ -2,8 +2,9 @@
 // which it happens.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 #include "pc/timing.h"
@@ -25,7 +26,21 @@ class EventLog {
   void attach(TraceSink* sink) { sink_ = sink; }
   bool listening() const { return sink_ != nullptr; }
 
-  void emit(std::string_view name, std::initializer_list<int> values);
+  // An event with up to eight decimal values.
+  template <std::size_t N>
+  void emit(std::string_view name, const int (&values)[N]) {
+    static_assert(N >= 1 && N <= 8);
+    if (!sink_) return;
+    // Each value takes at most 11 characters ("-2147483648") and a space before it: the text
+    // fits by construction.
+    char text[N * 12];
+    char* end = text;
+    for (std::size_t i = 0; i < N; ++i) {
+      if (i) *end++ = ' ';
+      end = std::to_chars(end, text + sizeof text, values[i]).ptr;
+    }
+    emit(name, std::string_view(text, std::size_t(end - text)));
+  }
   void emit(std::string_view name, std::string_view values);
 
  private:

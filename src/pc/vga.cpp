@@ -15,7 +15,7 @@ constexpr std::array<std::uint8_t, 16> MODE3_PALETTE = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 // CRT controller registers 0x00-0x18 of mode 3 (720x400, 9x16 cells).
-constexpr std::array<std::uint8_t, 0x19> MODE3_CRTC = {
+constexpr std::array<std::uint8_t, CRTC_REGISTER_COUNT> MODE3_CRTC = {
     0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
 
@@ -31,6 +31,12 @@ std::array<std::uint8_t, 3> ega_colour(int i) {
 constexpr std::uint16_t BDA_MODE = 0x49, BDA_COLUMNS = 0x4A, BDA_PAGE_SIZE = 0x4C,
                         BDA_CURSOR_POS = 0x50, BDA_CURSOR_TYPE = 0x60, BDA_PAGE = 0x62,
                         BDA_CRTC_PORT = 0x63, BDA_ROWS = 0x84, BDA_CHAR_HEIGHT = 0x85;
+
+constexpr int COLUMNS = 80;
+constexpr int PAGES = 8;  // of 4 KiB each in mode 3: all of display memory
+constexpr std::size_t PAGE_BYTES = VIDEO_MEMORY_BYTES / PAGES;
+// Whole 80-column rows display memory holds: a row index the BIOS acts on stays below this.
+constexpr int MEMORY_ROWS = int(VIDEO_MEMORY_BYTES / (COLUMNS * 2));
 
 }  // namespace
 
@@ -63,10 +69,10 @@ void Vga::load_mode3_registers() {
   dac_component_ = 0;
   attr_.fill(0);
   std::copy(MODE3_PALETTE.begin(), MODE3_PALETTE.end(), attr_.begin());
-  attr_[0x10] = 0x0C;  // blink enabled, line graphics enabled
-  attr_[0x12] = 0x0F;
-  attr_[0x13] = 0x08;  // 9-dot text: 8 means no shift
-  attr_address_ = 0x20;
+  attr_[ATTR_MODE_CONTROL] = MODE_CONTROL_BLINK | MODE_CONTROL_LINE_GRAPHICS;
+  attr_[ATTR_COLOUR_PLANE_ENABLE] = 0x0F;
+  attr_[ATTR_PEL_PANNING] = 0x08;  // 9-dot text: 8 means no shift
+  attr_address_ = ATTR_PALETTE_ADDRESS_SOURCE;
   attr_flip_flop_data_ = false;
   crtc_ = MODE3_CRTC;
   crtc_index_ = 0;
@@ -74,18 +80,20 @@ void Vga::load_mode3_registers() {
 
 std::uint8_t Vga::read(std::uint16_t port, Ticks now) {
   switch (port) {
-    case 0x3DA:
+    case INPUT_STATUS_1:
       reset_flip_flop();
       return input_status(now);
-    case 0x3C0:
+    case ATTRIBUTE_ADDRESS_DATA:
       return attr_address_;
-    case 0x3C1:
-      return (attr_address_ & 0x1F) < attr_.size() ? attr_[attr_address_ & 0x1F] : 0;
-    case 0x3C8:
+    case ATTRIBUTE_DATA_READ: {
+      const std::size_t index = attr_address_ & ATTR_INDEX_MASK;
+      return index < attr_.size() ? attr_[index] : 0;
+    }
+    case DAC_WRITE_INDEX:
       return dac_write_index_;
-    case 0x3D4:
+    case CRTC_INDEX:
       return crtc_index_;
-    case 0x3D5:
+    case CRTC_DATA:
       return crtc_index_ < crtc_.size() ? crtc_[crtc_index_] : 0;
     default:
       return 0xFF;
@@ -94,24 +102,26 @@ std::uint8_t Vga::read(std::uint16_t port, Ticks now) {
 
 void Vga::write(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case 0x3C0:
+    case ATTRIBUTE_ADDRESS_DATA:
       if (!attr_flip_flop_data_) {
-        attr_address_ = value & 0x3F;  // index in bits 0-4, palette address source in bit 5
+        attr_address_ = value & (ATTR_PALETTE_ADDRESS_SOURCE | ATTR_INDEX_MASK);
       } else {
-        const std::uint8_t index = attr_address_ & 0x1F;
+        const std::uint8_t index = attr_address_ & ATTR_INDEX_MASK;
         if (index < attr_.size()) {
           // Pel panning implements bits 0-3 only; the palette registers six bits.
-          attr_[index] = index == 0x13 ? (value & 0x0F) : index < 0x10 ? (value & 0x3F) : value;
-          if (index == 0x13) log_.emit("pan", {attr_[index]});
+          attr_[index] = index == ATTR_PEL_PANNING   ? (value & 0x0F)
+                         : index < ATTR_MODE_CONTROL ? (value & 0x3F)
+                                                     : value;
+          if (index == ATTR_PEL_PANNING) log_.emit("pan", {attr_[index]});
         }
       }
       attr_flip_flop_data_ = !attr_flip_flop_data_;
       break;
-    case 0x3C8:
+    case DAC_WRITE_INDEX:
       dac_write_index_ = value;
       dac_component_ = 0;
       break;
-    case 0x3C9:
+    case DAC_DATA:
       dac_pending_[std::size_t(dac_component_)] = value & 0x3F;
       if (++dac_component_ == 3) {
         dac_[dac_write_index_] = dac_pending_;
@@ -120,13 +130,14 @@ void Vga::write(std::uint16_t port, std::uint8_t value) {
         dac_component_ = 0;
       }
       break;
-    case 0x3D4:
+    case CRTC_INDEX:
       crtc_index_ = value;
       break;
-    case 0x3D5:
+    case CRTC_DATA:
       if (crtc_index_ < crtc_.size()) {
-        crtc_[crtc_index_] = crtc_index_ == 0x08 ? (value & 0x7F) : value;
-        if (crtc_index_ == 0x08) log_.emit("rowscan", {crtc_[0x08]});
+        // Bit 7 of preset row scan is unused.
+        crtc_[crtc_index_] = crtc_index_ == CRTC_PRESET_ROW_SCAN ? (value & 0x7F) : value;
+        if (crtc_index_ == CRTC_PRESET_ROW_SCAN) log_.emit("rowscan", {crtc_[crtc_index_]});
       }
       break;
     default:
@@ -145,15 +156,21 @@ void Vga::bios(Regs& r) {
       break;
     case 0x02:
       log_.emit("curpos", {r.dh(), r.dl()});
-      if (r.bh() == 0) set_cursor_position(r.dh(), r.dl());
+      set_page_cursor(r.bh(), r.dh(), r.dl());
       break;
     case 0x06:
       if (r.al() == 0) log_.emit("clear", {r.bh(), r.ch(), r.cl(), r.dh(), r.dl()});
       scroll_up(r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl());
       break;
     case 0x08: {
-      const int pos = bios_data_[BDA_CURSOR_POS + 1] * 80 + bios_data_[BDA_CURSOR_POS];
-      r.ax = std::uint16_t(memory_[pos * 2 + 1] << 8 | memory_[pos * 2]);
+      // The cell under page BH's cursor as the data area holds it, which the program may have
+      // written anything into: a position past display memory wraps round inside it.
+      const int page = r.bh() % PAGES;
+      const std::uint8_t* cursor = bios_data_ + BDA_CURSOR_POS + 2 * page;
+      const std::size_t offset =
+          (std::size_t(page) * PAGE_BYTES + std::size_t(cursor[1] * COLUMNS + cursor[0]) * 2) %
+          VIDEO_MEMORY_BYTES;
+      r.ax = std::uint16_t(memory_[offset + 1] << 8 | memory_[offset]);
       break;
     }
     case 0x0F:
@@ -163,6 +180,14 @@ void Vga::bios(Regs& r) {
     default:
       break;
   }
+}
+
+std::uint8_t Vga::mode() const {
+  return bios_data_[BDA_MODE];
+}
+
+int Vga::text_rows() const {
+  return bios_data_[BDA_ROWS] + 1;
 }
 
 void Vga::set_mode(std::uint8_t al) {
@@ -193,31 +218,44 @@ void Vga::set_cursor_shape(std::uint8_t first, std::uint8_t last) {
     start = start ? std::uint8_t(start * 2 + 1) : 0;
     end = std::uint8_t(end * 2);
   }
-  crtc_[0x0A] = std::uint8_t((first & 0x20) | start);
-  crtc_[0x0B] = end;
+  crtc_[CRTC_CURSOR_START] = std::uint8_t((first & CURSOR_DISABLE) | start);
+  crtc_[CRTC_CURSOR_END] = end;
+}
+
+// The BIOS keeps a cursor for each of the eight pages and shows the active page's.
+void Vga::set_page_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t col) {
+  const int p = page % PAGES;
+  if (p == bios_data_[BDA_PAGE] % PAGES) {
+    set_cursor_position(row, col);
+    return;
+  }
+  bios_data_[BDA_CURSOR_POS + 2 * p] = col;
+  bios_data_[BDA_CURSOR_POS + 2 * p + 1] = row;
 }
 
 void Vga::set_cursor_position(std::uint8_t row, std::uint8_t col) {
   bios_data_[BDA_CURSOR_POS] = col;
   bios_data_[BDA_CURSOR_POS + 1] = row;
-  const int address = row * 80 + col;
-  crtc_[0x0E] = std::uint8_t(address >> 8);
-  crtc_[0x0F] = std::uint8_t(address);
+  const int address = row * COLUMNS + col;
+  crtc_[CRTC_CURSOR_HIGH] = std::uint8_t(address >> 8);
+  crtc_[CRTC_CURSOR_LOW] = std::uint8_t(address);
 }
 
 void Vga::scroll_up(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
                     std::uint8_t bottom, std::uint8_t right) {
-  const int last_row = std::min<int>(bottom, text_rows() - 1);
-  const int last_col = std::min<int>(right, 79);
+  // The window ends at the rows the BIOS reports (the data area's count, which a program can
+  // write) and at display memory's end.
+  const int last_row = std::min({int(bottom), text_rows() - 1, MEMORY_ROWS - 1});
+  const int last_col = std::min<int>(right, COLUMNS - 1);
   if (top > last_row || left > last_col) return;
   const int height = last_row - top + 1;
   const int shift = (lines == 0 || lines >= height) ? height : lines;
   for (int row = top; row <= last_row; ++row) {
     const int from = row + shift;
     for (int col = left; col <= last_col; ++col) {
-      std::uint8_t* cell = memory_ + (row * 80 + col) * 2;
+      std::uint8_t* cell = memory_ + (row * COLUMNS + col) * 2;
       if (from <= last_row) {
-        const std::uint8_t* src = memory_ + (from * 80 + col) * 2;
+        const std::uint8_t* src = memory_ + (from * COLUMNS + col) * 2;
         cell[0] = src[0];
         cell[1] = src[1];
       } else {
@@ -232,29 +270,31 @@ Snapshot Vga::snapshot(std::uint64_t frame) const {
   Snapshot s;
   s.frame = frame;
   s.text_mode = mode() == 3;
-  s.display_on = (attr_address_ & 0x20) != 0;
+  s.display_on = (attr_address_ & ATTR_PALETTE_ADDRESS_SOURCE) != 0;
   std::memcpy(s.cells.data(), memory_, s.cells.size());
-  const std::uint8_t mode_control = attr_[0x10];
-  const std::uint8_t colour_select = attr_[0x14];
+  const std::uint8_t mode_control = attr_[ATTR_MODE_CONTROL];
+  const std::uint8_t colour_select = attr_[ATTR_COLOUR_SELECT];
   auto dac_index = [&](std::uint8_t palette) {
     std::uint8_t index = palette & 0x3F;
-    if (mode_control & 0x80) index = std::uint8_t((index & 0x0F) | (colour_select & 0x03) << 4);
+    if (mode_control & MODE_CONTROL_SELECT_45) {
+      index = std::uint8_t((index & 0x0F) | (colour_select & 0x03) << 4);
+    }
     return std::uint8_t(index | (colour_select & 0x0C) << 4);
   };
   for (int c = 0; c < 16; ++c) {
     const auto& rgb = dac_[dac_index(attr_[std::size_t(c)])];
     s.colours[std::size_t(c)] = {rgb[0], rgb[1], rgb[2]};
   }
-  const auto& over = dac_[dac_index(attr_[0x11])];
+  const auto& over = dac_[dac_index(attr_[ATTR_OVERSCAN])];
   s.overscan = {over[0], over[1], over[2]};
-  s.pan = attr_[0x13];
-  s.row_scan = crtc_[0x08] & 0x1F;
-  s.blink_enabled = (mode_control & 0x08) != 0;
-  s.line_graphics = (mode_control & 0x04) != 0;
-  s.cursor_start = crtc_[0x0A] & 0x1F;
-  s.cursor_end = crtc_[0x0B] & 0x1F;
-  s.cursor_enabled = (crtc_[0x0A] & 0x20) == 0;
-  s.cursor_address = std::uint16_t(crtc_[0x0E] << 8 | crtc_[0x0F]);
+  s.pan = attr_[ATTR_PEL_PANNING];
+  s.row_scan = crtc_[CRTC_PRESET_ROW_SCAN] & SCANLINE_MASK;
+  s.blink_enabled = (mode_control & MODE_CONTROL_BLINK) != 0;
+  s.line_graphics = (mode_control & MODE_CONTROL_LINE_GRAPHICS) != 0;
+  s.cursor_start = crtc_[CRTC_CURSOR_START] & SCANLINE_MASK;
+  s.cursor_end = crtc_[CRTC_CURSOR_END] & SCANLINE_MASK;
+  s.cursor_enabled = (crtc_[CRTC_CURSOR_START] & CURSOR_DISABLE) == 0;
+  s.cursor_address = std::uint16_t(crtc_[CRTC_CURSOR_HIGH] << 8 | crtc_[CRTC_CURSOR_LOW]);
   return s;
 }
 

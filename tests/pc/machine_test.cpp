@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -155,9 +158,18 @@ TEST(RealTimeClock, KeysFromAnotherThreadWakeAHaltingProgram) {
   });
   EXPECT_EQ(m.run(wait_for_three, 0, nullptr, nullptr), 7);
   keyboard.join();
+  // Frames may or may not have passed; reading one must not race, and one read is whole.
   pc::Snapshot s;
   std::uint64_t seen = 0;
-  (void)frames.take_newer(s, seen);  // frames may or may not have passed; it must not race
+  if (frames.take_newer(s, seen)) {
+    EXPECT_EQ(s.frame + 1, seen) << "every frame is published, from frame 0 on";
+    EXPECT_LE(s.frame, m.frame());
+    EXPECT_TRUE(s.text_mode);
+    EXPECT_EQ(s.cells[0], 0x20);
+    EXPECT_EQ(s.cells[1], 0x07);
+  }
+  EXPECT_EQ(presses, 3);
+  EXPECT_EQ(m.lost_key_bytes(), 0);
 }
 
 TEST(RealTimeClock, StopRequestEndsAWait) {
@@ -172,6 +184,74 @@ TEST(RealTimeClock, StopRequestEndsAWait) {
   };
   EXPECT_THROW(m.run(forever, 0, nullptr, nullptr), pc::Stopped);
   stopper.join();
+}
+
+TEST(OneMachine, ASecondMachineIsRefusedAndTheFirstStaysCurrent) {
+  pc::Machine first(pc::Clock::virtual_time);
+  EXPECT_THROW(pc::Machine second(pc::Clock::virtual_time), std::logic_error);
+  EXPECT_EQ(&pc::Machine::current(), &first);
+  pc::outb(0x3D4, 0x0A);
+  EXPECT_EQ(pc::inb(0x3D4), 0x0A) << "the services still reach the first";
+}
+
+TEST(OneMachine, ANewMachineAfterTheLastOneEnds) {
+  { pc::Machine m(pc::Clock::virtual_time); }
+  pc::Machine again(pc::Clock::virtual_time);
+  EXPECT_EQ(&pc::Machine::current(), &again);
+}
+
+TEST(OneMachineDeathTest, AServiceWithNoMachineEndsTheProcess) {
+  EXPECT_DEATH(pc::halt(), "no pc::Machine");
+}
+
+// An interrupt handler may use the keyboard and interrupt controllers only: on the real-time
+// clock it runs on another thread than the program, and the display and clock are the program's.
+void handler_reading_the_status_port() {
+  (void)pc::inb(0x3DA);
+  pc::outb(0x20, 0x20);
+}
+void handler_that_waits() {
+  pc::halt();
+}
+
+TEST(InterruptHandlerDeathTest, AHandlerThatTouchesMoreThanTheKeyboardEndsTheProcess) {
+  EXPECT_DEATH(
+      {
+        pc::Machine m(pc::Clock::virtual_time);
+        pc::set_vector(9, handler_reading_the_status_port);
+        m.schedule_key_byte(10, 0x01);
+        pc::halt();
+      },
+      "interrupt handler used a port other than 0x20, 0x60 and 0x61");
+  EXPECT_DEATH(
+      {
+        pc::Machine m(pc::Clock::virtual_time);
+        pc::set_vector(9, handler_that_waits);
+        m.schedule_key_byte(10, 0x01);
+        pc::halt();
+      },
+      "interrupt handler called halt");
+}
+
+struct TraceLines : pc::TraceSink {
+  std::vector<std::string> lines;
+  void event(std::uint64_t frame, std::string_view name, std::string_view values) override {
+    lines.push_back(std::to_string(frame) + " " + std::string(name) + " " + std::string(values));
+  }
+};
+
+TEST(Trace, EventsOfTheWidestValuesAreWhole) {
+  pc::Ticks now = pc::frame_start(7);
+  pc::EventLog log(now);
+  TraceLines trace;
+  log.attach(&trace);
+  const int min = std::numeric_limits<int>::min();
+  log.emit("wide", {min, min, min, min, min, min, min, min});
+  log.emit("one", {0});
+  const std::string m = std::to_string(min);
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"7 wide " + m + " " + m + " " + m + " " + m +
+                                                       " " + m + " " + m + " " + m + " " + m,
+                                                   "7 one 0"}));
 }
 
 }  // namespace

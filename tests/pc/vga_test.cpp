@@ -1,6 +1,7 @@
 // The VGA model, driven through its ports and the BIOS the way a DOS program drives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "pc/machine.h"
@@ -213,6 +214,43 @@ TEST(Bios, CursorPositionAndReadAttribute) {
   bios(0x0200, 0, 0, 0x0304);
   EXPECT_EQ(bios(0x0800).ax, 0x9E00 | 'q');
   EXPECT_EQ(m.snapshot().cursor_address, 3 * 80 + 4);
+}
+
+// A program can write any cursor position and row count into the BIOS data area; the BIOS
+// functions that use them stay inside display memory.
+TEST(Bios, ReadAtACursorPastDisplayMemoryWrapsInsideIt) {
+  pc::Machine m(pc::Clock::virtual_time);
+  std::uint8_t* bda = pc::real_address(0x0040, 0);
+  bda[0x50] = 255;  // column
+  bda[0x51] = 255;  // row: (255 * 80 + 255) * 2 = 41310, past the 32 KiB
+  video()[41310 - 32768] = 'w';
+  video()[41310 - 32768 + 1] = 0x1F;
+  EXPECT_EQ(bios(0x0800).ax, 0x1F00 | 'w');
+}
+
+TEST(Bios, EachPageHasItsCursorAndItsMemory) {
+  pc::Machine m(pc::Clock::virtual_time);
+  video()[0x1000 + (2 * 80 + 3) * 2] = 'p';  // page 1 starts 4 KiB in
+  bios(0x0200, 0x0100, 0, 0x0203);           // page 1's cursor to row 2, column 3
+  EXPECT_EQ(m.snapshot().cursor_address, 0) << "page 0, the one shown, keeps its cursor";
+  EXPECT_EQ(bios(0x0800, 0x0100).al(), 'p');
+  EXPECT_EQ(bios(0x0800, 0x0900).al(), 'p') << "the BIOS has eight pages: 9 is 1";
+  EXPECT_EQ(bios(0x0800).al(), ' ');
+}
+
+TEST(Bios, ScrollStopsAtTheEndOfDisplayMemory) {
+  pc::Machine m(pc::Clock::virtual_time);
+  std::uint8_t* bda = pc::real_address(0x0040, 0);
+  bda[0x84] = 254;  // the BIOS now reports 255 rows, more than 32 KiB holds
+  const std::array<std::uint8_t, 256> data_area = [&] {
+    std::array<std::uint8_t, 256> copy;
+    std::copy(bda, bda + 256, copy.begin());
+    return copy;
+  }();
+  bios(0x0600, 0x4E00, 0x0000, 0xFF4F);  // blank rows 0-255 in yellow on red
+  EXPECT_EQ(video()[(203 * 80 + 79) * 2 + 1], 0x4E) << "the last whole row";
+  EXPECT_EQ(video()[204 * 160 + 1], 0x07) << "the part row after it stays";
+  EXPECT_TRUE(std::equal(data_area.begin(), data_area.end(), bda));
 }
 
 }  // namespace

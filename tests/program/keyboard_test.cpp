@@ -89,8 +89,8 @@ TEST(KbdIsr, NeverPassesAByteOnToThePreviousHandler) {
   pc::set_vector(9, previous_handler);
   previous_handler_runs = 0;
   quillmoor::kbd_install();
-  for (std::uint8_t b : {0x1E, 0x9E, 0x1D, 0x38, 0x53, 0xD3, 0xB8, 0x9D}) {
-    m.schedule_key_byte(m.now() + 1, b);
+  for (const int b : {0x1E, 0x9E, 0x1D, 0x38, 0x53, 0xD3, 0xB8, 0x9D}) {
+    m.schedule_key_byte(m.now() + 1, std::uint8_t(b));
     pc::halt();
   }
   EXPECT_EQ(previous_handler_runs, 0);

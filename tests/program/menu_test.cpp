@@ -107,7 +107,7 @@ TEST_P(MenuBar, IsWhereTheKeysPutIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigation, MenuBar, ::testing::ValuesIn(BAR_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // The labels the bar leaves go back to the attribute of the label text; only attribute bytes
 // change, never a character. The bar of entry 3 ends on an empty cell, which becomes character 0

@@ -134,6 +134,6 @@ INSTANTIATE_TEST_SUITE_P(Visits, PulseAcrossVisit,
                                            VisitCase{"reached_top", 112, 3},
                                            VisitCase{"reached_bottom", 47, 3},
                                            VisitCase{"idle_after_a_fall", 179, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& visit) { return std::string(visit.param.name); });
 
 }  // namespace

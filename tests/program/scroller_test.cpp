@@ -254,7 +254,7 @@ TEST_P(Scroller, ShowsThePositionTheKeysLead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Scroller, ::testing::ValuesIn(SCROLL_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // A move of PgUp, PgDn, Home or End reads no key until it ends: an Esc pressed and released
 // during it is never seen, one still held at its end closes the page there.

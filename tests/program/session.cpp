@@ -10,17 +10,6 @@
 namespace testing_support {
 namespace {
 
-class Recorder : public pc::TraceSink {
- public:
-  explicit Recorder(std::vector<TraceLine>& out) : out_(out) {}
-  void event(std::uint64_t frame, std::string_view name, std::string_view values) override {
-    out_.push_back({frame, std::string(name), std::string(values)});
-  }
-
- private:
-  std::vector<TraceLine>& out_;
-};
-
 // The program's sign-off goes here rather than into the test's output.
 struct NullFile {
   std::FILE* f = std::fopen("/dev/null", "w");
@@ -57,10 +46,11 @@ Run run_program(std::string_view script, std::uint64_t keep_frames, std::uint64_
   EXPECT_TRUE(capture::parse_key_script(script, options.keys, bad)) << "bad word " << bad;
   for (std::uint64_t f = 0; f < keep_frames; ++f) options.picture_frames.push_back(f);
   options.max_frames = max_frames;
-  Recorder recorder(run.trace);
+  capture::TraceRecorder recorder;
   options.trace = &recorder;
   options.program_stdout = null_out.f ? null_out.f : stdout;
   run.result = capture::run_session(options);
+  run.trace = recorder.events();
   return run;
 }
 

@@ -13,11 +13,7 @@
 
 namespace testing_support {
 
-struct TraceLine {
-  std::uint64_t frame;
-  std::string name;
-  std::string values;
-};
+using TraceLine = capture::TraceEvent;
 
 struct Run {
   capture::SessionResult result;

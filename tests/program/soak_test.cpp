@@ -101,7 +101,7 @@ class Driver {
   void press_random(const pc::Snapshot& p) {
     const bool green = testing_support::colour2_is(p, 0, 42, 0);
     for (int k = 0; k < KEY_COUNT; ++k) {
-      const std::uint32_t roll = rng_() % 1000;
+      const auto roll = std::uint32_t(rng_() % 1000);
       if (!held_[k]) {
         // Enter rarely, so that pages stay up a while; Esc only on a page.
         const std::uint32_t chance = k == ENTER ? 6 : k == ESC ? (green ? 8 : 0) : 12;

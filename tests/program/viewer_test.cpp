@@ -123,7 +123,7 @@ TEST_P(PageClose, OnlyWhenEnterAndEscAreBothUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PageClose, ::testing::ValuesIn(CLOSE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // Esc goes down before Enter is released on the menu: the page is drawn, closes as soon as Esc
 // is up, and the program carries on.

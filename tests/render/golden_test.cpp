@@ -16,10 +16,12 @@
 #include "render/png.h"
 #include "render/rasterizer.h"
 #include "render/scale.h"
+#include "support/snapshot.h"
 
 namespace {
 
 using pc::Snapshot;
+using support::put;
 
 const render::Rasterizer rasterizer(render::console_font());
 
@@ -37,11 +39,6 @@ Snapshot mode3() {
   for (int c = 0; c < 16; ++c) s.colours[std::size_t(c)] = defaults[c];
   s.cursor_enabled = false;
   return s;
-}
-
-void put(Snapshot& s, int row, int col, std::uint8_t ch, std::uint8_t attr) {
-  s.cells[std::size_t(row * 80 + col) * 2] = ch;
-  s.cells[std::size_t(row * 80 + col) * 2 + 1] = attr;
 }
 
 void text(Snapshot& s, int row, int col, const char* str, std::uint8_t attr) {
@@ -134,8 +131,8 @@ TEST(GoldenContent, StillPageAndScrolledPage) {
 }
 
 TEST(GoldenContent, BarAtPulseLevels) {
-  for (std::uint8_t level : {0, 21, 42, 63}) {
-    EXPECT_TRUE(golden::matches(rasterizer.draw(menu_with_bar(level)),
+  for (const int level : {0, 21, 42, 63}) {
+    EXPECT_TRUE(golden::matches(rasterizer.draw(menu_with_bar(std::uint8_t(level))),
                                 "content-bar-" + std::to_string(level)));
   }
 }
@@ -188,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "wait 40, press down, wait 1, release down, wait 30, "
                     "tap esc, wait 40, tap esc, wait 20, tap esc",
                     70, 1}),
-    [](const ::testing::TestParamInfo<ProgramCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<ProgramCase>& program_case) {
+      std::string name = program_case.param.name;
       for (char& ch : name) {
         if (ch == '-') ch = '_';
       }

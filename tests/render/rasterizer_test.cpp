@@ -5,11 +5,14 @@
 #include <array>
 #include <cstring>
 
+#include "support/snapshot.h"
+
 namespace {
 
 using pc::Snapshot;
 using render::Picture;
 using render::Rasterizer;
+using support::put;
 
 // A tiny font whose glyphs make each dot checkable: glyph rows are the row number itself for
 // 'R' (so the scan line drawn can be read off the dots), solid for 0xDB and 0xC3 (line graphics,
@@ -18,7 +21,7 @@ struct TestFont {
   std::uint8_t glyphs[256][16] = {};
   TestFont() {
     for (int r = 0; r < 16; ++r) {
-      glyphs['R'][r] = std::uint8_t(r + 1);  // bits 0-4; never 0, so every row shows
+      glyphs[std::uint8_t('R')][r] = std::uint8_t(r + 1);  // bits 0-4; never 0, so every row shows
       glyphs[0xDB][r] = 0xFF;
       glyphs[0xC3][r] = 0xFF;
       glyphs[0xDF][r] = 0x01;
@@ -42,11 +45,6 @@ Snapshot blank() {
   }
   s.cursor_enabled = false;
   return s;
-}
-
-void put(Snapshot& s, int row, int col, std::uint8_t ch, std::uint8_t attr) {
-  s.cells[std::size_t(row * 80 + col) * 2] = ch;
-  s.cells[std::size_t(row * 80 + col) * 2 + 1] = attr;
 }
 
 std::uint32_t colour(const Snapshot& s, int c) {

@@ -1,4 +1,4 @@
-// Files in the byte forms that real editors save, converted end to end.
+// Files in the byte forms that ANSI editors save, converted end to end.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,29 +21,29 @@ Conversion convert_fixture(const std::string& name) {
   return convert(data);
 }
 
-TEST(Fixtures, TheDrawCursorPositioning) {
-  const Conversion conv = convert_fixture("thedraw.ans");
+TEST(Fixtures, AbsoluteCursorPositioning) {
+  const Conversion conv = convert_fixture("absolute-positioning.ans");
   ASSERT_TRUE(conv.sauce);
   EXPECT_EQ(conv.image.rows(), 6);
   EXPECT_EQ(conv.image.at(0, 0), (Cell{0xC9, 0x1F}));
   EXPECT_EQ(conv.image.at(0, 11), (Cell{0xBB, 0x1F}));
-  EXPECT_EQ(row_text(conv.image, 1).substr(1, 10), " thedraw  ");
-  EXPECT_EQ(conv.image.at(1, 2), (Cell{'t', 0x1E}));
+  EXPECT_EQ(row_text(conv.image, 1).substr(1, 10), " absolute ");
+  EXPECT_EQ(conv.image.at(1, 2), (Cell{'a', 0x1E}));
   EXPECT_EQ(conv.image.at(2, 19), (Cell{0xB0, 0x03}));
   EXPECT_TRUE(is_empty(conv.image.at(2, 18)));
   EXPECT_EQ(conv.image.at(4, 69), (Cell{'t', 0x08}));
   for (int col = 0; col < kColumns; ++col) EXPECT_TRUE(is_empty(conv.image.at(5, col)));
 }
 
-TEST(Fixtures, PabloDrawRunsSaveRestoreAndComments) {
-  const Conversion conv = convert_fixture("pablodraw.ans");
+TEST(Fixtures, RunsSaveRestoreAndComments) {
+  const Conversion conv = convert_fixture("save-restore-comments.ans");
   ASSERT_TRUE(conv.sauce);
   EXPECT_EQ(conv.sauce->comments,
             (std::vector<std::string>{"drawn for the converter's tests", "second comment line"}));
   EXPECT_EQ(conv.image.rows(), 3);
   EXPECT_EQ(conv.image.at(0, 0), (Cell{0xDC, 0x09}));
   EXPECT_EQ(conv.image.at(0, 3), (Cell{0xDF, 0x31}));
-  EXPECT_EQ(conv.image.at(0, 9), (Cell{'p', 0x1B}));
+  EXPECT_EQ(conv.image.at(0, 9), (Cell{'s', 0x1B}));
   EXPECT_EQ(conv.image.at(1, 0), (Cell{0xFE, 0x05}));
   EXPECT_EQ(conv.image.at(1, 1), (Cell{'!', 0x0F}));  // written after the restore
   EXPECT_EQ(conv.image.at(1, 11), (Cell{0xB2, 0x5D}));

@@ -14,16 +14,25 @@
 
 namespace capture {
 
-// Keeps every trace line, "<frame> <event> <values>", as the capture tool writes them.
+// One device event as the trace reports it.
+struct TraceEvent {
+  std::uint64_t frame;
+  std::string name;
+  std::string values;
+};
+
+// Keeps every trace event, and its line "<frame> <event> <values>" as the capture tool writes it.
 class TraceRecorder : public pc::TraceSink {
  public:
   void event(std::uint64_t frame, std::string_view name, std::string_view values) override;
+  const std::vector<TraceEvent>& events() const { return events_; }
   const std::vector<std::string>& lines() const { return lines_; }
   // Index of the first line at or after `from` that ends with `event_and_values` (frame not
   // compared), or -1.
   int find(std::string_view event_and_values, int from = 0) const;
 
  private:
+  std::vector<TraceEvent> events_;
   std::vector<std::string> lines_;
 };
 
@@ -46,7 +55,8 @@ struct KeyEvent {
 // Parses a key script: comma-separated steps `press KEY`, `release KEY`, `tap KEY` (press, one
 // frame, release), `wait N` (N frames), `byte 0xNN`. Every step acts in the middle of the current
 // frame, which starts at 0; steps with no wait between them act at the same moment, in order.
-// On a bad script returns false and puts the offending word in `bad_word`.
+// On a bad script (also one whose time runs past pc::LAST_FRAME) returns false and puts the
+// offending word in `bad_word`.
 bool parse_key_script(std::string_view script, std::vector<KeyEvent>& events,
                       std::string& bad_word);
 

@@ -128,7 +128,8 @@ TEST(FrameEncoder, ColourTwoChangeRepaintsOnlyColourTwoCells) {
     if (i >= 100 && i < 105) attr = 0x12;  // colour 2 letters on blue
     if (i == 300) attr = 0x21;             // a blank on colour 2: its background shows
     if (i == 301) attr = 0x02;             // a blank in colour 2: shows nothing of it
-    s.cells[std::size_t(2 * i)] = i == 300 || i == 301 ? ' ' : std::uint8_t('a' + i % 26);
+    s.cells[std::size_t(2 * i)] =
+        i == 300 || i == 301 ? std::uint8_t(' ') : std::uint8_t('a' + i % 26);
     s.cells[std::size_t(2 * i + 1)] = attr;
     if (i < CELLS && i != 301 && ((attr & 0x0F) == 2 || (attr >> 4) == 2)) colour_two.insert(i);
   }

@@ -16,17 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/process.h"
+
 namespace terminal::test {
 
+using support::shell_output;
 inline std::string run_command(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
+  return shell_output(command);
 }
 
 inline std::string read_file(const std::string& path) {

@@ -26,6 +26,7 @@
 #include "render/png.h"
 #include "render/rasterizer.h"
 #include "render/scale.h"
+#include "support/process.h"
 
 extern char** environ;
 
@@ -109,13 +110,7 @@ class Child {
 
 // Runs a shell command and returns its standard output.
 std::string shell(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
+  return support::shell_output(command);
 }
 
 // Its own X server for the whole suite, on a display number it picks itself.
