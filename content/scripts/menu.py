@@ -3,7 +3,8 @@
 A quill feather drifts across the sky towards a full moon; below it the "quillmoor" logo in the
 house block font stands in front of blue far hills and a moor of heather rolling towards the
 viewer in three swells, each crest a half-block line lit by the moon, each slope shaded down a
-ramp into the dark at the foot of the next. Colour 2 is the selection bar's colour and never appears here.
+ramp into the dark at the foot of the next. Colour 2 is the selection bar's colour and never
+appears here.
 """
 
 import math
@@ -270,7 +271,8 @@ SPACE = 0x20
 # foot sinking through a ramp into the dark where the crest of the next swell stands against it.
 SWELLS = [crest_far, crest_mid, crest_near]
 MOON_SIDE = 66.0   # column under the moon: the slopes facing it catch more light
-BLOOM, HEATH, SHADOW, DUSK, NIGHT = (LIGHT, 13, 5), (SPACE, 7, 5), (DARK, 5, 0), (MEDIUM, 5, 0), (LIGHT, 5, 0)
+BLOOM, HEATH = (LIGHT, 13, 5), (SPACE, 7, 5)
+SHADOW, DUSK, NIGHT = (DARK, 5, 0), (MEDIUM, 5, 0), (LIGHT, 5, 0)
 SLOPE = [BLOOM, HEATH, SHADOW, DUSK, NIGHT, (SPACE, 7, 0)]
 
 # Clumps of heather in bloom on the near bank: (column, half width in columns, height in half rows).
