@@ -140,6 +140,7 @@ def ripples(pic):
 LIT = [tone(DARK, 7, 4, 7), tone(MEDIUM, 7, 4, 4), tone(DARK, 8, 4, 8)]
 FRONT = [tone(DARK, 8, 4, 8), tone(MEDIUM, 8, 4, 8), tone(MEDIUM, 8, 0)]
 SHADE = [tone(MEDIUM, 8, 0), tone(LIGHT, 8, 0, 0), tone(LIGHT, 8, 0, 0)]
+TURF_EDGE = tone(DARK, 2, 0, 2)  # grass hanging over the rock's edge
 # Prisms: (first column, width, top row) from the left; the headland rises to the right.
 BASALT = [(48, 3, 13), (51, 4, 12), (55, 3, 10), (58, 4, 9), (62, 3, 8), (65, 4, 7), (69, 3, 6),
           (72, 4, 5), (76, 4, 4)]
@@ -147,8 +148,8 @@ BASALT = [(48, 3, 13), (51, 4, 12), (55, 3, 10), (58, 4, 9), (62, 3, 8), (65, 4,
 
 def turf_top(x):
     """The headland's skyline, in sample rows: low at the cliff's edge, up to the right."""
-    t = (159 - x) / (159 - 2 * HEAD_C + 2)
-    return 4.0 + 20.0 * t ** 1.7 + 0.8 * math.sin(x / 5.0)
+    t = max(0.0, (159 - x) / (159 - 2 * HEAD_C + 2))
+    return 4.0 + 20.0 * t ** 1.7
 
 
 def headland(pic):
@@ -166,20 +167,26 @@ def headland(pic):
             if i == w - 1:
                 for y in range(2 * top + 1, 2 * SHORE):
                     pic.set(2 * c + 1, y, flat(0))  # the crack between two prisms
-    # The turf: one smooth fold over the tops of the prisms, its upper edge lit where it turns
-    # to the sun, with tufts hanging over the cliff's edge.
+    # The turf: one smooth fold over the tops of the prisms. Its upper edge is one unbroken line
+    # of light green where the sun catches it, a sample thick, so the slope reads as a line and
+    # not as the stair of half rows it is drawn on; under it the grass darkens into the rock.
     for x in range(2 * HEAD_C, 160):
         top = turf_top(x)
-        for y in range(max(0, int(top)), int(top) + 3):
-            lit = y == int(top) and x < 150 and (x // 3) % 3 != 2
-            pic.set(x, y, flat(10) if lit and (x // 2) % 5 < 2 else flat(2))
-        for y in range(int(top) + 3, 2 * SHORE):
-            if pic.samples[y][x] is None:
+        for y in range(max(0, int(top)), 2 * SHORE):
+            d = y + 0.5 - top
+            if d < 0:
+                continue
+            if d < 1.0:
+                pic.set(x, y, flat(10))
+            elif d < 3.5:
+                pic.set(x, y, flat(2))
+            elif d < 5.0 and pic.samples[y][x] is not None:
+                pic.set(x, y, TURF_EDGE)
+            elif pic.samples[y][x] is None:
                 pic.set(x, y, SHADE[0])
     for x in range(2 * HEAD_C, 2 * HEAD_C + 3):
         for y in range(int(turf_top(x)) + 3, int(turf_top(x)) + 5 + (x % 3)):
             pic.set(x, y, flat(2))
-
 
     # Fallen blocks at the foot, lit on the left, and the surf round them.
     for c0, c1, r in [(44, 48, 16), (52, 56, 16), (60, 63, 16), (70, 74, 16)]:

@@ -175,9 +175,79 @@ def outline_example(c, col, row, width):
     return row + 5
 
 
+# ---------------------------------------------------------------------------------------------
+# The ascii entries: their examples are drawn in plain characters, light grey on black, as the
+# entries are; only the labels keep the page's colours.
+# ---------------------------------------------------------------------------------------------
+ART = 7
+
+
+def _lines(c, col, row, lines, fg=ART):
+    for j, line in enumerate(lines):
+        for i, ch in enumerate(line):
+            if ch != " ":
+                c.put(col + i, row + j, ch, fg)
+    return row + len(lines)
+
+
+# saltmarsh raven: a line that climbs, four heights to a row.
+def climb_example(c, col, row, width):
+    row = _title(c, col, row, "a hill in four characters")
+    _lines(c, col, row, ["           _..--''-.._",
+                         "     _..--''         `-._",
+                         "_..--'                   `-.._"])
+    c.text(col + 32, row, "_ . - '", ART)
+    c.text(col + 32, row + 1, "each a", DIM)
+    c.text(col + 32, row + 2, "step up", DIM)
+    return row + 3
+
+
+# fernfall: a density ramp, and a hull given weight with it.
+def density_example(c, col, row, width):
+    row = _title(c, col, row, "light and dark in characters")
+    for i, ch in enumerate(".:;oO8@"):
+        c.put(col + 1 + 2 * i, row, ch, ART)
+    c.text(col + 16, row, "<- thin to dense", DIM)
+    _lines(c, col, row + 1, [r"\_o___o___o_/    \:o:::o:::o:/",
+                             r" `-.______.-'     `-;;oO8Oo;;-'"])
+    c.text(col + 1, row + 3, "one thin line", DIM)
+    c.text(col + 17, row + 3, "denser to the keel", DIM)
+    return row + 4
+
+
+# lynx: a character for each direction of a stroke; the whiskers.
+def stroke_example(c, col, row, width):
+    row = _title(c, col, row, "a stroke for each direction")
+    for j, (chars, name) in enumerate([("- _ ~", "flat"), ("/ \\", "slant"),
+                                       ("| ! :", "upright"), ("( )", "round")]):
+        c.text(col + 1, row + j, chars, ART)
+        c.text(col + 8, row + j, name, DIM)
+    _lines(c, col + 18, row, ["__..--''", "--~~-.__", "``--..__"])
+    c.text(col + 28, row, "rising", DIM)
+    c.text(col + 28, row + 1, "kinked", DIM)
+    c.text(col + 28, row + 2, "falling", DIM)
+    c.text(col + 18, row + 3, "three whiskers", NOTE)
+    return row + 4
+
+
+# ember: outline, fill, and a fill that burns.
+def fill_example(c, col, row, width):
+    row = _title(c, col, row, "outline, fill, fire")
+    _lines(c, col, row, ["  ________     ________     ________",
+                         " /        \\   /::::::::\\   /  .  .  \\",
+                         " \\________/   \\::::::::/   \\:;o88o;:/"])
+    c.text(col + 2, row + 3, "outline", DIM)
+    c.text(col + 15, row + 3, "filled", DIM)
+    c.text(col + 27, row + 3, "hot at root", DIM)
+    return row + 4
+
 EXAMPLES = {
     "ozone": ramp_example,
     "driftwood": palette_example,
     "halcyon": curves_example,
     "kestrel": outline_example,
+    "saltmarsh raven": climb_example,
+    "fernfall": density_example,
+    "lynx": stroke_example,
+    "ember": fill_example,
 }

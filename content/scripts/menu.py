@@ -1,8 +1,10 @@
 """The quillmoor 1997 menu: the label rows, then the logo over a moor at night.
 
 A quill feather drifts across the sky towards a full moon; below it the "quillmoor" logo in the
-house block font stands in front of blue far hills, a heather-covered ridge in magenta and a dark
-foreground of heather clumps. Colour 2 is the selection bar's colour and never appears here.
+house block font stands in front of blue far hills and a moor of heather rolling towards the
+viewer in three swells, each crest a half-block line lit by the moon, each slope shaded down a
+ramp into the dark at the foot of the next. Colour 2 is the selection bar's colour and never
+appears here.
 """
 
 import math
@@ -12,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
 import packstyle as ps  # noqa: E402
 
 ROWS = 26  # the 26th row is never written
@@ -37,22 +39,16 @@ FEATHER = ((17, 45), (43, 22))       # nib, tip
 
 
 def hills():
-    """Pixel picture of the land below the sky: far hills, the heather ridge, the near moor."""
+    """Pixel picture of the far hills below the sky (the moor in front is drawn over them)."""
     pix = {}
-    far, mid = [], []
+    far = []
     for x in range(WIDTH):
         yf = 34 + 2.0 * math.sin(x / 9.0 + 1.0) + 1.4 * math.sin(x / 4.1 + 0.3)
-        ym = 39 + 2.0 * math.sin(x / 13.0 + 2.2) + 1.0 * math.sin(x / 5.3)
         far.append(int(round(yf)))
-        mid.append(int(round(ym)))
     for x in range(WIDTH):
         for y in range(far[x], 2 * ROWS - 2):
-            if y >= mid[x]:
-                break
             pix[(x, y)] = 9 if y == far[x] else 1
-        for y in range(mid[x], 2 * ROWS - 2):
-            pix[(x, y)] = 5
-    return pix, far, mid
+    return pix, far
 
 
 def feather(nib, tip, bow=3.0):
@@ -146,7 +142,7 @@ def main():
     sky = ps.moon_pixels(mcx, mcy, MOON_R, craters=False)
 
     # --- the land
-    land, far, mid = hills()
+    land, far = hills()
     sky.update(land)
     quill = feather(*FEATHER)
     sky.update(quill)
@@ -154,7 +150,6 @@ def main():
     c.keep = quill_cells
     c2 = Canvas(ROWS)
     c2.pixels([[sky.get((x, y)) for x in range(WIDTH)] for y in range(2 * ROWS)])
-    rnd = random.Random(1997)
     for r in range(ART_TOP, ROWS - 1):
         for x in range(WIDTH):
             cell = c2.get(x, r)
@@ -173,20 +168,6 @@ def main():
                     cell = (LIGHT, 0x10 | 9)  # the moonlit crest
                 elif depth > 5:
                     cell = (DARK, 1)
-            # the ridge: lit from above, sinking into the dark of the foreground
-            if ch == FULL and fg == 5:
-                # One ramp down the slope, from the moonlit crest into the dark.
-                depth = py - mid[x]
-                if depth <= 1:
-                    cell = (MEDIUM, 0x50 | 13)
-                elif depth <= 3:
-                    cell = (LIGHT, 0x50 | 13)
-                elif depth <= 6:
-                    cell = (FULL, 5)
-                elif depth <= 8:
-                    cell = (DARK, 5)
-                else:
-                    cell = (MEDIUM, 5)
             if cell is None:
                 c.clear(x, r) if c.get(x, r) is not None and r >= 17 else None
                 continue
@@ -231,8 +212,8 @@ def main():
     # --- the logo, in front of the hills
     draw_logo(c)
 
-    # --- heather in the foreground
-    foreground(c, rnd)
+    # --- the heather moor in front: rolling swells, the bank and its clumps
+    moorland(c, sky, quill)
 
     # --- the frame, and the small print set into its foot
     frame(c)
@@ -269,51 +250,105 @@ def draw_logo(c):
         c.put(x, r, ch, attr & 15, attr >> 4)
 
 
-def bank_top(x):
-    """The near bank's skyline in half rows: a long low swell, a dip under the feather."""
-    return 42.5 - 1.8 * math.sin(x / 13.0 + 0.4) - 0.8 * math.sin(x / 5.0 + 1.3)
+# The moor rolls towards the viewer in three swells of heather, each a crest line in half rows
+# over the column (u, in cells). A nearer swell hides the foot of the one behind it.
+def crest_far(u):
+    return 37.6 + 1.6 * math.sin(u / 13.0 + 2.2) + 0.8 * math.sin(u / 5.3)
 
 
-# A clump of heather in bloom, cell by cell from its top left: blooms in light magenta on the
-# lit top, magenta on the shaded side, dark stems going into the bank.
-CLUMP = [
-    [None, (LOWER, 13, 0), (LOWER, 13, 0), (LOWER, 5, 0)],
-    [(RIGHT, 13, 0), (DARK, 13, 5), (MEDIUM, 13, 5), (LIGHT, 13, 5), (LEFT, 5, 0)],
-    [None, (UPPER, 5, 0), (UPPER, 5, 0), (UPPER, 5, 0)],
-]
-CLUMPS = [3, 17, 31, 52, 66]
+def crest_mid(u):
+    return 42.0 + 3.2 * math.sin(u / 8.0 + 4.0) + 0.5 * math.sin(u / 3.7 + 1.0)
 
 
-def foreground(c, rnd):
-    """The near bank, a dark silhouette against the lit ridge: one clean rim of light along
-    its edge, and clumps of heather in bloom set along it at an even stride."""
-    for x in range(WIDTH):
-        t = bank_top(x)
-        r0 = int(t) // 2
-        for r in range(r0, 24):
-            if (x, r) in c.keep:
+def crest_near(u):
+    return 45.0 - 1.3 * math.sin(u / 13.0 + 0.4) - 0.6 * math.sin(u / 5.0 + 1.3)
+
+
+SPACE = 0x20
+
+# Each swell is lit along its crest by the moon: a rim of light magenta, heather in bloom worked
+# into magenta just under it on the side facing the moon, plain magenta down the slope, and its
+# foot sinking through a ramp into the dark where the crest of the next swell stands against it.
+SWELLS = [crest_far, crest_mid, crest_near]
+MOON_SIDE = 66.0   # column under the moon: the slopes facing it catch more light
+BLOOM, HEATH = (LIGHT, 13, 5), (SPACE, 7, 5)
+SHADOW, DUSK, NIGHT = (DARK, 5, 0), (MEDIUM, 5, 0), (LIGHT, 5, 0)
+SLOPE = [BLOOM, HEATH, SHADOW, DUSK, NIGHT, (SPACE, 7, 0)]
+
+# Clumps of heather in bloom on the near bank: (column, half width in columns, height in half rows).
+CLUMPS = [(6, 2.6, 2.2), (24, 2.0, 1.8), (37, 3.0, 2.4), (55, 2.2, 2.0), (71, 2.8, 2.3)]
+
+
+def moor_at(col, y):
+    """What the moor shows at half row y of a column: None (not moor), a colour number (a crest,
+    a clump, the dark) or a tone (a ramp step on a slope)."""
+    u, v = col + 0.5, y + 0.5
+    for cu, hw, h in CLUMPS:
+        du, dv = (u - cu) / hw, (v - crest_near(cu)) / h
+        if du * du + dv * dv <= 1.0 and dv <= 0.4:
+            return 13 if du > -0.35 and dv < -0.3 else 5
+    for i in (2, 1, 0):
+        depth = v - SWELLS[i](u)
+        if depth < 0:
+            continue
+        if depth < 1.0:
+            return 13
+        if i == 2:
+            # the near bank, in its own shadow
+            return HEATH if depth < 2.0 else DUSK if depth < 3.0 else NIGHT
+        foot = min(SWELLS[j](u) for j in range(i + 1, 3)) - v
+        lit = math.exp(-((u - MOON_SIDE) / 16.0) ** 2)
+        if foot < 1.0:
+            return SLOPE[-1]
+        if foot < 2.0:
+            return DUSK
+        if foot < 3.0:
+            return SHADOW
+        if depth < 2.0 + 2.0 * lit:
+            return BLOOM
+        return HEATH
+    return None
+
+
+def moorland(c, sky, quill):
+    """Draw the swells cell by cell: a cell on one step of a slope takes that step's character;
+    where a crest or a step's edge cuts a cell, a half block of the two colours. The feather's
+    quill stays in front of the moor."""
+    for r in range(ART_TOP + 1, 24):
+        for x in range(WIDTH):
+            halves = [moor_at(x, 2 * r), moor_at(x, 2 * r + 1)]
+            if halves == [None, None]:
                 continue
-            if r == r0:
-                ridge = c.get(x, r)
-                if int(t) % 2:
-                    # the bank's edge in the lower half: the ridge above, the rim below
-                    up = ridge[1] & 15 if ridge and ridge[0] == FULL else 5
-                    c.put(x, r, UPPER, up if up < 8 else 5, 0)
-                else:
-                    c.put(x, r, UPPER, 13 if x % 7 else 5, 0)
-            elif r == r0 + 1:
-                c.put(x, r, LIGHT, 5, 0)  # the bank's dim heather, fading into the dark
-            elif r == r0 + 2 and x % 2:
-                c.put(x, r, 0xF9, 5, 0)
-            else:
-                c.clear(x, r)
-    for x0 in CLUMPS:
-        r0 = int(bank_top(x0 + 1)) // 2
-        for dy, line in enumerate(CLUMP):
-            for dx, cell in enumerate(line):
-                xx, rr = x0 + dx, r0 - 1 + dy
-                if cell and rr <= 23 and 0 <= xx < WIDTH and (xx, rr) not in c.keep:
-                    c.put(xx, rr, *cell)
+            if (x, r) in c.keep:
+                quill_halves = [quill.get((x, 2 * r + j)) for j in (0, 1)]
+                halves = [q if q is not None else h for q, h in zip(quill_halves, halves)]
+            if all(h in SLOPE for h in halves):
+                # one ramp: the cell takes the deeper step, a ramp is never cut in halves
+                tone = max(halves, key=SLOPE.index)
+                c.put(x, r, *tone) if tone != SLOPE[-1] else c.clear(x, r)
+                continue
+            top, bottom = (solid(x, 2 * r + j, h, sky) for j, h in enumerate(halves))
+            put_halves(c, x, r, top, bottom)
+
+
+def solid(x, y, h, sky):
+    """The one colour half a cell shows when an edge cuts the cell."""
+    if h is None:
+        return sky.get((x, y), 0)
+    if isinstance(h, int):
+        return h
+    return h[1] if h[0] == DARK else h[2]
+
+
+def put_halves(c, x, r, top, bottom):
+    if top == bottom:
+        c.put(x, r, FULL, top, 0) if top else c.put(x, r, SPACE, 7, 0)
+    elif bottom < 8:
+        c.put(x, r, UPPER, top, bottom)
+    elif top < 8:
+        c.put(x, r, LOWER, bottom, top)
+    else:
+        c.put(x, r, LOWER, bottom, top - 8)
 
 
 def frame(c):

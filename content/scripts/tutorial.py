@@ -85,41 +85,36 @@ NOTES = {
     ),
     "saltmarsh raven": (
         "thornbury",
-        "a fourth win in four rounds, and perhaps the best of them. the windmill is built "
-        "from slashes, colons and bars, yet the sails have weight: each arm is a lattice of "
-        "strokes around a firm spine, and they seem to turn. the hill is one line of dots "
-        "and commas that rises and falls, and the fence in front gives the scale. note how "
-        "little else is there: two clouds and a few birds, so the mill owns the page.",
+        "a fourth win in four rounds. the windmill is built from slashes, colons and bars, "
+        "yet the sails have weight: each arm is a lattice of strokes round a firm spine, and "
+        "they seem to turn. the hill is one line that climbs from underscores through dots and "
+        "dashes to ticks, and the fence gives the scale. two clouds and a few birds, no more: "
+        "the mill owns the page.",
         "in ascii, empty space is your darkest colour. use it.",
     ),
     "lynx": (
         "grimalkin",
-        "a face in plain characters is a hard test, because every character is a stroke and a "
-        "wrong one shows. lynx builds it from the outside in: the tufted ears, the ruff of fur "
-        "along the cheeks in colons and zigzags, then the eyes, where the heaviest characters "
-        "sit, which is where the weight belongs. the whiskers fan out in three strokes a side, "
-        "the middle one kinked as if it twitched. only the brow is a little even, a row of "
-        "marks where a few would do.",
-        "choose each character for its weight and direction, as a pen artist chooses a nib.",
+        "a face in plain characters is a hard test: every stroke shows. lynx builds it from "
+        "the outside in: the tufted ears, a ruff of colons and zigzags along the cheeks, then "
+        "the eyes, where the heaviest characters sit. the whiskers fan out three a side, the "
+        "middle one kinked as if it twitched; only the brow is a little even.",
+        "pick each character for its weight and direction, as a pen artist picks a nib.",
     ),
     "fernfall": (
         "quince",
-        "a full-rigged ship under sail, drawn with patience: the yards, the sails bellied "
-        "out between curved edges and the row of gunports along the hull are all there, and the "
-        "waves below keep a steady rhythm of tildes and dashes. the piece is strong in "
-        "detail and weaker in weight: sails, hull and sea share the same thin line, so "
-        "nothing comes forward. a darker hull, filled with denser characters, would anchor "
-        "the picture.",
+        "a full-rigged ship under sail, drawn with patience: yards, bellied sails and "
+        "gunports are all there, and the waves keep a steady rhythm of tildes and dashes. "
+        "strong in detail, weaker in weight: sails, hull and sea share one thin line, so "
+        "nothing comes forward. a hull filled with denser characters would anchor it.",
         "vary the density of your characters to give ascii a light and a dark.",
     ),
     "ember": (
         "vesper",
-        "a typographic logo set on fire, and this time ember dared: a row of curling tongues "
-        "runs the length of the word, thick with embers at the roots and thinning to single "
-        "strokes and sparks at the tips, and the tallest rises out of the b's stem like a "
-        "torch. the letterforms are solid and evenly spaced. what holds it back is the "
-        "letters themselves: plain outlines with a little stippling, they do not burn the way"
-        " the flames do.",
+        "a typographic logo set on fire, and this time ember dared: curling tongues run the "
+        "length of the word, thick at the roots and thinning to sparks, "
+        "and the tallest rises out of the b's stem like a torch. the letters are solid "
+        "and evenly spaced, but plain outlines with a little stippling: they do not burn as the "
+        "flames do.",
         "a logo needs one daring idea; the rest can stay plain.",
     ),
 }
@@ -271,9 +266,9 @@ def main():
     row += 1
     row = ps.para(c, 2, row,
                   "the jurors' notes on all nine entries, best first, each beside a piece cut "
-                  "from the entry itself; with every ansi note, a worked example of what that "
-                  "entry does best: try it. the marks in each title are vesper's, grimalkin's, "
-                  "thornbury's and quince's.", 76)
+                  "from the entry itself, and with every note a worked example of what that "
+                  "entry does best, in ansi or in plain characters: try it. the marks in each "
+                  "title are vesper's, grimalkin's, thornbury's and quince's.", 76)
     assert row <= FIRST_BLOCK - 1, row
 
     order = st.ranked("ansi") + st.ranked("ascii")
