@@ -103,6 +103,7 @@ void Vga::write(std::uint16_t port, std::uint8_t value) {
           // Pel panning implements bits 0-3 only; the palette registers six bits.
           attr_[index] = index == 0x13 ? (value & 0x0F) : index < 0x10 ? (value & 0x3F) : value;
           if (index == 0x13) log_.emit("pan", {attr_[index]});
+          if (index == 0x10) log_.emit("attrmode", {attr_[index]});
         }
       }
       attr_flip_flop_data_ = !attr_flip_flop_data_;
