@@ -1,5 +1,8 @@
 #include "common/opened_files.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "filelist/filelist.h"
 #include "font/vga_font.h"
 #include "viewer/viewer.h"
@@ -89,6 +92,34 @@ std::string file_label(const std::string& path) {
     label = label.substr(0, quillmoor::LABEL_MAX - 2) + "..";
   }
   return label;
+}
+
+std::vector<std::string> file_arguments(int argc, char** argv,
+                                        const std::vector<std::string>& with_value) {
+  std::vector<std::string> paths;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      if (std::find(with_value.begin(), with_value.end(), arg) != with_value.end()) ++i;
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  return paths;
+}
+
+std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths) {
+  try {
+    auto files = std::make_unique<OpenedFiles>(paths);
+    files->install();
+    return files;
+  } catch (const art::OpenError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return nullptr;
+  }
 }
 
 OpenedFiles::OpenedFiles(const std::vector<std::string>& paths) {

@@ -31,6 +31,15 @@ class OpenedFiles {
   std::vector<std::unique_ptr<File>> files_;
 };
 
+// The files of a command line: every argument that is not an option (after "--", every one),
+// skipping the values of the options in `with_value`.
+std::vector<std::string> file_arguments(int argc, char** argv,
+                                        const std::vector<std::string>& with_value = {});
+
+// Opens the files and installs them for the program. On a file that cannot be shown, prints its
+// one-line message to standard error and returns nullptr; the caller exits with status 2.
+std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths);
+
 // A file name as a label of code page 437 characters: what the VGA font has of its UTF-8, a
 // question mark for the rest, cut to the label's room.
 std::string file_label(const std::string& path);
