@@ -15,6 +15,8 @@ constexpr std::uint8_t kEsc = 0x1B;
 // Renderers read at most 13 parameter bytes between "ESC[" and the final byte; a longer
 // sequence is not recognised by them at all.
 constexpr int kMaxParameterBytes = 13;
+// Enough for the longest colour sequence of real files, ESC[38;2;255;255;255m, several times.
+constexpr int kMaxLenientParameterBytes = 64;
 constexpr int kMaxParameters = 16;
 
 // ANSI colour digit (SGR 30 + n) -> text-mode colour number.
@@ -220,8 +222,9 @@ class Interpreter {
         fail("malformed escape sequence: unexpected byte " + hex(b));
       }
       ++p;
-      if (++bytes > kMaxParameterBytes) {
-        fail("escape sequence longer than " + std::to_string(kMaxParameterBytes) +
+      const int max_bytes = lenient_ ? kMaxLenientParameterBytes : kMaxParameterBytes;
+      if (++bytes > max_bytes) {
+        fail("escape sequence longer than " + std::to_string(max_bytes) +
              " parameter bytes (renderers do not recognise it)");
       }
     }
