@@ -88,7 +88,10 @@ struct Csi {
   bool has_bytes = false;  // any parameter byte at all ("ESC[m" has none)
   bool private_marker = false;  // "ESC[?7h": a terminal mode, nothing that draws
   std::uint8_t final = 0;
-  std::string text;  // for messages, e.g. "ESC[12;5H"
+  std::span<const std::uint8_t> bytes;  // from the "[" to the final byte
+
+  // For messages, e.g. "ESC[12;5H".
+  std::string text() const { return "ESC" + std::string(bytes.begin(), bytes.end()); }
 };
 
 class Interpreter {
@@ -230,8 +233,7 @@ class Interpreter {
     }
     csi.has_bytes = bytes > 0;
     if (csi.has_bytes) end_parameter();
-    csi.text = "ESC" + std::string(art_.begin() + static_cast<std::ptrdiff_t>(start) + 1,
-                                   art_.begin() + static_cast<std::ptrdiff_t>(p) + 1);
+    csi.bytes = art_.subspan(start + 1, p - start);
     pos_ = p + 1;
     return csi;
   }
@@ -276,7 +278,7 @@ class Interpreter {
         break;
       case 'J':
         if (csi.count != 1 || csi.params[0] != 2u) {
-          fail(csi.text + ": only ESC[2J (clear the screen) is supported");
+          fail(csi.text() + ": only ESC[2J (clear the screen) is supported");
         }
         // Clearing the screen starts the picture afresh at the top left.
         image_.clear();
@@ -285,7 +287,7 @@ class Interpreter {
         reached_rows_ = 1;
         break;
       default:
-        fail("unsupported escape sequence " + csi.text);
+        fail("unsupported escape sequence " + csi.text());
     }
   }
 
@@ -363,23 +365,23 @@ class Interpreter {
   }
 
   void no_parameters(const Csi& csi) const {
-    if (csi.has_bytes) fail(csi.text + " takes no parameters");
+    if (csi.has_bytes) fail(csi.text() + " takes no parameters");
   }
 
   // Cursor moves: one count, absent or 0 meaning 1.
   long long count(const Csi& csi) const {
-    if (csi.count > 1) fail(csi.text + " takes one parameter");
+    if (csi.count > 1) fail(csi.text() + " takes one parameter");
     const std::uint32_t n = csi.params[0].value_or(1);
     return n == 0 ? 1 : n;
   }
 
   void position(const Csi& csi) {
-    if (csi.count > 2) fail(csi.text + " takes at most two parameters");
+    if (csi.count > 2) fail(csi.text() + " takes at most two parameters");
     const std::uint32_t row = csi.params[0].value_or(1);
     const std::uint32_t col = csi.params[1].value_or(1);
     // Positions count from 1; renderers disagree on what 0 means.
-    if (row == 0 || col == 0) fail(csi.text + ": cursor positions count from 1");
-    if (col > kColumns) fail(csi.text + ": column beyond 80");
+    if (row == 0 || col == 0) fail(csi.text() + ": cursor positions count from 1");
+    if (col > kColumns) fail(csi.text() + ": column beyond 80");
     move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
   }
 
@@ -387,9 +389,9 @@ class Interpreter {
     // A bare ESC[m resets in some renderers and does nothing in others.
     if (!csi.has_bytes) fail("ESC[m without a parameter (renderers disagree: write ESC[0m)");
     for (int i = 0; i < csi.count; ++i) {
-      if (!csi.params[i]) fail(csi.text + ": empty SGR parameter (renderers disagree on it)");
+      if (!csi.params[i]) fail(csi.text() + ": empty SGR parameter (renderers disagree on it)");
       const std::uint32_t p = *csi.params[i];
-      if (!apply_sgr(p)) fail(csi.text + ": unsupported SGR parameter " + std::to_string(p));
+      if (!apply_sgr(p)) fail(csi.text() + ": unsupported SGR parameter " + std::to_string(p));
     }
   }
 

@@ -58,13 +58,24 @@ std::string date_text(const std::string& d) {
   bool digits = d.size() == 8;
   for (char c : d) digits = digits && c >= '0' && c <= '9';
   if (!digits) return d;
-  return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
+  std::string out;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    if (i == 4 || i == 6) out += '-';
+    out += d[i];
+  }
+  return out;
 }
 
+// Digits in groups of three: "12,345 bytes".
 std::string size_text(std::uint32_t n) {
-  std::string digits = std::to_string(n);
-  for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(std::size_t(at), ",");
-  return digits + (n == 1 ? " byte" : " bytes");
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  out += n == 1 ? " byte" : " bytes";
+  return out;
 }
 
 // What the picture is, and what its SAUCE record asks of the screen.
