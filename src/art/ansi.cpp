@@ -84,8 +84,8 @@ std::string hex(std::uint8_t b) {
 // A parsed CSI sequence: up to kMaxParameters numbers, each possibly omitted.
 struct Csi {
   std::array<std::optional<std::uint32_t>, kMaxParameters> params{};
-  int count = 0;           // parameters present, counting empty ones ("ESC[;5H" has 2)
-  bool has_bytes = false;  // any parameter byte at all ("ESC[m" has none)
+  int count = 0;                // parameters present, counting empty ones ("ESC[;5H" has 2)
+  bool has_bytes = false;       // any parameter byte at all ("ESC[m" has none)
   bool private_marker = false;  // "ESC[?7h": a terminal mode, nothing that draws
   std::uint8_t final = 0;
   std::span<const std::uint8_t> bytes;  // from the "[" to the final byte

@@ -39,7 +39,8 @@ std::vector<std::uint8_t> read_input_file(const std::string& path, std::size_t m
     fail(path, std::string("cannot be opened: ") + std::strerror(errno));
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) fail(path, std::string("cannot be read: ") + std::strerror(errno));
+  if (::fstat(fd.get(), &st) != 0)
+    fail(path, std::string("cannot be read: ") + std::strerror(errno));
   if (S_ISDIR(st.st_mode)) fail(path, "is a directory, not a file");
   if (!S_ISREG(st.st_mode)) fail(path, "is not a regular file");
   if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {

@@ -43,7 +43,8 @@ OpenedFile open_file(const std::string& path) {
   options.lenient = true;
   options.text = out.kind == FileKind::text;
   try {
-    Conversion c = out.kind == FileKind::bin ? convert_bin(bytes, options) : convert(bytes, options);
+    Conversion c =
+        out.kind == FileKind::bin ? convert_bin(bytes, options) : convert(bytes, options);
     out.image = std::move(c.image);
     out.sauce = std::move(c.sauce);
   } catch (const FormatError& e) {

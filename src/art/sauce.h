@@ -42,7 +42,7 @@ struct Sauce {
 struct SplitFile {
   std::span<const std::uint8_t> art;  // everything before the first 0x1A (or the whole file)
   std::optional<Sauce> sauce;
-  int sauce_line = 0;  // source line on which the COMNT block or SAUCE record starts
+  int sauce_line = 0;           // source line on which the COMNT block or SAUCE record starts
   std::size_t block_start = 0;  // byte offset of the COMNT block or SAUCE record
 };
 

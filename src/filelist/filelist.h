@@ -23,8 +23,8 @@ struct FileEntry {
   const char* title;
   const char* author;
   const char* group;
-  const char* date;  // as "1997-06-21" where the record's CCYYMMDD allows
-  const char* size;  // the file size the record gives, in words: "12,345 bytes"
+  const char* date;   // as "1997-06-21" where the record's CCYYMMDD allows
+  const char* size;   // the file size the record gives, in words: "12,345 bytes"
   const char* shape;  // the picture: "80 x 236, iCE colours, 9-dot font"
   const char* const* comments;
   std::uint8_t comment_count;

@@ -191,7 +191,9 @@ TEST(FileList, MovesOpensReturnsAndEndsLikeTheMenu) {
   for (std::uint64_t f = 0; f < 200; ++f) frames.push_back(f);
   const Outcome r = run(files, keys, frames);
   ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
-  auto shot = [&](std::uint64_t f) -> const pc::Snapshot& { return capture::picture_of(r.result, f); };
+  auto shot = [&](std::uint64_t f) -> const pc::Snapshot& {
+    return capture::picture_of(r.result, f);
+  };
   EXPECT_EQ(bar_row(shot(5)), 1);
   EXPECT_EQ(text_at(shot(5), 13, 1, 7), "f00.bin");
   EXPECT_EQ(text_at(shot(5), 13, 13, 7), "f12.bin");
@@ -238,8 +240,8 @@ TEST(FileList, IceColoursClearTheBlinkBitForTheVisitOnly) {
   sauce += std::string(4, '\0') + std::string("\0\x01", 2) + std::string(22, '\0');
   ASSERT_EQ(sauce.size(), 128u);
   const frontend::OpenedFiles files({folder.write("ice.ans", art + "\x1a" + sauce)});
-  const Outcome r = run(files, "wait 5, tap enter, wait 20, tap esc, wait 20, tap esc, wait 5",
-                        {15, 40});
+  const Outcome r =
+      run(files, "wait 5, tap enter, wait 20, tap esc, wait 20, tap esc, wait 5", {15, 40});
   ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
   const pc::Snapshot& page = capture::picture_of(r.result, 15);
   EXPECT_FALSE(page.blink_enabled);

@@ -74,15 +74,21 @@ TEST(Lenient, ReadsWhatRealFilesHoldAsAnsiloveDoes) {
       {"ESC[?7h and ESC[?7l are skipped", "\x1b[?7hA\x1b[?7lB", "AB", {0x07, 0x07}},
       {"ESC[J other than 2J is skipped", "AB\x1b[JC\x1b[1JD", "ABCD", {7, 7, 7, 7}},
       {"SGR codes without a meaning here are ignored", "\x1b[3;4;31mA", "A", {0x04}},
-      {"PabloDraw's 24-bit colours, nearest of the 16", "\x1b[1;255;0;0tA\x1b[0;0;0;170tB",
-       "AB", {0x04, 0x14}},
+      {"PabloDraw's 24-bit colours, nearest of the 16",
+       "\x1b[1;255;0;0tA\x1b[0;0;0;170tB",
+       "AB",
+       {0x04, 0x14}},
       {"256 colours, nearest of the 16", "\x1b[38;5;196mA\x1b[48;5;21mB", "AB", {0x04, 0x14}},
       {"RGB colours, nearest of the 16", "\x1b[38;2;250;250;80mA", "A", {0x0E}},
       {"bright colours 90-97", "\x1b[92mA\x1b[0mB", "AB", {0x0A, 0x07}},
       {"a bright RGB background without iCE takes the nearest of the 8",
-       "\x1b[48;2;40;40;250mA", "A", {0x17}},
-      {"position 0 counts as 1, a column beyond 80 as 80", "\x1b[0;0HA\x1b[1;99HB",
-       "A" + std::string(78, '.') + "B", {}},
+       "\x1b[48;2;40;40;250mA",
+       "A",
+       {0x17}},
+      {"position 0 counts as 1, a column beyond 80 as 80",
+       "\x1b[0;0HA\x1b[1;99HB",
+       "A" + std::string(78, '.') + "B",
+       {}},
   };
   for (const LenientCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,20 +194,64 @@ TEST(Sauce, RecordsAreReadRight) {
               {96, le16(80)},
               {105, "\x14"},
               {106, "IBM VGA"}}),
-       "the bog king", "ozone", "quillmoor", "19970621", {}, false, 2, 2, "IBM VGA"},
+       "the bog king",
+       "ozone",
+       "quillmoor",
+       "19970621",
+       {},
+       false,
+       2,
+       2,
+       "IBM VGA"},
       {"with comments",
        sauce({{7, "t"}, {105, "\x01"}}, {"first line", "second line"}),
-       "t", "", "", "", {"first line", "second line"}, true, 0, 0, ""},
-      {"iCE and 8-dot letters", sauce({{105, std::string("\x0b", 1)}}), "", "", "", "", {}, true, 1,
-       1, ""},
+       "t",
+       "",
+       "",
+       "",
+       {"first line", "second line"},
+       true,
+       0,
+       0,
+       ""},
+      {"iCE and 8-dot letters",
+       sauce({{105, std::string("\x0b", 1)}}),
+       "",
+       "",
+       "",
+       "",
+       {},
+       true,
+       1,
+       1,
+       ""},
       {"9-dot, legacy aspect", sauce({{105, "\x0c"}}), "", "", "", "", {}, false, 2, 1, ""},
-      {"missing fields: NUL-padded", sauce({{7, std::string("x\0\0\0", 4)}, {42, std::string(20, '\0')}}),
-       "x", "", "", "", {}, false, 0, 0, ""},
-      {"another version", [] {
+      {"missing fields: NUL-padded",
+       sauce({{7, std::string("x\0\0\0", 4)}, {42, std::string(20, '\0')}}),
+       "x",
+       "",
+       "",
+       "",
+       {},
+       false,
+       0,
+       0,
+       ""},
+      {"another version",
+       [] {
          std::string r = sauce({{7, "old"}});
          r[5] = '9';
          return r;
-       }(), "old", "", "", "", {}, false, 0, 0, ""},
+       }(),
+       "old",
+       "",
+       "",
+       "",
+       {},
+       false,
+       0,
+       0,
+       ""},
   };
   for (const Record& r : records) {
     SCOPED_TRACE(r.name);
@@ -268,17 +318,19 @@ class Files : public ::testing::Test {
 };
 
 TEST_F(Files, WhatCannotBeOpenedGetsOneClearLine) {
-  EXPECT_EQ(refusal((dir_ / "missing.ans").string()), (dir_ / "missing.ans").string() + ": no such file");
+  EXPECT_EQ(refusal((dir_ / "missing.ans").string()),
+            (dir_ / "missing.ans").string() + ": no such file");
   EXPECT_EQ(refusal(dir_.string()), dir_.string() + ": is a directory, not a file");
   EXPECT_EQ(refusal("/dev/zero"), "/dev/zero: is not a regular file") << "never read without end";
   const std::string fifo = (dir_ / "fifo.ans").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(refusal(fifo), fifo + ": is not a regular file") << "never waits for a writer";
-  EXPECT_EQ(refusal(write("empty.ans", "")), (dir_ / "empty.ans").string() +
-                                                  ": holds no picture (no character in it)");
+  EXPECT_EQ(refusal(write("empty.ans", "")),
+            (dir_ / "empty.ans").string() + ": holds no picture (no character in it)");
   const std::string bad = write("bad.ans", "one\r\ntwo\r\n\x1b(0");
-  EXPECT_EQ(refusal(bad), bad + ":3: ESC 0x28 is not a CSI sequence (only ESC[ sequences are "
-                                "understood)");
+  EXPECT_EQ(refusal(bad), bad +
+                              ":3: ESC 0x28 is not a CSI sequence (only ESC[ sequences are "
+                              "understood)");
 }
 
 TEST_F(Files, AnUnreadableFileIsNamed) {

@@ -50,8 +50,8 @@ Picture decode_png(const fs::path& path) {
 
 TEST(OpenedFilesOracle, CellsRenderAsAnsiloveRendersTheFile) {
   if (access("/usr/bin/ansilove", X_OK) != 0) GTEST_SKIP() << "ansilove is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("quillmoor-files-oracle-" +
-                                                    std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("quillmoor-files-oracle-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(QUILLMOOR_FILE_FIXTURES)) {
