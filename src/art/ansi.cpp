@@ -520,6 +520,11 @@ Conversion convert(std::span<const std::uint8_t> file, const Options& options) {
   } else {
     out.image.resize(interpreter.written_rows());
   }
+  // An empty file, or one that is only a SAUCE record, would make an image of no rows: that is no
+  // picture at all. (A SAUCE record giving the rows of an empty art is a blank picture.)
+  if (out.image.rows() == 0) {
+    throw FormatError(split.sauce ? split.sauce_line : 1, "the art draws nothing (no rows)");
+  }
   out.sauce = std::move(split.sauce);
   return out;
 }
@@ -552,6 +557,7 @@ Conversion convert_bin(std::span<const std::uint8_t> file, const Options& option
     throw FormatError(1, "the picture has " + std::to_string(rows) + " rows, beyond the " +
                              std::to_string(options.max_rows) + " rows an image may have");
   }
+  if (rows == 0) throw FormatError(1, "the art draws nothing (no rows)");
   out.image.resize(static_cast<int>(rows));
   for (std::size_t i = 0; i + 1 < end; i += 2) {
     const int row = static_cast<int>(i / row_bytes);

@@ -4,63 +4,66 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace art {
 namespace {
 
-class Fd {
+[[noreturn]] void fail(const std::string& path, const std::string& what) {
+  throw InputFileError(path + ": " + what);
+}
+
+[[noreturn]] void fail_errno(const std::string& path, const char* what, int error) {
+  fail(path, std::string(what) + ": " + std::strerror(error));
+}
+
+// Closes the descriptor on every way out.
+class Descriptor {
  public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
 
  private:
   int fd_;
 };
 
-[[noreturn]] void fail(const std::string& path, const std::string& what) {
-  throw InputFileError(path + ": " + what);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> read_input_file(const std::string& path, std::size_t max_bytes) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; the type check below refuses it.
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) fail(path, "no such file");
-    if (errno == EACCES) fail(path, "cannot be read (permission denied)");
-    fail(path, std::string("cannot be opened: ") + std::strerror(errno));
-  }
+  // O_NONBLOCK: opening a FIFO that has no writer returns at once instead of waiting for one;
+  // the type check below then refuses it.
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) fail_errno(path, "cannot open", errno);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0)
-    fail(path, std::string("cannot be read: ") + std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) fail(path, "is a directory, not a file");
-  if (!S_ISREG(st.st_mode)) fail(path, "is not a regular file");
-  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
-    fail(path, "too large (" + std::to_string(st.st_size) + " bytes, at most " +
-                   std::to_string(max_bytes) + ")");
-  }
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  // The limit holds while reading too, for a file that grows after the size was taken.
-  std::uint8_t buffer[1 << 16];
-  while (true) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(path, std::string("cannot be read: ") + std::strerror(errno));
-    if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) {
-      fail(path, "too large (more than " + std::to_string(max_bytes) + " bytes)");
+  if (::fstat(fd.get(), &st) != 0) fail_errno(path, "cannot read", errno);
+  if (!S_ISREG(st.st_mode)) fail(path, "not a regular file");
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) fail(path, "too large");
+
+  // The size can change while the file is read: read one byte past the limit to notice.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (used > max_bytes) fail(path, "too large");
+      bytes.resize(std::min(max_bytes + 1, used * 2 + 4096));
     }
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail_errno(path, "cannot read", errno);
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
   }
+  if (used > max_bytes) fail(path, "too large");
+  bytes.resize(used);
   return bytes;
 }
 

@@ -51,7 +51,6 @@ OpenedFile open_file(const std::string& path) {
     throw OpenError(path + ":" + std::to_string(e.line()) + ": " + e.what());
   }
   out.ice = out.sauce && out.sauce->ice_colours();
-  if (out.image.rows() == 0) throw OpenError(path + ": holds no picture (no character in it)");
   return out;
 }
 

@@ -29,12 +29,12 @@ refused() {
 }
 refused "$dir/bad.ans:3: ESC 0x28 is not a CSI sequence (only ESC[ sequences are understood)" \
   "$tool" --open "$dir/good.ans" "$dir/bad.ans"
-refused "$dir/folder: is a directory, not a file" "$tool" --open "$dir/folder"
-refused "$dir/missing.ans: no such file" "$tool" --open "$dir/missing.ans"
+refused "$dir/folder: not a regular file" "$tool" --open "$dir/folder"
+refused "$dir/missing.ans: cannot open: No such file or directory" "$tool" --open "$dir/missing.ans"
 # Root reads every file: the unreadable case runs as nobody.
 as_user=()
 [ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-refused "$dir/locked.ans: cannot be read (permission denied)" \
+refused "$dir/locked.ans: cannot open: Permission denied" \
   "${as_user[@]}" "$tool" --open "$dir/locked.ans"
 "$tool" --open 2>"$dir/err"
 [ $? -eq 2 ] || fail "--open without a file: want exit 2"

@@ -110,7 +110,7 @@ TEST(Lenient, ReadsWhatRealFilesHoldAsAnsiloveDoes) {
 }
 
 TEST(Lenient, TheStrictReadingStillRefusesWhatRenderersDisagreeOn) {
-  for (const std::string art : {"\x1b[1;;34mA", "\x1b[mA", "AB\rC", "A\tB", "\x1b[K", "\x1b[?7h",
+  for (const std::string art : {"\x1b[1;;34mA", "\x1b[mA", "AB\rC", "A\tB", "\x1b[KA", "\x1b[?7hA",
                                 "\x1b[1;255;0;0tA", "\x1b[0;0HA"}) {
     SCOPED_TRACE(art);
     EXPECT_THROW(convert(bytes(art)), FormatError);
@@ -319,14 +319,14 @@ class Files : public ::testing::Test {
 
 TEST_F(Files, WhatCannotBeOpenedGetsOneClearLine) {
   EXPECT_EQ(refusal((dir_ / "missing.ans").string()),
-            (dir_ / "missing.ans").string() + ": no such file");
-  EXPECT_EQ(refusal(dir_.string()), dir_.string() + ": is a directory, not a file");
-  EXPECT_EQ(refusal("/dev/zero"), "/dev/zero: is not a regular file") << "never read without end";
+            (dir_ / "missing.ans").string() + ": cannot open: No such file or directory");
+  EXPECT_EQ(refusal(dir_.string()), dir_.string() + ": not a regular file");
+  EXPECT_EQ(refusal("/dev/zero"), "/dev/zero: not a regular file") << "never read without end";
   const std::string fifo = (dir_ / "fifo.ans").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(refusal(fifo), fifo + ": is not a regular file") << "never waits for a writer";
+  EXPECT_EQ(refusal(fifo), fifo + ": not a regular file") << "never waits for a writer";
   EXPECT_EQ(refusal(write("empty.ans", "")),
-            (dir_ / "empty.ans").string() + ": holds no picture (no character in it)");
+            (dir_ / "empty.ans").string() + ":1: the art draws nothing (no rows)");
   const std::string bad = write("bad.ans", "one\r\ntwo\r\n\x1b(0");
   EXPECT_EQ(refusal(bad), bad +
                               ":3: ESC 0x28 is not a CSI sequence (only ESC[ sequences are "
@@ -337,7 +337,7 @@ TEST_F(Files, AnUnreadableFileIsNamed) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file (the CLI test covers it)";
   const std::string path = write("locked.ans", "x");
   fs::permissions(path, fs::perms::none);
-  EXPECT_EQ(refusal(path), path + ": cannot be read (permission denied)");
+  EXPECT_EQ(refusal(path), path + ": cannot open: Permission denied");
 }
 
 TEST_F(Files, TheKindComesFromTheExtensionAndTheFileIsNeverChanged) {
@@ -364,7 +364,7 @@ TEST_F(Files, TheReaderStopsAtItsLimit) {
     read_input_file(path, 999);
     ADD_FAILURE() << "read beyond the limit";
   } catch (const InputFileError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": too large (1000 bytes, at most 999)");
+    EXPECT_EQ(std::string(e.what()), path + ": too large");
   }
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "art/open_file.h"
-#include "run_process.h"
+#include "support/process.h"
 
 namespace art {
 namespace {
@@ -69,7 +69,7 @@ TEST(OpenedFilesOracle, CellsRenderAsAnsiloveRendersTheFile) {
       std::vector<std::string> args = base;
       args.insert(args.end(), extra.begin(), extra.end());
       args.insert(args.end(), {"-o", out.string(), in.string()});
-      const test::ProcessResult r = test::run_process(args);
+      const support::ProcessResult r = support::run_process(args);
       ASSERT_EQ(r.status, 0) << r.err;
     };
     render({}, entry.path(), from_ans);
