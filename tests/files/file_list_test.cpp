@@ -153,6 +153,42 @@ TEST(OpenedFile, EverySizeClassShowsAndScrollsToItsLastRow) {
   }
 }
 
+// The scroller's other keys on every size class, against the rules: Down held for 20 frames,
+// PgDn, Up held for 6 frames, Home. The position is read off each screen: its top image row and
+// the preset row scan.
+TEST(OpenedFile, TheViewersKeysActOnEverySizeClass) {
+  Folder folder;
+  for (int rows : {1, 25, 26, 255, 256, 4096}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    const frontend::OpenedFiles files({folder.write("n.bin", numbered_bin(rows))});
+    const int max = rows > 25 ? rows * 16 - 400 : 0;
+    const int home_frames = max / 8 + 20;
+    const std::string keys =
+        "wait 5, tap enter, wait 10, press down, wait 20, release down, wait 10, tap pgdn, "
+        "wait 80, press up, wait 6, release up, wait 10, tap home, wait " +
+        std::to_string(home_frames) + ", tap esc, wait 20, tap esc, wait 5";
+    const std::uint64_t after_down = 46, after_pgdn = 127, after_up = 143,
+                        after_home = 144 + std::uint64_t(home_frames);
+    const Outcome r = run(files, keys, {after_down, after_pgdn, after_up, after_home});
+    ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
+    auto position = [&](std::uint64_t frame) {
+      const pc::Snapshot& s = capture::picture_of(r.result, frame);
+      const int top = top_row(s, rows);
+      return top < 0 ? -1 : top * 16 + s.row_scan;
+    };
+    const int down = std::min(20 * 8, max);
+    const int pgdn = down + 400 < max ? down + 400 : max;
+    const int up = pgdn - std::min(6 * 8, pgdn);
+    EXPECT_EQ(position(after_down), down);
+    EXPECT_EQ(position(after_pgdn), pgdn);
+    EXPECT_EQ(position(after_up), up);
+    EXPECT_EQ(position(after_home), 0);
+    // One row scan write a step, and the list's reset after the visit.
+    const int steps = down / 8 + (pgdn - down) / 8 + (pgdn - up) / 8 + up / 8;
+    EXPECT_EQ(count(r.trace, "rowscan"), steps + 1);
+  }
+}
+
 TEST(OpenedFile, MoreRowsThanTheViewerHoldsAreRefused) {
   Folder folder;
   std::string ans;
