@@ -288,3 +288,28 @@ TEST(FileList, IceColoursClearTheBlinkBitForTheVisitOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// File names become labels of code page 437 characters: what the font has of their UTF-8, '?' for
+// control bytes, broken UTF-8 and what the font lacks, and long names cut to the label's room.
+TEST(FileLabel, NamesBecomeCodePage437Labels) {
+  struct Case {
+    std::string path, label;
+  };
+  const std::vector<Case> cases = {
+      {"/some/dir/piece.ans", "piece.ans"},
+      {"caf\xc3\xa9 \xc3\xbc"
+       "ber.txt",
+       "caf\x82 \x81"
+       "ber.txt"},
+      {"\xe2\x96\x91shade.ans", "\xb0shade.ans"},
+      {"bad\xff\xc3.ans", "bad??.ans"},
+      {"esc\x1b[2J.ans", "esc?[2J.ans"},
+      {"\xf0\x9f\x8e\xa8.ans", "?.ans"},
+      {std::string(70, 'x') + ".ans", std::string(58, 'x') + ".."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frontend::file_label(c.path), c.label) << c.path;
+}
+
+}  // namespace
