@@ -83,12 +83,21 @@ std::string hex(std::uint8_t b) {
 
 // A parsed CSI sequence: up to kMaxParameters numbers, each possibly omitted.
 struct Csi {
-  std::array<std::optional<std::uint32_t>, kMaxParameters> params{};
+  // Filled as the parameters are read, and only so far: `given` says which hold a number. (Left
+  // uninitialised: clearing them for every sequence was a third of the parsing time.)
+  std::array<std::uint32_t, kMaxParameters> values;
+  std::uint32_t given = 0;
   int count = 0;                // parameters present, counting empty ones ("ESC[;5H" has 2)
   bool has_bytes = false;       // any parameter byte at all ("ESC[m" has none)
   bool private_marker = false;  // "ESC[?7h": a terminal mode, nothing that draws
   std::uint8_t final = 0;
   std::span<const std::uint8_t> bytes;  // from the "[" to the final byte
+
+  // Parameter i, if it was given a number.
+  std::optional<std::uint32_t> param(int i) const {
+    if (i < 0 || i >= kMaxParameters || !(given & (1u << i))) return std::nullopt;
+    return values[static_cast<std::size_t>(i)];
+  }
 
   // For messages, e.g. "ESC[12;5H".
   std::string text() const { return "ESC" + std::string(bytes.begin(), bytes.end()); }
@@ -199,7 +208,10 @@ class Interpreter {
     bool digits = false;
     auto end_parameter = [&] {
       if (csi.count == kMaxParameters) fail("escape sequence with too many parameters");
-      if (digits) csi.params[csi.count] = static_cast<std::uint32_t>(value);
+      if (digits) {
+        csi.values[static_cast<std::size_t>(csi.count)] = static_cast<std::uint32_t>(value);
+        csi.given |= 1u << csi.count;
+      }
       ++csi.count;
       value = 0;
       digits = false;
@@ -277,7 +289,7 @@ class Interpreter {
         col_ = saved_col_;
         break;
       case 'J':
-        if (csi.count != 1 || csi.params[0] != 2u) {
+        if (csi.count != 1 || csi.param(0) != 2u) {
           fail(csi.text() + ": only ESC[2J (clear the screen) is supported");
         }
         // Clearing the screen starts the picture afresh at the top left.
@@ -303,8 +315,8 @@ class Interpreter {
         return true;
       case 'H':
       case 'f': {
-        const std::uint32_t row = std::max<std::uint32_t>(csi.params[0].value_or(1), 1);
-        const std::uint32_t col = std::clamp<std::uint32_t>(csi.params[1].value_or(1), 1, kColumns);
+        const std::uint32_t row = std::max<std::uint32_t>(csi.param(0).value_or(1), 1);
+        const std::uint32_t col = std::clamp<std::uint32_t>(csi.param(1).value_or(1), 1, kColumns);
         move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
         return true;
       }
@@ -316,7 +328,7 @@ class Interpreter {
       case 'u':
         return false;
       case 'J':
-        return !(csi.count == 1 && csi.params[0] == 2u);
+        return !(csi.count == 1 && csi.param(0) == 2u);
       default:
         return true;  // ESC[K and whatever else draws nothing in ansilove
     }
@@ -326,15 +338,15 @@ class Interpreter {
   // meaning here ignored, and colours beyond the 16 taken as the nearest of them.
   void lenient_sgr(const Csi& csi) {
     for (int i = 0; i < csi.count; ++i) {
-      if (!csi.params[i]) continue;
-      const std::uint32_t p = *csi.params[i];
-      if ((p == 38 || p == 48) && i + 2 < csi.count && csi.params[i + 1] == 5u) {
-        set_rgb(p == 38, xterm_colour(csi.params[i + 2].value_or(0) & 0xFF));
+      if (!csi.param(i)) continue;
+      const std::uint32_t p = *csi.param(i);
+      if ((p == 38 || p == 48) && i + 2 < csi.count && csi.param(i + 1) == 5u) {
+        set_rgb(p == 38, xterm_colour(csi.param(i + 2).value_or(0) & 0xFF));
         i += 2;
-      } else if ((p == 38 || p == 48) && i + 4 < csi.count && csi.params[i + 1] == 2u) {
-        set_rgb(p == 38, {int(csi.params[i + 2].value_or(0) & 0xFF),
-                          int(csi.params[i + 3].value_or(0) & 0xFF),
-                          int(csi.params[i + 4].value_or(0) & 0xFF)});
+      } else if ((p == 38 || p == 48) && i + 4 < csi.count && csi.param(i + 1) == 2u) {
+        set_rgb(p == 38,
+                {int(csi.param(i + 2).value_or(0) & 0xFF), int(csi.param(i + 3).value_or(0) & 0xFF),
+                 int(csi.param(i + 4).value_or(0) & 0xFF)});
         i += 4;
       } else if (p >= 90 && p <= 97) {
         fg_rgb_ = kAnsiToVga[p - 90] + 8;
@@ -349,10 +361,10 @@ class Interpreter {
 
   // PabloDraw's 24-bit colours: ESC[0;r;g;bt sets the background, ESC[1;r;g;bt the foreground.
   void pablodraw_colour(const Csi& csi) {
-    if (csi.count != 4 || !csi.params[0] || *csi.params[0] > 1) return;
-    set_rgb(*csi.params[0] == 1,
-            {int(csi.params[1].value_or(0) & 0xFF), int(csi.params[2].value_or(0) & 0xFF),
-             int(csi.params[3].value_or(0) & 0xFF)});
+    if (csi.count != 4 || !csi.param(0) || *csi.param(0) > 1) return;
+    set_rgb(*csi.param(0) == 1,
+            {int(csi.param(1).value_or(0) & 0xFF), int(csi.param(2).value_or(0) & 0xFF),
+             int(csi.param(3).value_or(0) & 0xFF)});
   }
 
   // Without iCE colours the background has the eight colours only.
@@ -371,14 +383,14 @@ class Interpreter {
   // Cursor moves: one count, absent or 0 meaning 1.
   long long count(const Csi& csi) const {
     if (csi.count > 1) fail(csi.text() + " takes one parameter");
-    const std::uint32_t n = csi.params[0].value_or(1);
+    const std::uint32_t n = csi.param(0).value_or(1);
     return n == 0 ? 1 : n;
   }
 
   void position(const Csi& csi) {
     if (csi.count > 2) fail(csi.text() + " takes at most two parameters");
-    const std::uint32_t row = csi.params[0].value_or(1);
-    const std::uint32_t col = csi.params[1].value_or(1);
+    const std::uint32_t row = csi.param(0).value_or(1);
+    const std::uint32_t col = csi.param(1).value_or(1);
     // Positions count from 1; renderers disagree on what 0 means.
     if (row == 0 || col == 0) fail(csi.text() + ": cursor positions count from 1");
     if (col > kColumns) fail(csi.text() + ": column beyond 80");
@@ -389,8 +401,8 @@ class Interpreter {
     // A bare ESC[m resets in some renderers and does nothing in others.
     if (!csi.has_bytes) fail("ESC[m without a parameter (renderers disagree: write ESC[0m)");
     for (int i = 0; i < csi.count; ++i) {
-      if (!csi.params[i]) fail(csi.text() + ": empty SGR parameter (renderers disagree on it)");
-      const std::uint32_t p = *csi.params[i];
+      if (!csi.param(i)) fail(csi.text() + ": empty SGR parameter (renderers disagree on it)");
+      const std::uint32_t p = *csi.param(i);
       if (!apply_sgr(p)) fail(csi.text() + ": unsupported SGR parameter " + std::to_string(p));
     }
   }

@@ -165,7 +165,10 @@ TEST_F(Cli, HostileInputsAreRefusedNamingTheFile) {
 }
 
 TEST_F(Cli, EmptyArtIsNoPicture) {
-  for (const std::string& bytes : {std::string(), "\x1a" + test::sauce_record(0)}) {
+  // Appended rather than "\x1a" + ...: GCC 12 warns falsely about the concatenation at -O2.
+  std::string sauce_only(1, '\x1a');
+  sauce_only += test::sauce_record(0);
+  for (const std::string& bytes : {std::string(), sauce_only}) {
     const std::string file = write("empty.ans", bytes);
     const std::string out = (dir_ / "empty.bin").string();
     const support::ProcessResult r = run_process({kTool, "bin", file, out});

@@ -76,7 +76,11 @@ std::string printable(std::string_view text) {
 }
 
 std::string quoted(std::string_view word) {
-  return "'" + printable(word) + "'";
+  // Appended rather than "'" + ... + "'": GCC 12 warns falsely about the concatenation at -O2.
+  std::string out(1, '\'');
+  out += printable(word);
+  out += '\'';
+  return out;
 }
 
 int usage_error(std::string_view what, std::string_view word) {
