@@ -60,7 +60,8 @@ TEST(TerminalWithAFile, ARefusedFileLeavesTheTerminalAlone) {
   TmuxSession tmux("refused", 80, 25, viewer(dir, dir.path() + "/missing.ans"));
   ASSERT_TRUE(eventually([&] { return !read_file(dir.path() + "/rc").empty(); }));
   EXPECT_EQ(read_file(dir.path() + "/rc"), "2\n");
-  EXPECT_EQ(read_file(dir.path() + "/err"), dir.path() + "/missing.ans: cannot open: No such file or directory\n");
+  EXPECT_EQ(read_file(dir.path() + "/err"),
+            dir.path() + "/missing.ans: cannot open: No such file or directory\n");
   EXPECT_EQ(read_file(dir.path() + "/out"), "");
 }
 
