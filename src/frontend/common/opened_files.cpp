@@ -159,6 +159,13 @@ OpenedFiles::OpenedFiles(const std::vector<std::string>& paths) {
       f->date = date_text(s.date);
       f->size = size_text(s.file_size);
       f->comments = s.comments;
+      // The panel has room for a few lines; the last of them says what it leaves out.
+      const std::size_t room = quillmoor::COMMENT_LINES_SHOWN;
+      if (f->comments.size() > room) {
+        const std::size_t more = f->comments.size() - (room - 1);
+        f->comments.resize(room - 1);
+        f->comments.push_back("(" + std::to_string(more) + " more comment lines)");
+      }
     }
     for (const std::string& c : f->comments) f->comment_text.push_back(c.c_str());
     files_.push_back(std::move(f));
