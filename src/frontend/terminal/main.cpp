@@ -1,8 +1,35 @@
 // quillmoor-term: the viewer in the terminal it is started from.
+#include <cstdio>
+#include <string_view>
+
 #include "common/opened_files.h"
 #include "terminal/app.h"
 
+namespace {
+
+// Standard output is buffered: a failed write shows only at the flush.
+int print(const char* text) {
+  return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+constexpr char HELP[] =
+    "usage: quillmoor-term [--help] [--version] [FILE...]\n"
+    "The quillmoor 1997 art release viewer, in the terminal it is started from (80x25 or more).\n"
+    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
+    "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
+    "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
+    "COLORTERM=truecolor or 24bit gives 24-bit colour, else 256 colours.\n"
+    "Other options are ignored.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered before the terminal is opened, so they work without one.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") return print(HELP);
+    if (arg == "--version") return print("quillmoor-term " QUILLMOOR_VERSION "\n");
+  }
   // Files named on the command line are opened before the terminal is touched.
   const auto paths = frontend::file_arguments(argc, argv);
   std::unique_ptr<frontend::OpenedFiles> files;
