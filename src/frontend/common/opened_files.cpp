@@ -164,7 +164,10 @@ OpenedFiles::OpenedFiles(const std::vector<std::string>& paths) {
       if (f->comments.size() > room) {
         const std::size_t more = f->comments.size() - (room - 1);
         f->comments.resize(room - 1);
-        f->comments.push_back("(" + std::to_string(more) + " more comment lines)");
+        std::string line(1, '(');  // appended: GCC 12 warns falsely about "(" + ... at -O2
+        line += std::to_string(more);
+        line += " more comment lines)";
+        f->comments.push_back(line);
       }
     }
     for (const std::string& c : f->comments) f->comment_text.push_back(c.c_str());
