@@ -3,9 +3,9 @@
 # and reaches only the layers below it:
 #   3 front ends   src/frontend/{capture,common,terminal,window,web}
 #   2 the picture  src/render
-#   1 the program  src/{content,input,display,viewer,menu,shell}
+#   1 the program  src/{content,input,display,viewer,menu,filelist,shell}
 #   0 the PC       src/pc
-# The build tools' libraries (tools/art, tools/font) serve the picture and the front ends; they
+# The art converter (src/art) and the build tools' libraries (tools/art, tools/font) serve the picture and the front ends; they
 # themselves use only each other and the program's content declarations.
 #
 # usage: scripts/check-layers.sh [ROOT]   (ROOT: the project folder; default: this script's)
@@ -17,7 +17,7 @@ cd "$root"
 layer_of_folder() {
   case $1 in
     pc) echo 0 ;;
-    content | input | display | viewer | menu | shell) echo 1 ;;
+    content | input | display | viewer | menu | filelist | shell) echo 1 ;;
     render) echo 2 ;;
     capture | common | terminal | window | web) echo 3 ;;
     art | font) echo tools ;;

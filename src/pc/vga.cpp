@@ -113,6 +113,7 @@ void Vga::write(std::uint16_t port, std::uint8_t value) {
                          : index < ATTR_MODE_CONTROL ? (value & 0x3F)
                                                      : value;
           if (index == ATTR_PEL_PANNING) log_.emit("pan", {attr_[index]});
+          if (index == ATTR_MODE_CONTROL) log_.emit("attrmode", {attr_[index]});
         }
       }
       attr_flip_flop_data_ = !attr_flip_flop_data_;

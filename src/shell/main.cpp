@@ -1,6 +1,7 @@
 #include "shell/main.h"
 
 #include "display/display.h"
+#include "filelist/filelist.h"
 #include "input/keyboard.h"
 #include "menu/menu.h"
 #include "menu/pulse.h"
@@ -15,7 +16,12 @@ int main(int, char**, char**) {
   kbd_install();
   enter_text_mode();
   hide_cursor();
-  menu_run();
+  // Files the user named take the menu's place; without them the release runs as it always has.
+  if (file_count > 0) {
+    file_list_run();
+  } else {
+    menu_run();
+  }
   // The display is restored while the keyboard is still captured; the keyboard goes back last.
   clear_screen();
   show_cursor();
@@ -32,6 +38,7 @@ int program_start(int argc, char** argv, char** envp) {
   menu_load();
   pulse_load();
   viewer_load();
+  file_list_load();
   capture_startup_attr();
   return main(argc, argv, envp);
 }

@@ -11,9 +11,11 @@ constexpr std::uint16_t HALF_ROW = 8;
 constexpr std::uint16_t SCREEN_SCANLINES = SCREEN_ROWS * SCANLINES_PER_ROW;  // one screenful
 constexpr std::uint16_t NO_PAN = 9;  // 9-dot cells: panning 9 stands for no shift
 
-// The first cell of the image row at the top of the screen for position `pos`.
+// The first cell of the image row at the top of the screen for position `pos`. The offset is
+// counted in cells on the full width of an address: from a 4,096-row page's bottom position it
+// is beyond 16 bits in bytes.
 const Cell* top_row(const Cell* image, std::uint16_t pos) {
-  return image + (pos / SCANLINES_PER_ROW) * IMAGE_COLUMNS;
+  return image + std::size_t(pos / SCANLINES_PER_ROW) * IMAGE_COLUMNS;
 }
 
 void step_up_to(const Cell* image, std::uint16_t target) {
@@ -60,7 +62,7 @@ std::uint16_t scroll_max = 0;
 
 // The page opens at the preset row scan of 0 that the menu's reset leaves, and touches neither
 // scroll register before its first step.
-void scroll_page(const Cell* image, std::uint8_t rows) {
+void scroll_page(const Cell* image, std::uint16_t rows) {
   clear_screen();
   wait_retrace_start();
   copy_rows(image, SCREEN_ROWS);

@@ -15,7 +15,7 @@ void viewer_load() {
   scroll_max = 0;
 }
 
-void page_view(const Cell* image, std::uint8_t rows) {
+void page_view(const Cell* image, std::uint16_t rows) {
   wait_retrace_start();
   // The standard green of entry 2, whatever shade the selection bar had.
   set_colour2(0, 42, 0);
@@ -24,7 +24,7 @@ void page_view(const Cell* image, std::uint8_t rows) {
   } else {
     // Clear first, so the rows below a short page are blank and nothing of the menu stays.
     clear_screen();
-    copy_rows(image, rows);
+    copy_rows(image, std::uint8_t(rows));
     while (!key_down[KEY_ENTER] && !key_down[KEY_ESC]) pc::halt();
   }
   // Both keys up before the menu looks at the keyboard again, so the key that closed the page

@@ -6,6 +6,7 @@
 #include <queue>
 #include <set>
 
+#include "common/opened_files.h"
 #include "content/content.h"
 
 #include "pc/keyboard.h"
@@ -176,11 +177,17 @@ SessionResult run_session(const SessionOptions& options) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   char* envp[] = {nullptr};
+  if (options.files) {
+    options.files->install();
+  } else {
+    frontend::OpenedFiles::uninstall();
+  }
   try {
     result.status = machine.run(quillmoor::program_start, int(args.size()), argv.data(), envp);
   } catch (const pc::Stopped&) {
     result.stopped = true;
   }
+  frontend::OpenedFiles::uninstall();
   result.end_frame = machine.frame();
   result.final_picture = machine.snapshot();
   return result;

@@ -12,6 +12,10 @@
 
 #include "pc/machine.h"
 
+namespace frontend {
+class OpenedFiles;
+}
+
 namespace capture {
 
 // One device event as the trace reports it.
@@ -70,6 +74,8 @@ struct SessionOptions {
   std::uint64_t max_frames = 100000;
   pc::TraceSink* trace = nullptr;
   std::vector<std::string> program_args;  // argv[1...] of the program
+  // Files opened for the program's file list; none runs the menu.
+  const frontend::OpenedFiles* files = nullptr;
   pc::VgaPowerOn power_on{};
   std::FILE* program_stdout = stdout;
   // Called with every frame's picture, on top of picture_frames (for checks that watch a run).

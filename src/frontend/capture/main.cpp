@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "capture/harness.h"
+#include "common/opened_files.h"
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
@@ -25,6 +27,7 @@ constexpr char USAGE[] =
     "usage: quillmoor-capture [--keys SCRIPT | --keys-file FILE] [--trace FILE] [--screen "
     "N:FILE]...\n"
     "                         [--png N:FILE]... [--scale 1|2] [--max-frames N]\n"
+    "                         [--open FILE...]\n"
     "                         [-- PROGRAM-ARGS...]\n"
     "       quillmoor-capture --help | --version\n"
     "Runs quillmoor on an emulated PC with a virtual clock.\n"
@@ -37,6 +40,8 @@ constexpr char USAGE[] =
     "  --scale 1|2       PNG size: 1 is 720x400 (default); 2 is 1440x1080, the picture in\n"
     "                    the 4:3 shape of the screen it was made for, sharply scaled\n"
     "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
+    "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt) in a file list instead\n"
+    "                    of the menu; every word up to the next option is a file\n"
     "Keys: esc tab enter kp-enter home up pgup left right end down pgdn, and grey-home,\n"
     "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n";
 
@@ -173,6 +178,7 @@ int main(int argc, char** argv) {
   std::vector<FrameOutput> outputs;
   int scale = 1;
   std::string trace_path;
+  std::vector<std::string> open_paths;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -213,6 +219,11 @@ int main(int argc, char** argv) {
       const std::string_view v = n;
       if (v != "1" && v != "2") return usage_error("bad --scale, want 1 or 2:", v);
       scale = v == "1" ? 1 : 2;
+    } else if (arg == "--open") {
+      while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+        open_paths.emplace_back(argv[++i]);
+      }
+      if (open_paths.empty()) return usage_error("missing file after", arg);
     } else if (arg == "--max-frames") {
       const char* n = value();
       if (!n) return usage_error("missing value after", arg);
@@ -222,6 +233,18 @@ int main(int argc, char** argv) {
     } else {
       return usage_error("unknown option", arg);
     }
+  }
+
+  // Every file is read and converted before the PC starts: a refused one draws nothing.
+  std::optional<frontend::OpenedFiles> files;
+  if (!open_paths.empty()) {
+    try {
+      files.emplace(open_paths);
+    } catch (const art::OpenError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return EXIT_USAGE;
+    }
+    options.files = &*files;
   }
 
   File trace_file;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/opened_files.h"
 #include "terminal/app.h"
 
 namespace {
@@ -12,12 +13,13 @@ int print(const char* text) {
 }
 
 constexpr char HELP[] =
-    "usage: quillmoor-term [--help] [--version]\n"
+    "usage: quillmoor-term [--help] [--version] [FILE...]\n"
     "The quillmoor 1997 art release viewer, in the terminal it is started from (80x25 or more).\n"
+    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "COLORTERM=truecolor or 24bit gives 24-bit colour, else 256 colours.\n"
-    "Other arguments are ignored.\n";
+    "Other options are ignored.\n";
 
 }  // namespace
 
@@ -28,5 +30,9 @@ int main(int argc, char** argv) {
     if (arg == "--help") return print(HELP);
     if (arg == "--version") return print("quillmoor-term " QUILLMOOR_VERSION "\n");
   }
+  // Files named on the command line are opened before the terminal is touched.
+  const auto paths = frontend::file_arguments(argc, argv);
+  std::unique_ptr<frontend::OpenedFiles> files;
+  if (!paths.empty() && !(files = frontend::open_for_program(paths))) return 2;
   return terminal::run(argc, argv);
 }

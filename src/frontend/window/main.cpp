@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/opened_files.h"
 #include "window/live_window.h"
 #include "window/screen.h"
 
@@ -19,13 +20,14 @@
 namespace {
 
 constexpr char HELP[] =
-    "usage: quillmoor [--help] [--version]\n"
+    "usage: quillmoor [--help] [--version] [FILE...]\n"
     "The quillmoor 1997 art release viewer, in a window.\n"
+    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "F11 or Alt+Enter switches full screen. Closing the window ends the viewer.\n"
     "Without a display, on a terminal, the viewer runs in the terminal instead.\n"
-    "Other arguments are ignored.\n"
+    "Other options are ignored.\n"
     "  --frame-log FILE  write the timing of every frame shown to FILE at the end\n";
 
 bool named(const char* variable) {
@@ -45,6 +47,11 @@ int main(int argc, char** argv) {
     }
     if (arg == "--frame-log" && i + 1 < argc) options.frame_log = argv[++i];
   }
+
+  // Files named on the command line are opened before a window or terminal is touched.
+  const auto paths = frontend::file_arguments(argc, argv, {"--frame-log"});
+  std::unique_ptr<frontend::OpenedFiles> files;
+  if (!paths.empty() && !(files = frontend::open_for_program(paths))) return 2;
 
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {

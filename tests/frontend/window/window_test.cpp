@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "capture/harness.h"
+#include "common/opened_files.h"
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
@@ -449,6 +450,56 @@ TEST_F(Window, HostKeysNeverReachTheProgram) {
   tap("F11");
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(q->running());
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+}
+
+// A file named on the command line: the file list first, Enter opens the file, Esc returns to
+// the list, Esc ends the program with the sign-off.
+TEST_F(Window, OpensAFileNamedOnItsCommandLine) {
+  const std::string path = ::testing::TempDir() + "/window-file.ans";
+  std::ofstream(path, std::ios::binary) << "\x1b[1;33;44m a file of one's own \x1b[0m\r\n";
+  const frontend::OpenedFiles files({path});
+  auto expected = [&](const std::string& keys, std::uint64_t frame) {
+    capture::SessionOptions options;
+    std::string bad;
+    EXPECT_TRUE(capture::parse_key_script(keys, options.keys, bad)) << bad;
+    options.picture_frames = {frame};
+    options.max_frames = frame + 1;
+    options.files = &files;
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    options.program_stdout = devnull;
+    const capture::SessionResult result = capture::run_session(options);
+    std::fclose(devnull);
+    Expected e;
+    e.snapshot = capture::picture_of(result, frame);
+    e.picture = render::Rasterizer(render::console_font()).draw(e.snapshot);
+    // The bar's pixels pulse: leave out every cell of the bar's attribute.
+    e.colour2.assign(e.picture.pixels.size(), false);
+    for (int i = 0; i < pc::TEXT_COLUMNS * 25; ++i) {
+      if (e.snapshot.cells[std::size_t(i) * 2 + 1] != 0x20) continue;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 9; ++x)
+          e.colour2[std::size_t((i / 80 * 16 + y) * render::VGA_WIDTH + i % 80 * 9 + x)] = true;
+    }
+    return e;
+  };
+  std::unique_ptr<Child> q =
+      std::make_unique<Child>(std::vector<std::string>{QUILLMOOR, path}, "quillmoor-file");
+  ASSERT_TRUE(q->started());
+  std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --name '^quillmoor$'");
+  id = id.substr(0, id.find('\n'));
+  ASSERT_FALSE(id.empty()) << "no window appeared";
+  shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
+  std::this_thread::sleep_for(500ms);
+  const Rect full{0, 0, 1440, 1080};
+  EXPECT_EQ(compare(screenshot(id), full, expected("", 40)), "") << "the file list";
+  tap("Return");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(compare(screenshot(id), full, expected("wait 5, tap enter", 40)), "") << "the file";
+  tap("Escape");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(compare(screenshot(id), full, expected("", 40)), "") << "back on the list";
   tap("Escape");
   expect_sign_off(*q, 3000ms);
 }

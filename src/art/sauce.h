@@ -32,16 +32,30 @@ struct Sauce {
 
   // Bit 0 of TFlags: attribute bit 7 selects a bright background instead of blink.
   bool ice_colours() const { return (flags & 0x01) != 0; }
+  // Bits 1-2 of TFlags: letter spacing, 1 for 8-dot cells, 2 for 9-dot, 0 when not given.
+  int letter_spacing() const { return (flags >> 1) & 0x03; }
+  // Bits 3-4 of TFlags: aspect ratio, 1 for the stretched pixels of a CRT, 2 for square ones.
+  int aspect_ratio() const { return (flags >> 3) & 0x03; }
 };
 
 // A file split into the art bytes and what follows them.
 struct SplitFile {
   std::span<const std::uint8_t> art;  // everything before the first 0x1A (or the whole file)
   std::optional<Sauce> sauce;
-  int sauce_line = 0;  // source line on which the COMNT block or SAUCE record starts
+  int sauce_line = 0;           // source line on which the COMNT block or SAUCE record starts
+  std::size_t block_start = 0;  // byte offset of the COMNT block or SAUCE record
 };
 
 // Throws FormatError when a SAUCE record is present but inconsistent.
 SplitFile split_sauce(std::span<const std::uint8_t> file);
+
+// The reading of files other tools wrote: a record of another version is read as version 00,
+// a record without the 0x1A mark before it ends the art where its block starts, and a COMNT
+// block that is not there only loses the comments.
+SplitFile split_sauce_lenient(std::span<const std::uint8_t> file);
+
+// Where the COMNT block or SAUCE record starts (the file's size when there is none), for formats
+// whose data may hold the byte 0x1A.
+std::size_t sauce_block_start(std::span<const std::uint8_t> file);
 
 }  // namespace art

@@ -29,9 +29,24 @@ std::uint32_t le32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-}  // namespace
+SplitFile finish(std::span<const std::uint8_t> file, SplitFile& out,
+                 std::span<const std::uint8_t>::iterator end_mark, std::size_t block, Sauce s,
+                 bool lenient) {
+  out.sauce_line = line_at(file, block);
+  out.block_start = block;
+  // The art ends at the 0x1A in front of the SAUCE data. Without it a renderer that trusts the
+  // mark and one that cuts the record off would disagree on the last byte of the art.
+  if (static_cast<std::size_t>(end_mark - file.begin()) >= block) {
+    if (!lenient) {
+      throw FormatError(out.sauce_line, "SAUCE record without the 0x1A end-of-file mark before it");
+    }
+    out.art = file.first(block);
+  }
+  out.sauce = std::move(s);
+  return out;
+}
 
-SplitFile split_sauce(std::span<const std::uint8_t> file) {
+SplitFile split(std::span<const std::uint8_t> file, bool lenient) {
   SplitFile out;
   auto end_mark = std::find(file.begin(), file.end(), kEndOfFile);
   out.art = file.first(static_cast<std::size_t>(end_mark - file.begin()));
@@ -42,7 +57,8 @@ SplitFile split_sauce(std::span<const std::uint8_t> file) {
     // otherwise vanish without a word, with its line count and flags.
     static constexpr std::uint8_t kId[] = {'S', 'A', 'U', 'C', 'E'};
     const auto found = std::search(end_mark, file.end(), std::begin(kId), std::end(kId));
-    if (found != file.end()) {
+    // Files of other tools carry all sorts after the mark; what is not a record is not read.
+    if (found != file.end() && !lenient) {
       const auto offset = static_cast<std::size_t>(found - file.begin());
       throw FormatError(line_at(file, offset),
                         "SAUCE record cut short or not at the end of the file (" +
@@ -55,7 +71,9 @@ SplitFile split_sauce(std::span<const std::uint8_t> file) {
   const std::uint8_t* r = file.data() + at;
 
   const int line = line_at(file, at);
-  if (std::memcmp(r + 5, "00", 2) != 0) throw FormatError(line, "SAUCE record of unknown version");
+  if (!lenient && std::memcmp(r + 5, "00", 2) != 0) {
+    throw FormatError(line, "SAUCE record of unknown version");
+  }
 
   Sauce s;
   s.title = field({r + 7, 35});
@@ -75,6 +93,10 @@ SplitFile split_sauce(std::span<const std::uint8_t> file) {
   if (s.comment_lines > 0) {
     const std::size_t size = 5 + kCommentLineSize * s.comment_lines;
     if (size > at || std::memcmp(file.data() + at - size, "COMNT", 5) != 0) {
+      if (lenient) {
+        s.comment_lines = 0;
+        return finish(file, out, end_mark, at, std::move(s), lenient);
+      }
       throw FormatError(line, "SAUCE announces " + std::to_string(s.comment_lines) +
                                   " comment line(s) but no COMNT block stands before it");
     }
@@ -83,14 +105,22 @@ SplitFile split_sauce(std::span<const std::uint8_t> file) {
       s.comments.push_back(field(file.subspan(block + 5 + kCommentLineSize * i, kCommentLineSize)));
     }
   }
-  out.sauce_line = line_at(file, block);
-  // The art ends at the 0x1A in front of the SAUCE data. Without it a renderer that trusts the
-  // mark and one that cuts the record off would disagree on the last byte of the art.
-  if (static_cast<std::size_t>(end_mark - file.begin()) >= block) {
-    throw FormatError(out.sauce_line, "SAUCE record without the 0x1A end-of-file mark before it");
-  }
-  out.sauce = std::move(s);
-  return out;
+  return finish(file, out, end_mark, block, std::move(s), lenient);
+}
+
+}  // namespace
+
+SplitFile split_sauce(std::span<const std::uint8_t> file) {
+  return split(file, false);
+}
+
+SplitFile split_sauce_lenient(std::span<const std::uint8_t> file) {
+  return split(file, true);
+}
+
+std::size_t sauce_block_start(std::span<const std::uint8_t> file) {
+  const SplitFile s = split(file, true);
+  return s.sauce ? s.block_start : file.size();
 }
 
 }  // namespace art

@@ -21,6 +21,16 @@ inline constexpr int kDefaultMaxRows = 255;
 
 struct Options {
   int max_rows = kDefaultMaxRows;
+  // Reads what real files hold the way ansilove reads it, for files a user opens: empty SGR
+  // parameters and a bare ESC[m are skipped, a lone CR is ignored, TAB moves 8 columns on,
+  // ESC[K, ESC[J other than 2J, private sequences (ESC[?7h) and unknown ones are skipped, SGR
+  // codes without a meaning here are ignored, colours beyond the 16 (ESC[38;5;n, ESC[38;2;r;g;b,
+  // ESC[90-97m, PabloDraw's ESC[1;r;g;bt) become the nearest of the 16, cursor positions of 0
+  // count as 1 and columns beyond 80 as 80. SAUCE lines that disagree with the art are ignored.
+  bool lenient = false;
+  // Plain code page 437 text (.asc, .txt): every byte but LF, CR and TAB is a character in light
+  // grey on black, ESC included. Implies the lenient reading of the rest.
+  bool text = false;
 };
 
 struct Conversion {
@@ -36,5 +46,10 @@ struct Conversion {
 // written cell of attribute 0 is empty too, and a written character 0 becomes a blank, so a
 // character is 0 exactly when its attribute is.
 Conversion convert(std::span<const std::uint8_t> file, const Options& options = {});
+
+// A raw .bin file: rows of character and attribute bytes, 160 bytes a row unless a SAUCE record
+// of the BinaryText type gives another width. Throws FormatError for a width beyond 80 or more
+// rows than options.max_rows.
+Conversion convert_bin(std::span<const std::uint8_t> file, const Options& options = {});
 
 }  // namespace art

@@ -1,0 +1,47 @@
+// The files a user names on the command line, opened and converted for the program: their cells,
+// labels and SAUCE text kept here, and handed to the program's file table before it runs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/open_file.h"
+
+namespace frontend {
+
+class OpenedFiles {
+ public:
+  // Opens every file, in order. Throws art::OpenError for the first one that cannot be shown,
+  // with its one-line message; then nothing has been drawn.
+  explicit OpenedFiles(const std::vector<std::string>& paths);
+  ~OpenedFiles();
+  OpenedFiles(const OpenedFiles&) = delete;
+  OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+  // Fills the program's file table; the files must stay until the program has ended.
+  void install() const;
+  // Empties the program's file table: the program runs its menu.
+  static void uninstall();
+
+  std::size_t size() const { return files_.size(); }
+
+ private:
+  struct File;
+  std::vector<std::unique_ptr<File>> files_;
+};
+
+// The files of a command line: every argument that is not an option (after "--", every one),
+// skipping the values of the options in `with_value`.
+std::vector<std::string> file_arguments(int argc, char** argv,
+                                        const std::vector<std::string>& with_value = {});
+
+// Opens the files and installs them for the program. On a file that cannot be shown, prints its
+// one-line message to standard error and returns nullptr; the caller exits with status 2.
+std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths);
+
+// A file name as a label of code page 437 characters: what the VGA font has of its UTF-8, a
+// question mark for the rest, cut to the label's room.
+std::string file_label(const std::string& path);
+
+}  // namespace frontend
