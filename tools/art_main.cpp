@@ -4,6 +4,7 @@
 //   quillmoor-art check [--pack] FILE.ans   exit 0, or 1 with "file:line: what is wrong"
 //   quillmoor-art bin FILE.ans OUT.bin      the raw 160-bytes-a-row picture
 //   quillmoor-art cpp FILE.ans OUT.cpp      a pack image as C++ data (pack rules checked)
+//   quillmoor-art png FILE.ans OUT.png [--aspect]   the whole image as the VGA draws it
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "art/ansi.h"
 #include "art/cpp_writer.h"
 #include "art/pack.h"
+#include "art/whole_image.h"
+#include "render/png.h"
 
 namespace {
 
@@ -23,7 +26,8 @@ constexpr int kExitProblem = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: quillmoor-art check [--pack] FILE.ans | bin FILE.ans OUT.bin | cpp FILE.ans OUT.cpp";
+    "usage: quillmoor-art check [--pack] FILE.ans | bin FILE.ans OUT.bin | cpp FILE.ans OUT.cpp"
+    " | png FILE.ans OUT.png [--aspect]";
 
 // Bad arguments: one line on stderr, exit status 2.
 struct Usage {
@@ -101,6 +105,27 @@ const art::pack::PackImage& pack_image(const std::string& path) {
   return *which;
 }
 
+// png FILE OUT [--aspect]: every row of the image in one picture, indexed when it can be.
+int write_whole_png(const std::vector<std::string>& args) {
+  art::WholeImageOptions options;
+  std::vector<std::string> paths;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--aspect") {
+      options.aspect = true;
+    } else {
+      paths.push_back(args[i]);
+    }
+  }
+  if (paths.size() != 2) throw Usage{kUsage};
+  const auto conv = convert_file(paths[0]);
+  if (!conv) return kExitProblem;
+  std::string error;
+  const auto png = render::encode_png(art::whole_image(*conv, options), error);
+  if (!png) throw Failure(paths[1] + ": " + error);
+  write_file(paths[1], png->data(), png->size());
+  return 0;
+}
+
 int run(const std::vector<std::string>& args) {
   if (args.size() >= 2 && args[0] == "check") {
     const bool pack = args[1] == "--pack";
@@ -128,6 +153,7 @@ int run(const std::vector<std::string>& args) {
     write_file(args[2], text.data(), text.size());
     return 0;
   }
+  if (args.size() >= 3 && args[0] == "png") return write_whole_png(args);
   throw Usage{kUsage};
 }
 
