@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "capture/harness.h"
+#include "capture/recording.h"
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
@@ -22,6 +26,7 @@ constexpr int EXIT_STOPPED = 3;
 constexpr char USAGE[] =
     "usage: quillmoor-capture [--keys SCRIPT] [--trace FILE] [--screen N:FILE]...\n"
     "                         [--png N:FILE]... [--scale 1|2] [--max-frames N]\n"
+    "                         [--video FILE [--from N] [--to M]]\n"
     "                         [-- PROGRAM-ARGS...]\n"
     "Runs quillmoor on an emulated PC with a virtual clock.\n"
     "  --keys SCRIPT     comma-separated steps: press KEY, release KEY, tap KEY, wait N,\n"
@@ -31,6 +36,10 @@ constexpr char USAGE[] =
     "  --png N:FILE      frame N as a 720x400 PNG, as the VGA draws it\n"
     "  --scale 1|2       PNG size: 1 is 720x400 (default); 2 is 1440x1080, the picture in\n"
     "                    the 4:3 shape of the screen it was made for, sharply scaled\n"
+    "  --video FILE      frames --from N (default 0) --to M (default: the end of the run)\n"
+    "                    at 283220/4041 (70.086) a second: .mp4 (H.264) or .webm (VP9),\n"
+    "                    1440x1080; .apng or .gif, 720x400, every pixel exact; --scale\n"
+    "                    sets the size\n"
     "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
     "Keys: esc tab enter kp-enter home up pgup left right end down pgdn, and grey-home,\n"
     "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n";
@@ -82,7 +91,8 @@ render::Picture png_picture(const pc::Snapshot& frame, int scale) {
 int main(int argc, char** argv) {
   capture::SessionOptions options;
   std::vector<ScreenRequest> screens, pngs;
-  int scale = 1;
+  int scale = 0;  // not given: 1 for PNGs, the format's own for a video
+  capture::VideoRequest video;
   std::string trace_path;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -128,6 +138,16 @@ int main(int argc, char** argv) {
       const std::string_view v = n;
       if (v != "1" && v != "2") return usage_error("bad --scale, want 1 or 2:", v);
       scale = v == "1" ? 1 : 2;
+    } else if (arg == "--video") {
+      const char* path = value();
+      if (!path) return usage_error("missing value after", arg);
+      video.path = path;
+    } else if (arg == "--from" || arg == "--to") {
+      const char* n = value();
+      std::uint64_t frame = 0;
+      if (!n) return usage_error("missing value after", arg);
+      if (!parse_number(n, frame)) return usage_error("bad number", n);
+      (arg == "--from" ? video.from : video.to.emplace()) = frame;
     } else if (arg == "--max-frames") {
       const char* n = value();
       if (!n) return usage_error("missing value after", arg);
@@ -148,6 +168,18 @@ int main(int argc, char** argv) {
     }
     trace = std::make_unique<capture::FileTrace>(trace_file.get());
     options.trace = trace.get();
+  }
+
+  std::unique_ptr<capture::VideoRecording> recording;
+  if (!video.path.empty()) {
+    video.scale = scale;
+    video.progress = ::isatty(STDERR_FILENO) == 1;
+    std::string error;
+    recording = capture::VideoRecording::start(video, options, error);
+    if (!recording) {
+      std::fprintf(stderr, "quillmoor-capture: %s\n", error.c_str());
+      return EXIT_USAGE;
+    }
   }
 
   const capture::SessionResult result = capture::run_session(options);
@@ -179,6 +211,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quillmoor-capture: %s\n", error.c_str());
       ++failed_writes;
     }
+  }
+  if (std::string error; recording && !recording->finish(result, error)) {
+    std::fprintf(stderr, "quillmoor-capture: %s\n", error.c_str());
+    ++failed_writes;
   }
   if (trace_file && std::fflush(trace_file.get()) != 0) {
     std::fprintf(stderr, "quillmoor-capture: cannot write %s\n", trace_path.c_str());
