@@ -75,18 +75,36 @@ Picture sharp_scale_at(const Picture& src, int from_w, int from_h, int to_w, int
   const WholeFactors k = whole_factors(from_w, from_h, to_w, to_h);
   const std::vector<Tap> xs = taps(src.width, k.x, dst_w, from_w, to_w);
   const std::vector<Tap> ys = taps(src.height, k.y, dst_h, from_h, to_h);
-  std::vector<std::uint32_t> top(static_cast<std::size_t>(dst_w)), bottom(top.size());
-  for (int y = 0; y < dst_h; ++y) {
-    const Tap ty = ys[std::size_t(y)];
+  // A destination line blends two source lines, each first scaled across; neighbouring
+  // destination lines mostly share theirs, so each source line is scaled across once.
+  std::vector<std::uint32_t> buffers[2] = {std::vector<std::uint32_t>(std::size_t(dst_w)),
+                                           std::vector<std::uint32_t>(std::size_t(dst_w))};
+  int held[2] = {-1, -1};  // the source line each buffer holds
+  auto across = [&](int sy) -> const std::uint32_t* {
+    for (int i = 0; i < 2; ++i) {
+      if (held[i] == sy) return buffers[i].data();
+    }
+    // Replace the line the next destination line cannot need: the lower-numbered one.
+    const int i = held[0] < held[1] ? 0 : 1;
+    held[i] = sy;
+    std::uint32_t* line = buffers[i].data();
     for (int x = 0; x < dst_w; ++x) {
       const Tap tx = xs[std::size_t(x)];
-      top[std::size_t(x)] = blend(src.at(tx.a, ty.a), src.at(tx.b, ty.a), tx.weight);
-      bottom[std::size_t(x)] = blend(src.at(tx.a, ty.b), src.at(tx.b, ty.b), tx.weight);
+      line[x] = blend(src.at(tx.a, sy), src.at(tx.b, sy), tx.weight);
     }
+    return line;
+  };
+  for (int y = 0; y < dst_h; ++y) {
+    const Tap ty = ys[std::size_t(y)];
     std::uint32_t* row = out.pixels.data() + std::size_t(y) * std::size_t(dst_w);
-    for (int x = 0; x < dst_w; ++x) {
-      row[x] = blend(top[std::size_t(x)], bottom[std::size_t(x)], ty.weight);
+    if (ty.weight == 0 || ty.a == ty.b) {
+      const std::uint32_t* top = across(ty.a);
+      std::copy(top, top + dst_w, row);
+      continue;
     }
+    const std::uint32_t* top = across(ty.a);
+    const std::uint32_t* bottom = across(ty.b);
+    for (int x = 0; x < dst_w; ++x) row[x] = blend(top[x], bottom[x], ty.weight);
   }
   return out;
 }

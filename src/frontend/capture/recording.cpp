@@ -43,6 +43,7 @@ struct VideoRecording::State {
   std::uint64_t last_frame = 0;  // the last frame of the run recorded, when `last` is set
   std::string error;             // the first failure; nothing more is written after it
   std::chrono::steady_clock::time_point shown{};
+  bool progress_ended = false;
   std::function<void(const pc::Snapshot&)> chained;
 
   bool in_range(std::uint64_t frame) const {
@@ -61,14 +62,16 @@ struct VideoRecording::State {
                                                            : writer->add(picture(s), error);
     if (!ok) return;
     last = s;
-    show_progress(false);
+    // The line ends with the last frame, before the program's sign-off can follow it.
+    show_progress(std::uint64_t(writer->frames()) == total);
   }
 
   void show_progress(bool done) {
-    if (!request.progress) return;
+    if (!request.progress || progress_ended) return;
     const auto now = std::chrono::steady_clock::now();
     if (!done && now - shown < std::chrono::milliseconds(100)) return;
     shown = now;
+    progress_ended = done;
     std::fprintf(stderr, "\rquillmoor-capture: %s: %lld of %llu frames%s", request.path.c_str(),
                  static_cast<long long>(writer->frames()), static_cast<unsigned long long>(total),
                  done ? "\n" : "");

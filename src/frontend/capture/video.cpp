@@ -189,8 +189,11 @@ bool VideoWriter::State::open(const VideoFormat& f, std::string& error) {
   if (!encoder) return fail(std::string("this FFmpeg has no ") + kind.encoder + " encoder", error);
   const bool indexed = !format.colours.empty() && format.colours.size() <= 256;
   if (format.kind == VideoKind::gif && !indexed) {
-    return fail("a GIF holds 256 colours and these frames have " +
-                    std::to_string(format.colours.size()) + " (try --scale 1 or .apng)",
+    return fail(format.colours.empty()
+                    ? "a GIF holds 256 colours, too few for the blended lines of a scaled picture "
+                      "(use --scale 1, or .apng)"
+                    : "a GIF holds 256 colours and these frames have " +
+                          std::to_string(format.colours.size()) + " (use .apng)",
                 error);
   }
   if (!target_usable(path, error)) return false;
