@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "capture/video.h"
 #include "render/console_font.h"
@@ -31,6 +36,69 @@ void add_colours(const pc::Snapshot& s, std::vector<std::uint32_t>& colours) {
   }
 }
 
+// A picture drawn and converted for the encoder, or why it could not be.
+struct Prepared {
+  PreparedFrame frame;
+  std::string error;
+};
+
+// Threads that draw and convert frames, several at once: each frame is a whole picture to draw,
+// scale and convert, independent of the others, while the encoder takes them in order.
+class Lanes {
+ public:
+  using Job = std::packaged_task<Prepared(int lane)>;
+
+  explicit Lanes(int count) {
+    for (int lane = 0; lane < count; ++lane) threads_.emplace_back([this, lane] { run(lane); });
+  }
+  ~Lanes() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  Lanes(const Lanes&) = delete;
+  Lanes& operator=(const Lanes&) = delete;
+
+  std::future<Prepared> submit(Job job) {
+    std::future<Prepared> result = job.get_future();
+    {
+      const std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return result;
+  }
+
+ private:
+  void run(int lane) {
+    while (true) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job(lane);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Four lanes keep ahead of the encoder on this kind of picture; more only cost memory.
+int lane_count() {
+  return int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+}
+
 }  // namespace
 
 struct VideoRecording::State {
@@ -44,7 +112,11 @@ struct VideoRecording::State {
   std::string error;             // the first failure; nothing more is written after it
   std::chrono::steady_clock::time_point shown{};
   bool progress_ended = false;
+  std::size_t lanes_in_use = 1;
   std::function<void(const pc::Snapshot&)> chained;
+  std::unique_ptr<Lanes> lanes;
+  // Frames on their way to the encoder, in order; an invalid future repeats the frame before.
+  std::deque<std::future<Prepared>> pending;
 
   bool in_range(std::uint64_t frame) const {
     return frame >= request.from && (!request.to || frame <= *request.to);
@@ -58,12 +130,36 @@ struct VideoRecording::State {
 
   void record(const pc::Snapshot& s) {
     if (!error.empty()) return;
-    const bool ok = last && render::same_picture(*last, s) ? writer->repeat(error)
-                                                           : writer->add(picture(s), error);
-    if (!ok) return;
+    if (last && render::same_picture(*last, s)) {
+      pending.emplace_back();
+    } else {
+      pending.push_back(lanes->submit(Lanes::Job([this, s](int lane) {
+        Prepared p;
+        p.frame = writer->prepare(picture(s), lane, p.error);
+        return p;
+      })));
+    }
     last = s;
-    // The line ends with the last frame, before the program's sign-off can follow it.
-    show_progress(std::uint64_t(writer->frames()) == total);
+    send(2 * lanes_in_use);
+  }
+
+  // Hands the frames that are ready to the encoder, in order, until at most `keep` are on their
+  // way.
+  void send(std::size_t keep) {
+    while (pending.size() > keep) {
+      std::future<Prepared> next = std::move(pending.front());
+      pending.pop_front();
+      if (!error.empty()) continue;
+      if (!next.valid()) {
+        writer->repeat(error);
+      } else if (Prepared p = next.get(); !p.frame) {
+        error = p.error;
+      } else {
+        writer->add(std::move(p.frame), error);
+      }
+      // The line ends with the last frame, before the program's sign-off can follow it.
+      if (error.empty()) show_progress(std::uint64_t(writer->frames()) == total);
+    }
   }
 
   void show_progress(bool done) {
@@ -139,8 +235,11 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
   format.width = state->scale == 2 ? 1440 : render::VGA_WIDTH;
   format.height = state->scale == 2 ? 1080 : render::VGA_HEIGHT;
   if (lossless(*kind) && state->scale == 1) format.colours = colours;
-  state->writer = VideoWriter::open(request.path, format, error);
+  const int lanes = lane_count();
+  state->writer = VideoWriter::open(request.path, format, lanes, error);
   if (!state->writer) return nullptr;
+  state->lanes = std::make_unique<Lanes>(lanes);
+  state->lanes_in_use = std::size_t(lanes);
 
   State* s = state.get();
   s->chained = std::move(options.every_frame);
@@ -159,6 +258,7 @@ bool VideoRecording::finish(const SessionResult& result, std::string& error) {
     std::uint64_t next = s.last ? s.last_frame + 1 : s.request.from;
     for (; next <= *s.request.to && s.error.empty(); ++next) s.record(result.final_picture);
   }
+  s.send(0);
   if (s.error.empty() && std::uint64_t(s.writer->frames()) != s.total) {
     s.error = "cannot write " + s.request.path + ": the run did not repeat its rehearsal";
   }

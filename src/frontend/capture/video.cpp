@@ -10,6 +10,7 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +55,6 @@ struct FormatFree {
 struct CodecFree {
   void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
-struct FrameFree {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
 struct PacketFree {
   void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
@@ -98,9 +96,9 @@ struct VideoWriter::State {
   std::unique_ptr<AVFormatContext, FormatFree> muxer;
   std::unique_ptr<AVCodecContext, CodecFree> codec;
   AVStream* stream = nullptr;
-  std::unique_ptr<AVFrame, FrameFree> frame;
+  PreparedFrame last;  // the frame sent last, for repeats
   std::unique_ptr<AVPacket, PacketFree> packet;
-  std::unique_ptr<SwsContext, SwsFree> to_yuv;
+  std::vector<std::unique_ptr<SwsContext, SwsFree>> to_yuv;  // one for each lane
   std::unordered_map<std::uint32_t, std::uint8_t> index_of;
   std::int64_t next_pts = 0;
 
@@ -128,16 +126,32 @@ struct VideoWriter::State {
     return true;
   }
 
-  bool fill(const render::Picture& picture, std::string& error) {
-    const int rc = av_frame_make_writable(frame.get());
-    if (rc < 0) return fail(av_error(rc), error);
+  PreparedFrame prepare(const render::Picture& picture, int lane, std::string& error) const {
+    if (picture.width != format.width || picture.height != format.height) {
+      fail("a frame of another size", error);
+      return nullptr;
+    }
+    PreparedFrame frame(av_frame_alloc());
+    if (!frame) {
+      fail("out of memory", error);
+      return nullptr;
+    }
+    frame->format = codec->pix_fmt;
+    frame->width = format.width;
+    frame->height = format.height;
+    const int rc = av_frame_get_buffer(frame.get(), 0);
+    if (rc < 0) {
+      fail(av_error(rc), error);
+      return nullptr;
+    }
     const std::size_t w = std::size_t(picture.width);
     switch (codec->pix_fmt) {
       case AV_PIX_FMT_YUV420P: {
         // The words 0x00RRGGBB lie in memory as B, G, R, 0.
         const auto* src = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
         const int stride = int(w * 4);
-        sws_scale(to_yuv.get(), &src, &stride, 0, picture.height, frame->data, frame->linesize);
+        sws_scale(to_yuv[std::size_t(lane)].get(), &src, &stride, 0, picture.height, frame->data,
+                  frame->linesize);
         break;
       }
       case AV_PIX_FMT_PAL8: {
@@ -145,16 +159,19 @@ struct VideoWriter::State {
         for (std::size_t i = 0; i < 256; ++i) {
           palette[i] = i < format.colours.size() ? 0xFF000000u | format.colours[i] : 0xFF000000u;
         }
-        std::uint32_t last = ~0u;
+        std::uint32_t last_colour = ~0u;
         std::uint8_t index = 0;
         for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
           std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
           for (std::size_t x = 0; x < w; ++x) {
             const std::uint32_t p = picture.pixels[y * w + x];
-            if (p != last) {
+            if (p != last_colour) {
               const auto it = index_of.find(p);
-              if (it == index_of.end()) return fail("a colour outside the video's palette", error);
-              last = p;
+              if (it == index_of.end()) {
+                fail("a colour outside the video's palette", error);
+                return nullptr;
+              }
+              last_colour = p;
               index = it->second;
             }
             row[x] = index;
@@ -175,13 +192,13 @@ struct VideoWriter::State {
         break;
       }
     }
-    return true;
+    return frame;
   }
 
-  bool open(const VideoFormat& f, std::string& error);
+  bool open(const VideoFormat& f, int lanes, std::string& error);
 };
 
-bool VideoWriter::State::open(const VideoFormat& f, std::string& error) {
+bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& error) {
   format = f;
   const KindInfo& kind = info(format.kind);
   av_log_set_level(AV_LOG_ERROR);  // the libraries' notes are not the tool's to print
@@ -216,9 +233,8 @@ bool VideoWriter::State::open(const VideoFormat& f, std::string& error) {
   muxer.reset(raw_muxer);
 
   codec.reset(avcodec_alloc_context3(encoder));
-  frame.reset(av_frame_alloc());
   packet.reset(av_packet_alloc());
-  if (!codec || !frame || !packet) return fail("out of memory", error);
+  if (!codec || !packet) return fail("out of memory", error);
   codec->width = format.width;
   codec->height = format.height;
   codec->sample_aspect_ratio = {1, 1};
@@ -273,18 +289,13 @@ bool VideoWriter::State::open(const VideoFormat& f, std::string& error) {
   av_dict_free(&options);
   if (rc < 0) return fail(av_error(rc), error);
 
-  frame->format = codec->pix_fmt;
-  frame->width = format.width;
-  frame->height = format.height;
-  rc = av_frame_get_buffer(frame.get(), 0);
-  if (rc < 0) return fail(av_error(rc), error);
-  if (codec->pix_fmt == AV_PIX_FMT_YUV420P) {
-    to_yuv.reset(sws_getContext(format.width, format.height, AV_PIX_FMT_BGR0, format.width,
-                                format.height, AV_PIX_FMT_YUV420P,
-                                SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-    if (!to_yuv) return fail("no colour conversion to YUV 4:2:0", error);
+  for (int lane = 0; codec->pix_fmt == AV_PIX_FMT_YUV420P && lane < std::max(1, lanes); ++lane) {
+    to_yuv.emplace_back(sws_getContext(format.width, format.height, AV_PIX_FMT_BGR0, format.width,
+                                       format.height, AV_PIX_FMT_YUV420P,
+                                       SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    if (!to_yuv.back()) return fail("no colour conversion to YUV 4:2:0", error);
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(to_yuv.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(to_yuv.back().get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
   }
   if (indexed) {
     for (std::size_t i = 0; i < format.colours.size(); ++i) {
@@ -294,30 +305,42 @@ bool VideoWriter::State::open(const VideoFormat& f, std::string& error) {
   return true;
 }
 
+void AvFrameFree::operator()(AVFrame* frame) const {
+  av_frame_free(&frame);
+}
+
 VideoWriter::VideoWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 VideoWriter::~VideoWriter() = default;
 
 std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, const VideoFormat& format,
-                                               std::string& error) {
+                                               int lanes, std::string& error) {
   auto state = std::make_unique<State>();
   state->path = path;
-  if (!state->open(format, error)) return nullptr;
+  if (!state->open(format, lanes, error)) return nullptr;
   return std::unique_ptr<VideoWriter>(new VideoWriter(std::move(state)));
 }
 
-bool VideoWriter::add(const render::Picture& picture, std::string& error) {
-  State& s = *state_;
-  if (picture.width != s.format.width || picture.height != s.format.height) {
-    return s.fail("a frame of another size", error);
-  }
-  if (!s.fill(picture, error)) return false;
+PreparedFrame VideoWriter::prepare(const render::Picture& picture, int lane,
+                                   std::string& error) const {
+  return state_->prepare(picture, lane, error);
+}
+
+bool VideoWriter::add(PreparedFrame frame, std::string& error) {
+  if (!frame) return state_->fail("no frame", error);
+  state_->last = std::move(frame);
   return repeat(error);
+}
+
+bool VideoWriter::add(const render::Picture& picture, std::string& error) {
+  PreparedFrame frame = prepare(picture, 0, error);
+  return frame && add(std::move(frame), error);
 }
 
 bool VideoWriter::repeat(std::string& error) {
   State& s = *state_;
-  s.frame->pts = s.next_pts++;
-  return s.send(s.frame.get(), error);
+  if (!s.last) return s.fail("no frame to repeat", error);
+  s.last->pts = s.next_pts++;
+  return s.send(s.last.get(), error);
 }
 
 bool VideoWriter::finish(std::string& error) {

@@ -13,6 +13,8 @@
 #include "pc/timing.h"
 #include "render/picture.h"
 
+struct AVFrame;
+
 namespace capture {
 
 // The frame rate of mode 3 as an exact fraction: the dot clock over the dots of a frame,
@@ -45,19 +47,30 @@ struct VideoFormat {
   std::vector<std::uint32_t> colours;
 };
 
+// A picture converted for the encoder.
+struct AvFrameFree {
+  void operator()(AVFrame* frame) const;
+};
+using PreparedFrame = std::unique_ptr<AVFrame, AvFrameFree>;
+
 // Writes frames, one after another at the VGA's frame rate, to a temporary file beside the
 // target, which takes its place only when the video is finished whole. Any failure, and a writer
 // destroyed before finish, leaves nothing behind.
 class VideoWriter {
  public:
   // Refuses a target that exists and is not a regular file. nullptr and `error` on failure.
+  // `lanes`: how many threads may prepare frames at once.
   static std::unique_ptr<VideoWriter> open(const std::string& path, const VideoFormat& format,
-                                           std::string& error);
+                                           int lanes, std::string& error);
   ~VideoWriter();
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
 
-  // The next frame; `picture` has the size the video was opened with.
+  // Converts a picture of the size the video was opened with. Threads may call it at once, each
+  // with a lane of its own, 0 to lanes - 1. nullptr and `error` on failure.
+  PreparedFrame prepare(const render::Picture& picture, int lane, std::string& error) const;
+  // The next frame.
+  bool add(PreparedFrame frame, std::string& error);
   bool add(const render::Picture& picture, std::string& error);
   // The next frame, the same picture as the one before.
   bool repeat(std::string& error);
