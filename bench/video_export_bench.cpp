@@ -65,7 +65,8 @@ void export_scroll(benchmark::State& state, const char* extension) {
     }
     frames += SCROLL_FRAMES;
   }
-  state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
   state.counters["file_kib"] = double(fs::exists(out) ? fs::file_size(out) / 1024 : 0);
   fs::remove(out);
   std::fclose(null_out);
@@ -83,8 +84,14 @@ void BM_VideoExport_APNG_720x400(benchmark::State& state) {
 void BM_VideoExport_GIF_720x400(benchmark::State& state) {
   export_scroll(state, ".gif");
 }
-BENCHMARK(BM_VideoExport_H264_1440x1080)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_VideoExport_VP9_1440x1080)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_VideoExport_H264_1440x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_VideoExport_VP9_1440x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_VideoExport_APNG_720x400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_VideoExport_GIF_720x400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -14,6 +14,8 @@ packages=(
   libsdl2-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
   # the terminal front end's tests
   tmux
+  # video export (--video): FFmpeg's libraries, with the H.264 and VP9 encoders they link
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
 
 missing=()

@@ -101,7 +101,8 @@ int scroll_position(const Picture& screen, const Picture& whole) {
 // The program starts up in its first frames; the keys wait for the menu.
 std::string keys_to_open(int record) {
   std::string keys = "wait 10, ";
-  for (const char* k : capture::menu_keys_to(record)) keys += std::string("tap ") + k + ", wait 10, ";
+  for (const char* k : capture::menu_keys_to(record))
+    keys += std::string("tap ") + k + ", wait 10, ";
   return keys + "tap enter, wait 20";
 }
 
@@ -109,7 +110,8 @@ std::uint64_t frames_of(int record) {
   return 10 + 11 * capture::menu_keys_to(record).size() + 21;
 }
 
-constexpr char kQuit[] = ", press esc, wait 3, release esc, wait 10, press esc, wait 3, release esc";
+constexpr char kQuit[] =
+    ", press esc, wait 3, release esc, wait 10, press esc, wait 3, release esc";
 
 TEST_F(WholePng, EveryPageAgreesWithTheScreenAtEveryScrollPosition) {
   for (const pack::PackImage& image : pack::kImages) {
@@ -124,16 +126,17 @@ TEST_F(WholePng, EveryPageAgreesWithTheScreenAtEveryScrollPosition) {
     const std::uint64_t top = frames_of(image.record);
     const bool scrolled = image.rows_shown > pc::TEXT_ROWS;
     std::string keys = keys_to_open(image.record);
-    std::vector<std::string> argv = {kCapture, "--png", std::to_string(top) + ":" + path("top.png")};
+    std::vector<std::string> argv = {kCapture, "--png",
+                                     std::to_string(top) + ":" + path("top.png")};
     if (scrolled) {
       // Down held for half the way: a whole-row or a half-row position, as the rows fall.
       const int held = image.rows_shown - pc::TEXT_ROWS;
       keys += ", press down, wait " + std::to_string(held) +
               ", release down, wait 5, press end, wait 3, release end, wait 600";
-      argv.insert(argv.end(), {"--png", std::to_string(top + std::uint64_t(held)) + ":" +
-                                            path("middle.png"),
-                               "--png", std::to_string(top + std::uint64_t(held) + 600) + ":" +
-                                            path("bottom.png")});
+      argv.insert(
+          argv.end(),
+          {"--png", std::to_string(top + std::uint64_t(held)) + ":" + path("middle.png"), "--png",
+           std::to_string(top + std::uint64_t(held) + 600) + ":" + path("bottom.png")});
     }
     argv.insert(argv.end(), {"--keys", keys + kQuit});
     const test::ProcessResult r = test::run_process(argv);
@@ -158,9 +161,9 @@ TEST_F(WholePng, AHalfRowScrollPositionAgreesToo) {
   const int record = 2;
   const Picture whole = art_png(fs::path(QUILLMOOR_CONTENT_DIR) / "tutorial.ans", false);
   const std::uint64_t frame = frames_of(record) + 1;
-  const test::ProcessResult r = test::run_process(
-      {kCapture, "--png", std::to_string(frame) + ":" + path("half.png"), "--keys",
-       keys_to_open(record) + ", tap down, wait 5" + kQuit});
+  const test::ProcessResult r =
+      test::run_process({kCapture, "--png", std::to_string(frame) + ":" + path("half.png"),
+                         "--keys", keys_to_open(record) + ", tap down, wait 5" + kQuit});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(scroll_position(read(path("half.png")), whole), kLine / 2);
 }
@@ -181,8 +184,8 @@ TEST_F(WholePng, TheMenuAgreesOutsideTheSelectionBar) {
             -1);
   // In the 4:3 shape the last line of the screen blends the row below it into the whole image,
   // where the screen has none.
-  EXPECT_EQ(first_difference(read(path("menu-aspect.png")), 0, art_png(source, true), 0, 1079,
-                             mask, 2, 2.7),
+  EXPECT_EQ(first_difference(read(path("menu-aspect.png")), 0, art_png(source, true), 0, 1079, mask,
+                             2, 2.7),
             -1);
 }
 
@@ -240,8 +243,7 @@ TEST_F(WholePng, FixturesAgreeWithTheScreenTheyWouldMake) {
     ASSERT_EQ(whole.height, conv.image.rows() * kLine);
     for (int top : {0, std::max(0, conv.image.rows() - pc::TEXT_ROWS)}) {
       const int rows = std::min(pc::TEXT_ROWS, conv.image.rows() - top);
-      EXPECT_EQ(first_difference(screen_of(bin, top, ice), 0, whole, top * kLine, rows * kLine),
-                -1)
+      EXPECT_EQ(first_difference(screen_of(bin, top, ice), 0, whole, top * kLine, rows * kLine), -1)
           << "window at row " << top;
     }
   }

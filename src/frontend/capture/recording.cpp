@@ -179,16 +179,15 @@ VideoRecording::VideoRecording(std::unique_ptr<State> state) : state_(std::move(
 VideoRecording::~VideoRecording() = default;
 
 std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& request,
-                                                      SessionOptions& options,
-                                                      std::string& error) {
+                                                      SessionOptions& options, std::string& error) {
   const std::optional<VideoKind> kind = video_kind(request.path);
   if (!kind) {
     error = "cannot write " + request.path + ": unknown video type (want .mp4, .webm, .apng, .gif)";
     return nullptr;
   }
   if (request.to && *request.to < request.from) {
-    error = "--to " + std::to_string(*request.to) + " is before --from " +
-            std::to_string(request.from);
+    error =
+        "--to " + std::to_string(*request.to) + " is before --from " + std::to_string(request.from);
     return nullptr;
   }
   auto state = std::make_unique<State>();
@@ -224,8 +223,7 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
   }
   if (!any) {
     error = "cannot write " + request.path + ": the run ended in frame " +
-            std::to_string(rehearsed.end_frame) + ", before --from " +
-            std::to_string(request.from);
+            std::to_string(rehearsed.end_frame) + ", before --from " + std::to_string(request.from);
     return nullptr;
   }
   state->total = reached;

@@ -16,7 +16,7 @@ struct VideoRequest {
   std::string path;
   std::uint64_t from = 0;
   std::optional<std::uint64_t> to;  // the last frame; unset: the frame in which the run ends
-  int scale = 0;  // 1: 720x400, 2: 1440x1080; 0: 2 for .mp4 and .webm, 1 for .apng and .gif
+  int scale = 0;          // 1: 720x400, 2: 1440x1080; 0: 2 for .mp4 and .webm, 1 for .apng and .gif
   bool progress = false;  // a progress line on stderr
 };
 
@@ -24,8 +24,8 @@ class VideoRecording {
  public:
   // Checks the request, rehearses the run and opens the file; then hooks the recording into
   // `options` for the real run. nullptr and `error` (one line) on failure.
-  static std::unique_ptr<VideoRecording> start(const VideoRequest& request,
-                                               SessionOptions& options, std::string& error);
+  static std::unique_ptr<VideoRecording> start(const VideoRequest& request, SessionOptions& options,
+                                               std::string& error);
   ~VideoRecording();
 
   // After the run: frames past its end show the screen as the program left it; then the file is

@@ -76,9 +76,9 @@ std::optional<Decoded> decode(const std::string& path) {
     while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
       out.pix_fmt = AVPixelFormat(frame->format);
       out.pts.push_back(frame->best_effort_timestamp);
-      SwsContext* sws = sws_getContext(frame->width, frame->height, out.pix_fmt, frame->width,
-                                       frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr,
-                                       nullptr, nullptr);
+      SwsContext* sws =
+          sws_getContext(frame->width, frame->height, out.pix_fmt, frame->width, frame->height,
+                         AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
       if (out.pix_fmt == AV_PIX_FMT_YUV420P) {
         const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
         sws_setColorspaceDetails(sws, bt709, 0, bt709, 1, 0, 1 << 16, 1 << 16);
@@ -203,8 +203,8 @@ TEST_F(Video, LosslessFormatsHoldEveryFrameExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"--keys", scroll_script(), "--video", path(c.name),
-                                     "--from", std::to_string(from), "--to", std::to_string(to)};
+    std::vector<std::string> args = {"--keys", scroll_script(),      "--video", path(c.name),
+                                     "--from", std::to_string(from), "--to",    std::to_string(to)};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     const art::test::ProcessResult r = capture(args, from, to);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -282,10 +282,10 @@ int exit_frame(const std::string& trace) {
 TEST_F(Video, RunsToTheEndOrPastItWithTheScreenAsLeft) {
   const std::string quit = "wait 10, press esc, wait 3, release esc";
   // No --to: every frame to the one in which the program ends.
-  ASSERT_EQ(capture({"--keys", quit, "--video", path("end.gif"), "--trace", path("trace.txt")}, 0,
-                    0)
-                .status,
-            0);
+  ASSERT_EQ(
+      capture({"--keys", quit, "--video", path("end.gif"), "--trace", path("trace.txt")}, 0, 0)
+          .status,
+      0);
   const int end = exit_frame(path("trace.txt"));
   ASSERT_GT(end, 10);
   const auto to_end = decode(path("end.gif"));
