@@ -5,17 +5,27 @@
 //   quillmoor-art bin FILE.ans OUT.bin      the raw 160-bytes-a-row picture
 //   quillmoor-art cpp FILE.ans OUT.cpp      a pack image as C++ data (pack rules checked)
 //   quillmoor-art png FILE.ans OUT.png [--aspect]   the whole image as the VGA draws it
+//
+// FILE must be a regular file of at most a few MB. OUT is replaced whole when it is a regular
+// file or missing (through a temporary file beside it), written in place when it is a device or
+// a pipe, refused when it is a directory or the input itself.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "art/ansi.h"
 #include "art/cpp_writer.h"
+#include "art/input_file.h"
 #include "art/pack.h"
 #include "art/whole_image.h"
 #include "render/png.h"
@@ -26,8 +36,8 @@ constexpr int kExitProblem = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: quillmoor-art check [--pack] FILE.ans | bin FILE.ans OUT.bin | cpp FILE.ans OUT.cpp"
-    " | png FILE.ans OUT.png [--aspect]";
+    "usage: quillmoor-art check [--pack] FILE.ans | bin FILE.ans OUT.bin | cpp FILE.ans OUT.cpp "
+    "| png FILE.ans OUT.png [--aspect] (a device or pipe as OUT is written in place)";
 
 // Bad arguments: one line on stderr, exit status 2.
 struct Usage {
@@ -43,28 +53,128 @@ class Failure {
   std::string message_;
 };
 
-std::vector<std::uint8_t> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(path + ": cannot open");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure(path + ": cannot read");
-  return bytes;
+// The file being converted, as the output check needs it: the same file must never be both.
+struct Input {
+  std::vector<std::uint8_t> bytes;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+Input read_input(const std::string& path) {
+  Input in;
+  try {
+    in.bytes = art::read_input_file(path);
+  } catch (const art::InputFileError& e) {
+    throw Failure(e.what());
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    in.device = st.st_dev;
+    in.inode = st.st_ino;
+  }
+  return in;
 }
 
-// Writes beside the target and renames, so a failed run never leaves a half-written output
-// that a later build would take for finished.
-void write_file(const std::string& path, const void* data, std::size_t size) {
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw Failure(path + ": cannot create");
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out.flush()) throw Failure(path + ": cannot write");
+[[noreturn]] void fail_errno(const std::string& path, const char* what, int error) {
+  throw Failure(path + ": " + what + ": " + std::strerror(error));
+}
+
+// Writes all of `data` to `fd`; false with errno set on a failed write.
+bool write_all(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) throw Failure(path + ": cannot write: " + ec.message());
+  return true;
+}
+
+// A temporary file beside the output; removed again unless it was renamed into place.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& target) : path_(target + ".XXXXXX") {
+    fd_ = ::mkstemp(path_.data());
+    if (fd_ < 0) fail_errno(target, "cannot create", errno);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  int fd() const { return fd_; }
+  // Closes the file; false with errno set when the last data could not be written.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+  bool rename_to(const std::string& target) {
+    renamed_ = ::rename(path_.c_str(), target.c_str()) == 0;
+    return renamed_;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool renamed_ = false;
+};
+
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A regular file (or a missing one) is replaced whole: the data goes to a temporary file beside
+// it that is renamed over it, so a failed run never leaves a half-written output that a later
+// build would take for finished. A symbolic link stays a link: what it points to is written.
+// Anything else that takes data (a terminal, a pipe, /dev/null) is written in place.
+void write_file(const std::string& path, const Input& input, const void* data, std::size_t size) {
+  if (path.empty()) fail_errno(path, "cannot create", ENOENT);
+  if (path.back() == '/') fail_errno(path, "cannot write", EISDIR);
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) fail_errno(path, "cannot write", errno);
+  if (exists && st.st_dev == input.device && st.st_ino == input.inode) {
+    throw Failure(path + ": is the input file");
+  }
+  if (exists && S_ISDIR(st.st_mode)) fail_errno(path, "cannot write", EISDIR);
+
+  if (exists && !S_ISREG(st.st_mode)) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) fail_errno(path, "cannot open", errno);
+    const bool written = write_all(fd, data, size);
+    const int write_error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) fail_errno(path, "cannot write", write_error);
+    if (!closed) fail_errno(path, "cannot write", errno);
+    return;
+  }
+
+  // The temporary file and the rename act on where a link points, never on the link.
+  std::string target = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    // A link to nowhere: creating what it names could write anywhere.
+    if (!exists) fail_errno(path, "cannot write", ENOENT);
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) fail_errno(path, "cannot write", errno);
+    target = resolved;
+    std::free(resolved);
+  }
+  TempFile temp(target);
+  if (::fchmod(temp.fd(), exists ? (st.st_mode & 07777) : new_file_mode()) != 0) {
+    fail_errno(path, "cannot write", errno);
+  }
+  if (!write_all(temp.fd(), data, size)) fail_errno(path, "cannot write", errno);
+  if (!temp.close()) fail_errno(path, "cannot write", errno);
+  if (!temp.rename_to(target)) fail_errno(path, "cannot write", errno);
 }
 
 std::string located(const std::string& file, int line, const std::string& what) {
@@ -72,10 +182,9 @@ std::string located(const std::string& file, int line, const std::string& what) 
 }
 
 // Converts, printing the error in the file:line form; nullopt when the file is bad.
-std::optional<art::Conversion> convert_file(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = read_file(path);
+std::optional<art::Conversion> convert_file(const std::string& path, const Input& input) {
   try {
-    return art::convert(bytes);
+    return art::convert(input.bytes);
   } catch (const art::FormatError& e) {
     std::cerr << located(path, e.line(), e.what()) << '\n';
     return std::nullopt;
@@ -117,12 +226,13 @@ int write_whole_png(const std::vector<std::string>& args) {
     }
   }
   if (paths.size() != 2) throw Usage{kUsage};
-  const auto conv = convert_file(paths[0]);
+  const Input input = read_input(paths[0]);
+  const auto conv = convert_file(paths[0], input);
   if (!conv) return kExitProblem;
   std::string error;
   const auto png = render::encode_png(art::whole_image(*conv, options), error);
   if (!png) throw Failure(paths[1] + ": " + error);
-  write_file(paths[1], png->data(), png->size());
+  write_file(paths[1], input, png->data(), png->size());
   return 0;
 }
 
@@ -132,25 +242,27 @@ int run(const std::vector<std::string>& args) {
     if (args.size() != (pack ? 3u : 2u)) throw Usage{kUsage};
     const std::string& path = args.back();
     const art::pack::PackImage* which = pack ? &pack_image(path) : nullptr;
-    const auto conv = convert_file(path);
+    const auto conv = convert_file(path, read_input(path));
     if (!conv) return kExitProblem;
     if (which && !pack_rules_hold(path, *which, *conv)) return kExitProblem;
     return 0;
   }
   if (args.size() == 3 && args[0] == "bin") {
-    const auto conv = convert_file(args[1]);
+    const Input input = read_input(args[1]);
+    const auto conv = convert_file(args[1], input);
     if (!conv) return kExitProblem;
     const std::vector<std::uint8_t> bin = conv->image.to_bin();
-    write_file(args[2], bin.data(), bin.size());
+    write_file(args[2], input, bin.data(), bin.size());
     return 0;
   }
   if (args.size() == 3 && args[0] == "cpp") {
     const art::pack::PackImage& which = pack_image(args[1]);
-    const auto conv = convert_file(args[1]);
+    const Input input = read_input(args[1]);
+    const auto conv = convert_file(args[1], input);
     if (!conv || !pack_rules_hold(args[1], which, *conv)) return kExitProblem;
     const std::string name = std::filesystem::path(args[1]).filename().string();
     const std::string text = art::image_to_cpp(conv->image, which.symbol, name);
-    write_file(args[2], text.data(), text.size());
+    write_file(args[2], input, text.data(), text.size());
     return 0;
   }
   if (args.size() >= 3 && args[0] == "png") return write_whole_png(args);

@@ -6,6 +6,7 @@
 // at machine times on the virtual clock, delivered from the front end's thread on the real one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -64,7 +65,9 @@ class Machine {
   void deliver_key(Set1Key key, bool down);
 
   // Virtual clock: a program still running when frame `frame` begins is stopped.
-  void set_frame_limit(std::uint64_t frame) { stop_time_ = frame_start(frame); }
+  void set_frame_limit(std::uint64_t frame) {
+    stop_time_ = frame_start(std::min(frame, LAST_FRAME + 1));
+  }
   // Any thread: the program's next wait throws Stopped.
   void request_stop();
 

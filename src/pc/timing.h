@@ -15,6 +15,9 @@ inline constexpr Ticks DOTS_PER_FRAME = DOTS_PER_LINE * LINES_PER_FRAME;  // 70.
 // Vertical retrace (Input Status 1 bit 3) lasts two lines at the start of every frame.
 inline constexpr Ticks RETRACE_DOTS = 2 * DOTS_PER_LINE;
 
+// The last frame whose every dot the clock can count: key times and frame limits stop here.
+inline constexpr std::uint64_t LAST_FRAME = ~Ticks(0) / DOTS_PER_FRAME - 1;
+
 inline constexpr double FRAME_HZ = double(DOT_CLOCK_HZ) / double(DOTS_PER_FRAME);
 
 // Frame N begins when retrace N starts; frame 0 begins at power-on.

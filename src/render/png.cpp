@@ -152,11 +152,16 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
   ihdr.height = std::uint32_t(picture.height);
   ihdr.bit_depth = 8;
   ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+  errno = 0;
   if (failed(spng_set_png_file(ctx.get(), file.get()), "cannot write", path, error) ||
       failed(spng_set_ihdr(ctx.get(), &ihdr), "cannot write", path, error) ||
       failed(
           spng_encode_image(ctx.get(), rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE),
           "cannot encode", path, error)) {
+    // libspng names only its own state when the file refused data; the stream knows why.
+    if (std::ferror(file.get()) && errno != 0) {
+      error = "cannot write " + path + ": " + std::strerror(errno);
+    }
     return false;
   }
   ctx.reset();

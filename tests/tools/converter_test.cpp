@@ -145,7 +145,8 @@ std::vector<Case> cases() {
        kEsc + "5;44;7mA\x1a" + sauce_record(1, 0x0D),
        1,
        {{0, 0, 'A', 0x79}}},
-      {"empty file", "", 0, {}},
+      // A SAUCE record may give the rows of an art that writes none: a blank picture.
+      {"SAUCE lines over art of line ends only", "\r\n\x1a" + sauce_record(2), 2, {}},
   };
 }
 
@@ -272,6 +273,14 @@ std::vector<ErrorCase> error_cases() {
       {"SAUCE without 0x1A", "A" + sauce_record(1), 1, "without the 0x1A"},
       {"SAUCE of a non-text file", "A\x1a" + sauce_record(1, 0, 0, 80, 5, 0), 1,
        "not ASCII or ANSi"},
+      // No rows is no picture; a record that lost its end would lose its lines and flags.
+      {"empty file", "", 1, "draws nothing"},
+      {"line ends only", "\r\n\r\n", 1, "draws nothing"},
+      {"only a SAUCE record", "\x1a" + sauce_record(0), 1, "draws nothing"},
+      {"SAUCE record cut short", "A\r\n\x1a" + sauce_record(1).substr(0, 100), 2,
+       "SAUCE record cut short"},
+      {"SAUCE record not at the end", "A\x1a" + sauce_record(1) + "x", 1,
+       "not at the end of the file"},
       {"SAUCE of unknown version", "A\x1a" + std::string("SAUCE01") + sauce_record(1).substr(7), 1,
        "unknown version"},
   };

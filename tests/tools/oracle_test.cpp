@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,7 +19,7 @@
 
 #include "art/ansi.h"
 #include "art/pack.h"
-#include "run_process.h"
+#include "support/process.h"
 
 namespace art {
 namespace {
@@ -101,7 +102,12 @@ class Oracle : public ::testing::Test {
  protected:
   void SetUp() override {
     ansilove_ = find_in_path("ansilove");
-    if (ansilove_.empty()) GTEST_SKIP() << "ansilove is not installed (apt package ansilove)";
+    if (ansilove_.empty()) {
+      // On a developer's machine the oracle may be missing; in CI it must run.
+      if (std::getenv("CI"))
+        FAIL() << "ansilove is not installed (apt package ansilove) and CI is set";
+      GTEST_SKIP() << "ansilove is not installed (apt package ansilove)";
+    }
     dir_ = fs::temp_directory_path() / ("quillmoor-oracle-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
@@ -116,7 +122,7 @@ class Oracle : public ::testing::Test {
                                  std::string("-o"), png.string(), input.string()}) {
       args.push_back(a);
     }
-    const test::ProcessResult r = test::run_process(args);
+    const support::ProcessResult r = support::run_process(args);
     ASSERT_EQ(r.status, 0) << "ansilove failed on " << input << ": " << r.err;
   }
 
@@ -131,8 +137,8 @@ TEST_F(Oracle, BinRendersAsTheSourceDoes) {
     const fs::path bin = dir_ / (stem + ".bin");
     const fs::path from_ans = dir_ / (stem + "-ans.png");
     const fs::path from_bin = dir_ / (stem + "-bin.png");
-    const test::ProcessResult tool =
-        test::run_process({QUILLMOOR_ART_TOOL, "bin", source.string(), bin.string()});
+    const support::ProcessResult tool =
+        support::run_process({QUILLMOOR_ART_TOOL, "bin", source.string(), bin.string()});
     ASSERT_EQ(tool.status, 0) << tool.err;
     const bool ice = ice_colours(source);
     render({}, source, from_ans, ice);

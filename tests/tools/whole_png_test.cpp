@@ -21,7 +21,7 @@
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
-#include "run_process.h"
+#include "support/process.h"
 #include "test_util.h"
 
 namespace art {
@@ -58,7 +58,7 @@ class WholePng : public ::testing::Test {
     const std::string out = path(source.stem().string() + (aspect ? "-aspect.png" : ".png"));
     std::vector<std::string> argv = {kArt, "png", source.string(), out};
     if (aspect) argv.push_back("--aspect");
-    const test::ProcessResult r = test::run_process(argv);
+    const support::ProcessResult r = support::run_process(argv);
     EXPECT_EQ(r.status, 0) << r.err;
     return read(out);
   }
@@ -139,7 +139,7 @@ TEST_F(WholePng, EveryPageAgreesWithTheScreenAtEveryScrollPosition) {
            std::to_string(top + std::uint64_t(held) + 600) + ":" + path("bottom.png")});
     }
     argv.insert(argv.end(), {"--keys", keys + kQuit});
-    const test::ProcessResult r = test::run_process(argv);
+    const support::ProcessResult r = support::run_process(argv);
     ASSERT_EQ(r.status, 0) << r.err;
 
     const Picture screen = read(path("top.png"));
@@ -161,9 +161,9 @@ TEST_F(WholePng, AHalfRowScrollPositionAgreesToo) {
   const int record = 2;
   const Picture whole = art_png(fs::path(QUILLMOOR_CONTENT_DIR) / "tutorial.ans", false);
   const std::uint64_t frame = frames_of(record) + 1;
-  const test::ProcessResult r =
-      test::run_process({kCapture, "--png", std::to_string(frame) + ":" + path("half.png"),
-                         "--keys", keys_to_open(record) + ", tap down, wait 5" + kQuit});
+  const support::ProcessResult r =
+      support::run_process({kCapture, "--png", std::to_string(frame) + ":" + path("half.png"),
+                            "--keys", keys_to_open(record) + ", tap down, wait 5" + kQuit});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(scroll_position(read(path("half.png")), whole), kLine / 2);
 }
@@ -173,10 +173,11 @@ TEST_F(WholePng, TheMenuAgreesOutsideTheSelectionBar) {
   const quillmoor::PageEntry& bar = quillmoor::page_table[0];
   const CellMask mask{bar.col, bar.row, bar.width};
   const std::string keys = std::string("wait 30") + kQuit;
-  ASSERT_EQ(test::run_process({kCapture, "--png", "30:" + path("menu.png"), "--keys", keys}).status,
-            0);
-  ASSERT_EQ(test::run_process({kCapture, "--png", "30:" + path("menu-aspect.png"), "--scale", "2",
-                               "--keys", keys})
+  ASSERT_EQ(
+      support::run_process({kCapture, "--png", "30:" + path("menu.png"), "--keys", keys}).status,
+      0);
+  ASSERT_EQ(support::run_process({kCapture, "--png", "30:" + path("menu-aspect.png"), "--scale",
+                                  "2", "--keys", keys})
                 .status,
             0);
   EXPECT_EQ(first_difference(read(path("menu.png")), 0, art_png(source, false), 0,
@@ -198,9 +199,9 @@ TEST_F(WholePng, TheFourToThreeShapeAgreesWithTheScaledScreen) {
     EXPECT_EQ(whole.width, 1440);
     EXPECT_EQ(whole.height, (image.rows_stored * kLine * 27 + 5) / 10);
     const std::uint64_t top = frames_of(image.record);
-    const test::ProcessResult r =
-        test::run_process({kCapture, "--png", std::to_string(top) + ":" + path("top.png"),
-                           "--scale", "2", "--keys", keys_to_open(image.record) + kQuit});
+    const support::ProcessResult r =
+        support::run_process({kCapture, "--png", std::to_string(top) + ":" + path("top.png"),
+                              "--scale", "2", "--keys", keys_to_open(image.record) + kQuit});
     ASSERT_EQ(r.status, 0) << r.err;
     // Up to the last line whose blend stays inside the rows the screen shows.
     const int rows = std::min<int>(image.rows_shown, pc::TEXT_ROWS);
@@ -291,7 +292,7 @@ TEST_F(WholePng, BadUseAndFailedWritesSayWhyAndLeaveNothing) {
   for (const Case& c : cases) {
     std::vector<std::string> argv = {kArt};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const test::ProcessResult r = test::run_process(argv);
+    const support::ProcessResult r = support::run_process(argv);
     EXPECT_EQ(r.status, c.status) << c.args.back();
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

@@ -337,6 +337,11 @@ Conversion convert(std::span<const std::uint8_t> file, const Options& options) {
   } else {
     out.image.resize(interpreter.written_rows());
   }
+  // An empty file, or one that is only a SAUCE record, would make an image of no rows: that is no
+  // picture at all. (A SAUCE record giving the rows of an empty art is a blank picture.)
+  if (out.image.rows() == 0) {
+    throw FormatError(split.sauce ? split.sauce_line : 1, "the art draws nothing (no rows)");
+  }
   out.sauce = std::move(split.sauce);
   return out;
 }

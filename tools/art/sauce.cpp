@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "art/error.h"
 
@@ -35,10 +36,23 @@ SplitFile split_sauce(std::span<const std::uint8_t> file) {
   auto end_mark = std::find(file.begin(), file.end(), kEndOfFile);
   out.art = file.first(static_cast<std::size_t>(end_mark - file.begin()));
 
-  if (file.size() < kSauceSize) return out;
+  if (file.size() < kSauceSize ||
+      std::memcmp(file.data() + file.size() - kSauceSize, "SAUCE", 5) != 0) {
+    // No record at the end. One that starts after the end-of-file mark but was cut short would
+    // otherwise vanish without a word, with its line count and flags.
+    static constexpr std::uint8_t kId[] = {'S', 'A', 'U', 'C', 'E'};
+    const auto found = std::search(end_mark, file.end(), std::begin(kId), std::end(kId));
+    if (found != file.end()) {
+      const auto offset = static_cast<std::size_t>(found - file.begin());
+      throw FormatError(line_at(file, offset),
+                        "SAUCE record cut short or not at the end of the file (" +
+                            std::to_string(file.size() - offset) + " bytes where a record has " +
+                            std::to_string(kSauceSize) + ")");
+    }
+    return out;
+  }
   const std::size_t at = file.size() - kSauceSize;
   const std::uint8_t* r = file.data() + at;
-  if (std::memcmp(r, "SAUCE", 5) != 0) return out;
 
   const int line = line_at(file, at);
   if (std::memcmp(r + 5, "00", 2) != 0) throw FormatError(line, "SAUCE record of unknown version");

@@ -107,6 +107,7 @@ bool parse_key_script(std::string_view script, std::vector<KeyEvent>& events,
       const auto key = pc::key_by_name(arg);
       if (!key) return fail(arg);
       if (verb == "tap") {
+        if (frame == pc::LAST_FRAME) return fail(verb);
         add(*key, true, frame);
         add(*key, false, ++frame);
       } else {
@@ -116,6 +117,8 @@ bool parse_key_script(std::string_view script, std::vector<KeyEvent>& events,
       std::uint64_t n = 0;
       const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
       if (ec != std::errc() || end != arg.data() + arg.size()) return fail(arg);
+      // Past the last frame the clock counts, times would wrap round to the start.
+      if (n > pc::LAST_FRAME - frame) return fail(arg);
       frame += n;
     } else if (verb == "byte") {
       unsigned value = 0;

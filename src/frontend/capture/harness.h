@@ -46,7 +46,8 @@ struct KeyEvent {
 // Parses a key script: comma-separated steps `press KEY`, `release KEY`, `tap KEY` (press, one
 // frame, release), `wait N` (N frames), `byte 0xNN`. Every step acts in the middle of the current
 // frame, which starts at 0; steps with no wait between them act at the same moment, in order.
-// On a bad script returns false and puts the offending word in `bad_word`.
+// On a bad script (also one whose time runs past pc::LAST_FRAME) returns false and puts the
+// offending word in `bad_word`.
 bool parse_key_script(std::string_view script, std::vector<KeyEvent>& events,
                       std::string& bad_word);
 

@@ -1,5 +1,7 @@
 // quillmoor-capture: the program on a fresh PC with the virtual clock, headless. Key scripts in;
 // device trace and screen dumps out; the program's standard output and exit status pass through.
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -24,13 +26,15 @@ constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_STOPPED = 3;
 
 constexpr char USAGE[] =
-    "usage: quillmoor-capture [--keys SCRIPT] [--trace FILE] [--screen N:FILE]...\n"
+    "usage: quillmoor-capture [--keys SCRIPT | --keys-file FILE] [--trace FILE] [--screen "
+    "N:FILE]...\n"
     "                         [--png N:FILE]... [--scale 1|2] [--max-frames N]\n"
     "                         [--video FILE [--from N] [--to M]]\n"
     "                         [-- PROGRAM-ARGS...]\n"
     "Runs quillmoor on an emulated PC with a virtual clock.\n"
     "  --keys SCRIPT     comma-separated steps: press KEY, release KEY, tap KEY, wait N,\n"
     "                    byte 0xNN; each acts in the middle of the current frame\n"
+    "  --keys-file FILE  the same script from a file; line ends separate steps as commas do\n"
     "  --trace FILE      one line per device event: <frame> <event> <values>\n"
     "  --screen N:FILE   display rows 0-25 (4160 bytes) as the screen shows frame N\n"
     "  --png N:FILE      frame N as a 720x400 PNG, as the VGA draws it\n"
@@ -49,18 +53,46 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-struct ScreenRequest {
+// An output the run is asked for: frame N's screen dump or PNG.
+struct FrameOutput {
+  enum class Kind { screen, png };
+  Kind kind;
   std::uint64_t frame;
   std::string path;
 };
 
-// Parses N:FILE.
-bool parse_frame_file(std::string_view s, ScreenRequest& out);
+// Text for a one-line message: every byte that is not printable ASCII (a line end, an escape
+// sequence) written as \xNN, so a word or path can neither break the line nor act on the
+// terminal.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7F || c == '\\') {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string quoted(std::string_view word) {
+  return "'" + printable(word) + "'";
+}
 
 int usage_error(std::string_view what, std::string_view word) {
-  std::fprintf(stderr, "quillmoor-capture: %.*s '%.*s' (see --help)\n", int(what.size()),
-               what.data(), int(word.size()), word.data());
+  std::fprintf(stderr, "quillmoor-capture: %.*s %s (see --help)\n", int(what.size()), what.data(),
+               quoted(word).c_str());
   return EXIT_USAGE;
+}
+
+// An output that could not be written: one line with the reason.
+void write_error(const std::string& path, int error) {
+  std::fprintf(stderr, "quillmoor-capture: cannot write %s: %s\n", quoted(path).c_str(),
+               std::strerror(error));
 }
 
 bool parse_number(std::string_view s, std::uint64_t& out) {
@@ -68,7 +100,8 @@ bool parse_number(std::string_view s, std::uint64_t& out) {
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
-bool parse_frame_file(std::string_view s, ScreenRequest& out) {
+// Parses N:FILE.
+bool parse_frame_file(std::string_view s, FrameOutput& out) {
   const std::size_t colon = s.find(':');
   if (colon == std::string_view::npos || !parse_number(s.substr(0, colon), out.frame) ||
       colon + 1 == s.size()) {
@@ -76,6 +109,58 @@ bool parse_frame_file(std::string_view s, ScreenRequest& out) {
   }
   out.path = std::string(s.substr(colon + 1));
   return true;
+}
+
+// A key script can be longer than one argument may be; read from a file, its line ends separate
+// steps. Regular files and pipes are read, up to a limit far above any real script.
+constexpr std::size_t MAX_KEY_FILE_BYTES = std::size_t{16} << 20;
+
+bool read_key_file(const std::string& path, std::string& script) {
+  File in(std::fopen(path.c_str(), "rb"));
+  if (!in) {
+    std::fprintf(stderr, "quillmoor-capture: cannot read %s: %s\n", quoted(path).c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  std::string text;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0) {
+    text.append(buf, n);
+    if (text.size() > MAX_KEY_FILE_BYTES) {
+      std::fprintf(stderr, "quillmoor-capture: %s: too large\n", quoted(path).c_str());
+      return false;
+    }
+  }
+  if (std::ferror(in.get())) {
+    std::fprintf(stderr, "quillmoor-capture: cannot read %s: %s\n", quoted(path).c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  // Each non-blank line is one or more steps.
+  script.clear();
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (!script.empty()) script += ',';
+    script += line;
+  }
+  return true;
+}
+
+// Writes a whole file; false with errno set when any of it could not be written.
+bool write_whole(const std::string& path, const void* data, std::size_t size) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(data, 1, size, out) == size;
+  const int error = errno;
+  if (std::fclose(out) != 0) return false;
+  errno = error;
+  return written;
 }
 
 // The picture of a frame as the PNG holds it.
@@ -90,7 +175,7 @@ render::Picture png_picture(const pc::Snapshot& frame, int scale) {
 
 int main(int argc, char** argv) {
   capture::SessionOptions options;
-  std::vector<ScreenRequest> screens, pngs;
+  std::vector<FrameOutput> outputs;
   int scale = 0;  // not given: 1 for PNGs, the format's own for a video
   capture::VideoRequest video;
   std::string trace_path;
@@ -103,9 +188,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--") {
       options.program_args.assign(argv + i + 1, argv + argc);
       break;
-    } else if (arg == "--keys") {
-      const char* script = value();
-      if (!script) return usage_error("missing value after", arg);
+    } else if (arg == "--keys" || arg == "--keys-file") {
+      const char* value_of = value();
+      if (!value_of) return usage_error("missing value after", arg);
+      std::string script = value_of;
+      if (arg == "--keys-file" && !read_key_file(value_of, script)) return EXIT_USAGE;
       std::string bad;
       if (!capture::parse_key_script(script, options.keys, bad)) {
         return usage_error("bad word in key script:", bad);
@@ -114,23 +201,17 @@ int main(int argc, char** argv) {
       const char* path = value();
       if (!path) return usage_error("missing value after", arg);
       trace_path = path;
-    } else if (arg == "--screen") {
+    } else if (arg == "--screen" || arg == "--png") {
       const char* frame_file = value();
       if (!frame_file) return usage_error("missing value after", arg);
-      ScreenRequest request;
+      FrameOutput request{arg == "--png" ? FrameOutput::Kind::png : FrameOutput::Kind::screen, 0,
+                          ""};
       if (!parse_frame_file(frame_file, request)) {
-        return usage_error("bad --screen value, want N:FILE:", frame_file);
+        return usage_error(
+            arg == "--png" ? "bad --png value, want N:FILE:" : "bad --screen value, want N:FILE:",
+            frame_file);
       }
-      screens.push_back(request);
-      options.picture_frames.push_back(request.frame);
-    } else if (arg == "--png") {
-      const char* frame_file = value();
-      if (!frame_file) return usage_error("missing value after", arg);
-      ScreenRequest request;
-      if (!parse_frame_file(frame_file, request)) {
-        return usage_error("bad --png value, want N:FILE:", frame_file);
-      }
-      pngs.push_back(request);
+      outputs.push_back(request);
       options.picture_frames.push_back(request.frame);
     } else if (arg == "--scale") {
       const char* n = value();
@@ -151,7 +232,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--max-frames") {
       const char* n = value();
       if (!n) return usage_error("missing value after", arg);
-      if (!parse_number(n, options.max_frames)) return usage_error("bad number", n);
+      if (!parse_number(n, options.max_frames) || options.max_frames > pc::LAST_FRAME) {
+        return usage_error("bad number", n);
+      }
     } else {
       return usage_error("unknown option", arg);
     }
@@ -162,8 +245,7 @@ int main(int argc, char** argv) {
   if (!trace_path.empty()) {
     trace_file.reset(std::fopen(trace_path.c_str(), "w"));
     if (!trace_file) {
-      std::fprintf(stderr, "quillmoor-capture: cannot write %s: %s\n", trace_path.c_str(),
-                   std::strerror(errno));
+      write_error(trace_path, errno);
       return EXIT_USAGE;
     }
     trace = std::make_unique<capture::FileTrace>(trace_file.get());
@@ -177,7 +259,7 @@ int main(int argc, char** argv) {
     std::string error;
     recording = capture::VideoRecording::start(video, options, error);
     if (!recording) {
-      std::fprintf(stderr, "quillmoor-capture: %s\n", error.c_str());
+      std::fprintf(stderr, "quillmoor-capture: %s\n", printable(error).c_str());
       return EXIT_USAGE;
     }
   }
@@ -185,39 +267,38 @@ int main(int argc, char** argv) {
   const capture::SessionResult result = capture::run_session(options);
 
   int failed_writes = 0;
-  for (const ScreenRequest& s : screens) {
-    if (result.stopped && !result.pictures.count(s.frame)) {
+  for (const FrameOutput& o : outputs) {
+    if (result.stopped && !result.pictures.count(o.frame)) {
       std::fprintf(stderr, "quillmoor-capture: frame %llu was not reached; %s not written\n",
-                   static_cast<unsigned long long>(s.frame), s.path.c_str());
+                   static_cast<unsigned long long>(o.frame), quoted(o.path).c_str());
       continue;
     }
-    const pc::Snapshot& picture = capture::picture_of(result, s.frame);
-    File out(std::fopen(s.path.c_str(), "wb"));
-    if (!out || std::fwrite(picture.cells.data(), 1, picture.cells.size(), out.get()) !=
-                    picture.cells.size()) {
-      std::fprintf(stderr, "quillmoor-capture: cannot write %s\n", s.path.c_str());
-      ++failed_writes;
+    const pc::Snapshot& frame = capture::picture_of(result, o.frame);
+    if (o.kind == FrameOutput::Kind::screen) {
+      if (!write_whole(o.path, frame.cells.data(), frame.cells.size())) {
+        write_error(o.path, errno);
+        ++failed_writes;
+      }
+    } else {
+      std::string error;
+      if (!render::write_png(o.path, png_picture(frame, scale), error)) {
+        std::fprintf(stderr, "quillmoor-capture: %s\n", printable(error).c_str());
+        ++failed_writes;
+      }
     }
   }
-  for (const ScreenRequest& s : pngs) {
-    if (result.stopped && !result.pictures.count(s.frame)) {
-      std::fprintf(stderr, "quillmoor-capture: frame %llu was not reached; %s not written\n",
-                   static_cast<unsigned long long>(s.frame), s.path.c_str());
-      continue;
-    }
-    std::string error;
-    if (!render::write_png(s.path, png_picture(capture::picture_of(result, s.frame), scale),
-                           error)) {
-      std::fprintf(stderr, "quillmoor-capture: %s\n", error.c_str());
+  if (trace_file) {
+    // The last lines are still buffered: only closing says whether they reached the file.
+    const bool flushed = std::fflush(trace_file.get()) == 0 && !std::ferror(trace_file.get());
+    const int error = errno;
+    const bool closed = std::fclose(trace_file.release()) == 0;
+    if (!flushed || !closed) {
+      write_error(trace_path, flushed ? errno : error);
       ++failed_writes;
     }
   }
   if (std::string error; recording && !recording->finish(result, error)) {
-    std::fprintf(stderr, "quillmoor-capture: %s\n", error.c_str());
-    ++failed_writes;
-  }
-  if (trace_file && std::fflush(trace_file.get()) != 0) {
-    std::fprintf(stderr, "quillmoor-capture: cannot write %s\n", trace_path.c_str());
+    std::fprintf(stderr, "quillmoor-capture: %s\n", printable(error).c_str());
     ++failed_writes;
   }
   if (result.stopped) {

@@ -168,7 +168,7 @@ struct VideoRecording::State {
     if (!done && now - shown < std::chrono::milliseconds(100)) return;
     shown = now;
     progress_ended = done;
-    std::fprintf(stderr, "\rquillmoor-capture: %s: %lld of %llu frames%s", request.path.c_str(),
+    std::fprintf(stderr, "\rquillmoor-capture: video: %lld of %llu frames%s",
                  static_cast<long long>(writer->frames()), static_cast<unsigned long long>(total),
                  done ? "\n" : "");
     std::fflush(stderr);

@@ -21,7 +21,7 @@ extern "C" {
 #include "capture/harness.h"
 #include "capture/video.h"
 #include "render/png.h"
-#include "run_process.h"
+#include "support/process.h"
 
 namespace capture {
 namespace {
@@ -151,13 +151,13 @@ class Video : public ::testing::Test {
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs the capture tool with `args` and a PNG of every frame from `from` to `to`.
-  art::test::ProcessResult capture(std::vector<std::string> args, std::uint64_t from,
-                                   std::uint64_t to) const {
+  support::ProcessResult capture(std::vector<std::string> args, std::uint64_t from,
+                                 std::uint64_t to) const {
     args.insert(args.begin(), kCapture);
     for (std::uint64_t n = from; n <= to; ++n) {
       args.insert(args.end(), {"--png", std::to_string(n) + ":" + png(n)});
     }
-    return art::test::run_process(args);
+    return support::run_process(args);
   }
   std::string png(std::uint64_t frame) const { return path("f" + std::to_string(frame) + ".png"); }
   Picture read_png(std::uint64_t frame) const {
@@ -206,7 +206,7 @@ TEST_F(Video, LosslessFormatsHoldEveryFrameExactly) {
     std::vector<std::string> args = {"--keys", scroll_script(),      "--video", path(c.name),
                                      "--from", std::to_string(from), "--to",    std::to_string(to)};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
-    const art::test::ProcessResult r = capture(args, from, to);
+    const support::ProcessResult r = capture(args, from, to);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");  // no progress line when stderr is no terminal
     const auto video = decode(path(c.name));
@@ -238,7 +238,7 @@ TEST_F(Video, SharedFormatsRunAtTheExactRateIn709) {
   const std::size_t count = to - from + 1;
   for (const std::string name : {"scroll.mp4", "scroll.webm"}) {
     SCOPED_TRACE(name);
-    const art::test::ProcessResult r =
+    const support::ProcessResult r =
         capture({"--keys", scroll_script(), "--video", path(name), "--from", std::to_string(from),
                  "--to", std::to_string(to), "--scale", "2"},
                 from, to);
@@ -328,7 +328,7 @@ TEST_F(Video, OutputErrorsSayWhyExitTwoAndLeaveNothing) {
   for (const Case& c : cases) {
     std::vector<std::string> args = {kCapture, "--keys", quit};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const art::test::ProcessResult r = art::test::run_process(args);
+    const support::ProcessResult r = support::run_process(args);
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
