@@ -252,6 +252,10 @@ int main(int argc, char** argv) {
     options.trace = trace.get();
   }
 
+  if (video.path.empty() && (video.from != 0 || video.to)) {
+    return usage_error("--from and --to belong to --video, which is missing:",
+                       video.to ? "--to" : "--from");
+  }
   std::unique_ptr<capture::VideoRecording> recording;
   if (!video.path.empty()) {
     video.scale = scale;

@@ -237,7 +237,10 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
   if (!codec || !packet) return fail("out of memory", error);
   codec->width = format.width;
   codec->height = format.height;
-  codec->sample_aspect_ratio = {1, 1};
+  // The frame's own 720x400 has pixels 1.35 times as tall as wide (400 lines on a 4:3 screen);
+  // MP4 and WebM can say so, and players then show it in its shape.
+  const bool tall_pixels = format.height == render::VGA_HEIGHT && !lossless(format.kind);
+  codec->sample_aspect_ratio = tall_pixels ? AVRational{20, 27} : AVRational{1, 1};
   codec->time_base = {int(FRAME_RATE_DEN), int(FRAME_RATE_NUM)};
   codec->framerate = {int(FRAME_RATE_NUM), int(FRAME_RATE_DEN)};
   if (format.kind == VideoKind::gif) {
@@ -277,6 +280,7 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
   rc = avcodec_parameters_from_context(stream->codecpar, codec.get());
   if (rc < 0) return fail(av_error(rc), error);
   stream->time_base = codec->time_base;
+  stream->sample_aspect_ratio = codec->sample_aspect_ratio;
   stream->avg_frame_rate = codec->framerate;
   stream->r_frame_rate = codec->framerate;
 

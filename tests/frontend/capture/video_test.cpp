@@ -39,6 +39,7 @@ struct Decoded {
   AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
   AVColorSpace colorspace = AVCOL_SPC_UNSPECIFIED;
   AVRational time_base{0, 1}, avg_frame_rate{0, 1}, r_frame_rate{0, 1};
+  AVRational sample_aspect_ratio{0, 1};
   std::vector<std::int64_t> pts;  // of every decoded frame, in time_base
   std::vector<Picture> pictures;  // every frame as 8-bit RGB
 };
@@ -68,6 +69,8 @@ std::optional<Decoded> decode(const std::string& path) {
   out.time_base = stream->time_base;
   out.avg_frame_rate = stream->avg_frame_rate;
   out.r_frame_rate = stream->r_frame_rate;
+  out.sample_aspect_ratio = stream->sample_aspect_ratio.num ? stream->sample_aspect_ratio
+                                                            : stream->codecpar->sample_aspect_ratio;
   std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(),
                                                      [](AVFrame* f) { av_frame_free(&f); });
   std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(),
@@ -270,6 +273,26 @@ TEST_F(Video, SharedFormatsRunAtTheExactRateIn709) {
   }
 }
 
+TEST_F(Video, TheFramesOwnSizeSaysItsPixelsAreTall) {
+  // 720x400 on a 4:3 screen: each pixel 27/20 as tall as wide, which MP4 and WebM state.
+  for (const std::string name : {"small.mp4", "small.webm"}) {
+    SCOPED_TRACE(name);
+    const support::ProcessResult r =
+        support::run_process({kCapture, "--keys", "wait 10, press esc, wait 3, release esc",
+                              "--video", path(name), "--scale", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto video = decode(path(name));
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 720);
+    EXPECT_EQ(video->height, 400);
+    if (name.ends_with(".mp4")) {
+      EXPECT_EQ(av_cmp_q(video->sample_aspect_ratio, {20, 27}), 0);
+    } else {  // WebM stores a whole display width: 533 for 533 1/3
+      EXPECT_NEAR(av_q2d(video->sample_aspect_ratio) * 720 / 400, 4.0 / 3, 0.005);
+    }
+  }
+}
+
 int exit_frame(const std::string& trace) {
   std::ifstream in(trace);
   std::string line;
@@ -324,6 +347,7 @@ TEST_F(Video, OutputErrorsSayWhyExitTwoAndLeaveNothing) {
       {{"--video", path("clip.gif"), "--scale", "2"}, "256 colours"},
       {{"--video", path("clip.gif"), "--to", "x"}, "bad number"},
       {{"--video"}, "missing value"},
+      {{"--to", "20"}, "--video, which is missing"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {kCapture, "--keys", quit};
