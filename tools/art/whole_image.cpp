@@ -25,11 +25,16 @@ pc::Snapshot mode3_display() {
 }  // namespace
 
 render::Picture whole_image(const Conversion& conversion, const WholeImageOptions& options) {
+  return whole_image(conversion.image, conversion.sauce && conversion.sauce->ice_colours(),
+                     options);
+}
+
+render::Picture whole_image(const Image& image, bool ice, const WholeImageOptions& options) {
   pc::Snapshot display = mode3_display();
-  display.blink_enabled = !(conversion.sauce && conversion.sauce->ice_colours());
+  display.blink_enabled = !ice;
   std::vector<std::uint8_t> cells;
-  cells.reserve(conversion.image.cells().size() * 2);
-  for (const Cell c : conversion.image.cells()) {
+  cells.reserve(image.cells().size() * 2);
+  for (const Cell c : image.cells()) {
     cells.push_back(c.ch);
     cells.push_back(c.attr);
   }

@@ -16,5 +16,7 @@ struct WholeImageOptions {
 // loads, bit 7 of an attribute as bright background when SAUCE sets iCE colours (the attribute
 // controller's blink bit off), else as blink in its shown phase.
 render::Picture whole_image(const Conversion& conversion, const WholeImageOptions& options = {});
+// The same for cells read any other way; `ice`: bit 7 of an attribute is a bright background.
+render::Picture whole_image(const Image& image, bool ice, const WholeImageOptions& options = {});
 
 }  // namespace art
