@@ -165,7 +165,7 @@ TEST_F(Cli, HostileInputsAreRefusedNamingTheFile) {
 }
 
 TEST_F(Cli, EmptyArtIsNoPicture) {
-  for (const std::string& bytes : {std::string(), "\x1a" + test::sauce_record(0)}) {
+  for (const std::string& bytes : {std::string(), std::string("\x1a") + test::sauce_record(0)}) {
     const std::string file = write("empty.ans", bytes);
     const std::string out = (dir_ / "empty.bin").string();
     const support::ProcessResult r = run_process({kTool, "bin", file, out});

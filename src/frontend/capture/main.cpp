@@ -80,7 +80,10 @@ std::string printable(std::string_view text) {
 }
 
 std::string quoted(std::string_view word) {
-  return "'" + printable(word) + "'";
+  std::string out = "'";  // appended, not prepended: GCC 12 warns wrongly on "'" + string
+  out += printable(word);
+  out += '\'';
+  return out;
 }
 
 int usage_error(std::string_view what, std::string_view word) {
