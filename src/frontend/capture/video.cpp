@@ -262,7 +262,9 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
     codec->color_trc = AVCOL_TRC_BT709;
   }
   if (format.kind == VideoKind::mp4) {
-    av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+    // Faster than real time with room to spare on a busy machine; the flat text picture loses
+    // nothing visible to the quicker search, the file grows by about a quarter.
+    av_opt_set(codec->priv_data, "preset", "superfast", 0);
     av_opt_set(codec->priv_data, "crf", "18", 0);
   } else if (format.kind == VideoKind::webm) {
     av_opt_set(codec->priv_data, "deadline", "realtime", 0);
