@@ -330,6 +330,15 @@ TEST_F(Video, RunsToTheEndOrPastItWithTheScreenAsLeft) {
   }
 }
 
+TEST_F(Video, ShowsProgressOnlyOnATerminal) {
+  // Under script(1) stderr is a terminal: the line counts up and ends with the whole count.
+  const std::string out = support::shell_output(
+      "script -qec \"" + kCapture + " --keys 'wait 10, press esc, wait 3, release esc' --video " +
+      path("tty.gif") + " --from 2 --to 9\" /dev/null");
+  EXPECT_NE(out.find("quillmoor-capture: video: 8 of 8 frames\r\n"), std::string::npos) << out;
+  // Elsewhere, nothing: the other tests see an empty stderr.
+}
+
 TEST_F(Video, OutputErrorsSayWhyExitTwoAndLeaveNothing) {
   fs::create_directories(dir_ / "a-dir.mp4");
   const std::string quit = "wait 10, press esc, wait 3, release esc";
