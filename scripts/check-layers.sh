@@ -29,6 +29,7 @@ layer_of_folder() {
 layer_of_file() {
   case $1 in
     src/frontend/*) echo 3 ;;
+    tools/art_main.cpp) echo 3 ;;  # the quillmoor-art command: a front end of its own
     src/*) layer_of_folder "$(echo "$1" | cut -d/ -f2)" ;;
     tools/*) echo tools ;;
     *) echo "" ;;

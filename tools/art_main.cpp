@@ -4,6 +4,7 @@
 //   quillmoor-art check [--pack] FILE.ans   exit 0, or 1 with "file:line: what is wrong"
 //   quillmoor-art bin FILE.ans OUT.bin      the raw 160-bytes-a-row picture
 //   quillmoor-art cpp FILE.ans OUT.cpp      a pack image as C++ data (pack rules checked)
+//   quillmoor-art png FILE OUT.png [--aspect]   the whole image as the VGA draws it
 //
 // FILE must be a regular file of at most a few MB. OUT is replaced whole when it is a regular
 // file or missing (through a temporary file beside it), written in place when it is a device or
@@ -25,7 +26,10 @@
 #include "art/ansi.h"
 #include "art/cpp_writer.h"
 #include "art/input_file.h"
+#include "art/open_file.h"
 #include "art/pack.h"
+#include "render/png.h"
+#include "render/whole_image.h"
 
 namespace {
 
@@ -34,7 +38,7 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "usage: quillmoor-art check [--pack] FILE.ans | bin FILE.ans OUT.bin | cpp FILE.ans OUT.cpp "
-    "(a device or pipe as OUT is written in place)";
+    "| png FILE OUT.png [--aspect] (a device or pipe as OUT is written in place)";
 
 constexpr const char* kHelp =
     "usage: quillmoor-art check [--pack] FILE.ans\n"
@@ -223,6 +227,35 @@ const art::pack::PackImage& pack_image(const std::string& path) {
   return *which;
 }
 
+// png FILE OUT [--aspect]: every row of the image in one picture, indexed when it can be.
+int write_whole_png(const std::vector<std::string>& args) {
+  render::WholeImageOptions options;
+  std::vector<std::string> paths;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--aspect") {
+      options.aspect = true;
+    } else {
+      paths.push_back(args[i]);
+    }
+  }
+  if (paths.size() != 2) throw Usage{kUsage};
+  // Read as the viewer opens a user's file: .ans leniently, .bin and text by their kind.
+  const Input input = read_input(paths[0]);
+  std::optional<art::OpenedFile> opened;
+  try {
+    opened = art::open_file(paths[0]);
+  } catch (const art::OpenError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return kExitProblem;
+  }
+  std::string error;
+  const auto png =
+      render::encode_png(render::whole_image(opened->image, opened->ice, options), error);
+  if (!png) throw Failure(paths[1] + ": " + error);
+  write_file(paths[1], input, png->data(), png->size());
+  return 0;
+}
+
 int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
     std::cout << (args[0] == "--help" ? kHelp : "quillmoor-art " QUILLMOOR_VERSION "\n")
@@ -257,6 +290,7 @@ int run(const std::vector<std::string>& args) {
     write_file(args[2], input, text.data(), text.size());
     return 0;
   }
+  if (args.size() >= 3 && args[0] == "png") return write_whole_png(args);
   throw Usage{kUsage};
 }
 

@@ -2,8 +2,10 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -27,7 +29,101 @@ bool failed(int rc, const char* what, const std::string& path, std::string& erro
   return true;
 }
 
+// The picture's colours in the order they first appear, or nullopt past `limit` of them.
+std::optional<std::vector<std::uint32_t>> palette_of(const Picture& picture, std::size_t limit) {
+  std::vector<std::uint32_t> colours;
+  std::uint32_t last = ~0u;  // no colour: pixels hold 24 bits
+  for (const std::uint32_t p : picture.pixels) {
+    if (p == last) continue;
+    last = p;
+    if (std::find(colours.begin(), colours.end(), p) != colours.end()) continue;
+    if (colours.size() == limit) return std::nullopt;
+    colours.push_back(p);
+  }
+  return colours;
+}
+
+struct BufferFree {
+  void operator()(void* p) const { std::free(p); }
+};
+
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> encode_png(const Picture& picture, std::string& error) {
+  if (picture.width <= 0 || picture.height <= 0) {
+    error = "cannot encode an empty picture";
+    return std::nullopt;
+  }
+  const std::size_t width = std::size_t(picture.width);
+  spng_ihdr ihdr{};
+  ihdr.width = std::uint32_t(picture.width);
+  ihdr.height = std::uint32_t(picture.height);
+  std::vector<std::uint8_t> data;
+  spng_plte plte{};
+  if (const auto colours = palette_of(picture, 256)) {
+    ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
+    ihdr.bit_depth = colours->size() <= 16 ? 4 : 8;
+    plte.n_entries = std::uint32_t(colours->size());
+    for (std::size_t i = 0; i < colours->size(); ++i) {
+      const std::uint32_t c = (*colours)[i];
+      plte.entries[i] = {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255};
+    }
+    const std::size_t pixels_per_byte = ihdr.bit_depth == 4 ? 2 : 1;
+    const std::size_t stride = (width + pixels_per_byte - 1) / pixels_per_byte;
+    data.assign(stride * std::size_t(picture.height), 0);
+    std::uint32_t last = ~0u;
+    std::uint8_t index = 0;
+    for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::uint32_t p = picture.pixels[y * width + x];
+        if (p != last) {
+          last = p;
+          index = std::uint8_t(std::find(colours->begin(), colours->end(), p) - colours->begin());
+        }
+        if (pixels_per_byte == 2) {
+          data[y * stride + x / 2] |= std::uint8_t(x % 2 ? index : index << 4);
+        } else {
+          data[y * stride + x] = index;
+        }
+      }
+    }
+  } else {
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+    ihdr.bit_depth = 8;
+    data.resize(picture.pixels.size() * 3);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      const std::uint32_t p = picture.pixels[i];
+      data[i * 3] = std::uint8_t(p >> 16);
+      data[i * 3 + 1] = std::uint8_t(p >> 8);
+      data[i * 3 + 2] = std::uint8_t(p);
+    }
+  }
+  Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+  if (!ctx) {
+    error = "out of memory encoding a PNG";
+    return std::nullopt;
+  }
+  auto check = [&](int rc) {
+    if (rc != 0) error = std::string("cannot encode a PNG: ") + spng_strerror(rc);
+    return rc == 0;
+  };
+  if (!check(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1)) ||
+      !check(spng_set_ihdr(ctx.get(), &ihdr)) ||
+      (ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && !check(spng_set_plte(ctx.get(), &plte))) ||
+      !check(spng_encode_image(ctx.get(), data.data(), data.size(), SPNG_FMT_PNG,
+                               SPNG_ENCODE_FINALIZE))) {
+    return std::nullopt;
+  }
+  std::size_t size = 0;
+  int rc = 0;
+  const std::unique_ptr<void, BufferFree> buffer(spng_get_png_buffer(ctx.get(), &size, &rc));
+  if (!buffer) {
+    check(rc ? rc : SPNG_EINTERNAL);
+    return std::nullopt;
+  }
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer.get());
+  return std::vector<std::uint8_t>(bytes, bytes + size);
+}
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   if (picture.width <= 0 || picture.height <= 0) {

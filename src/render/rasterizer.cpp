@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace render {
 namespace {
@@ -150,6 +151,33 @@ Picture Rasterizer::draw(const pc::Snapshot& frame) const {
   Picture p(VGA_WIDTH, VGA_HEIGHT);
   draw(frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT>(p.pixels.data(), p.pixels.size()));
   return p;
+}
+
+Picture Rasterizer::draw_rows(const pc::Snapshot& display,
+                              std::span<const std::uint8_t> cells) const {
+  constexpr std::size_t ROW_BYTES = pc::TEXT_COLUMNS * 2;
+  const int rows = int(cells.size() / ROW_BYTES);
+  Picture out(VGA_WIDTH, rows * GLYPH_ROWS);
+  // A screenful at a time through the frame drawing itself, so every row comes out exactly as a
+  // screen showing it would draw it.
+  pc::Snapshot screen = display;
+  screen.text_mode = true;
+  screen.display_on = true;
+  screen.pan = 8;
+  screen.row_scan = 0;
+  screen.cursor_enabled = false;
+  std::vector<std::uint32_t> frame(std::size_t(VGA_WIDTH) * VGA_HEIGHT);
+  for (int top = 0; top < rows; top += pc::TEXT_ROWS) {
+    const int shown = std::min(pc::TEXT_ROWS, rows - top);
+    const std::size_t first = std::size_t(top) * ROW_BYTES;
+    const std::size_t count = std::min(cells.size() - first, screen.cells.size());
+    std::fill(screen.cells.begin(), screen.cells.end(), std::uint8_t(0));
+    std::copy_n(cells.begin() + std::ptrdiff_t(first), count, screen.cells.begin());
+    draw(screen, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT>(frame.data(), frame.size()));
+    std::copy_n(frame.begin(), std::size_t(shown) * GLYPH_ROWS * VGA_WIDTH,
+                out.pixels.begin() + std::ptrdiff_t(std::size_t(top) * GLYPH_ROWS * VGA_WIDTH));
+  }
+  return out;
 }
 
 }  // namespace render

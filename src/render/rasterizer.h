@@ -48,6 +48,12 @@ class Rasterizer {
   void draw(const pc::Snapshot& frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out) const;
   Picture draw(const pc::Snapshot& frame) const;
 
+  // Draws rows of cells (character, attribute; 160 bytes a row) one under another, 720 pixels
+  // wide and 16 lines a row, as the display in `display` draws its text rows (its colours, blink
+  // setting and phase, line graphics) with no panning, no preset row scan and no cursor: the
+  // whole of an image that a screen shows 25 rows of at a time.
+  Picture draw_rows(const pc::Snapshot& display, std::span<const std::uint8_t> cells) const;
+
  private:
   Font font_;
 };

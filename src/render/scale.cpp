@@ -29,17 +29,19 @@ namespace {
 
 // For each destination position along one axis: the two source pixels to blend and the weight
 // of the second, 0-256. The source is first enlarged `factor` times by repetition; the
-// destination samples that enlarged line linearly at pixel centres.
+// destination samples that enlarged line linearly at pixel centres, `span_dst` destination pixels
+// to every `span_src` source pixels.
 struct Tap {
   int a, b;
   int weight;
 };
 
-std::vector<Tap> taps(int src, int factor, int dst) {
+std::vector<Tap> taps(int src, int factor, int dst, int span_src, int span_dst) {
   std::vector<Tap> out(std::size_t(std::max(0, dst)));
   const int big = src * factor;
+  const int span_big = span_src * factor;
   for (int i = 0; i < dst; ++i) {
-    const double u = std::clamp((i + 0.5) * big / dst - 0.5, 0.0, double(big - 1));
+    const double u = std::clamp((i + 0.5) * span_big / span_dst - 0.5, 0.0, double(big - 1));
     const int u0 = int(std::floor(u));
     const int u1 = std::min(u0 + 1, big - 1);
     out[std::size_t(i)] = {u0 / factor, u1 / factor, int(std::lround((u - u0) * 256))};
@@ -60,22 +62,49 @@ inline std::uint32_t blend(std::uint32_t p, std::uint32_t q, int w) {
 }  // namespace
 
 Picture sharp_scale(const Picture& src, int dst_w, int dst_h) {
+  return sharp_scale_at(src, src.width, src.height, dst_w, dst_h);
+}
+
+Picture sharp_scale_at(const Picture& src, int from_w, int from_h, int to_w, int to_h) {
+  if (src.width <= 0 || src.height <= 0 || from_w <= 0 || from_h <= 0 || to_w <= 0 || to_h <= 0) {
+    return Picture(std::max(0, to_w), std::max(0, to_h));
+  }
+  const int dst_w = int((std::int64_t(src.width) * to_w + from_w / 2) / from_w);
+  const int dst_h = int((std::int64_t(src.height) * to_h + from_h / 2) / from_h);
   Picture out(dst_w, dst_h);
-  if (src.width <= 0 || src.height <= 0 || dst_w <= 0 || dst_h <= 0) return out;
-  const WholeFactors k = whole_factors(src.width, src.height, dst_w, dst_h);
-  const std::vector<Tap> xs = taps(src.width, k.x, dst_w), ys = taps(src.height, k.y, dst_h);
-  std::vector<std::uint32_t> top(static_cast<std::size_t>(dst_w)), bottom(top.size());
-  for (int y = 0; y < dst_h; ++y) {
-    const Tap ty = ys[std::size_t(y)];
+  const WholeFactors k = whole_factors(from_w, from_h, to_w, to_h);
+  const std::vector<Tap> xs = taps(src.width, k.x, dst_w, from_w, to_w);
+  const std::vector<Tap> ys = taps(src.height, k.y, dst_h, from_h, to_h);
+  // A destination line blends two source lines, each first scaled across; neighbouring
+  // destination lines mostly share theirs, so each source line is scaled across once.
+  std::vector<std::uint32_t> buffers[2] = {std::vector<std::uint32_t>(std::size_t(dst_w)),
+                                           std::vector<std::uint32_t>(std::size_t(dst_w))};
+  int held[2] = {-1, -1};  // the source line each buffer holds
+  auto across = [&](int sy) -> const std::uint32_t* {
+    for (int i = 0; i < 2; ++i) {
+      if (held[i] == sy) return buffers[i].data();
+    }
+    // Replace the line the next destination line cannot need: the lower-numbered one.
+    const int i = held[0] < held[1] ? 0 : 1;
+    held[i] = sy;
+    std::uint32_t* line = buffers[i].data();
     for (int x = 0; x < dst_w; ++x) {
       const Tap tx = xs[std::size_t(x)];
-      top[std::size_t(x)] = blend(src.at(tx.a, ty.a), src.at(tx.b, ty.a), tx.weight);
-      bottom[std::size_t(x)] = blend(src.at(tx.a, ty.b), src.at(tx.b, ty.b), tx.weight);
+      line[x] = blend(src.at(tx.a, sy), src.at(tx.b, sy), tx.weight);
     }
+    return line;
+  };
+  for (int y = 0; y < dst_h; ++y) {
+    const Tap ty = ys[std::size_t(y)];
     std::uint32_t* row = out.pixels.data() + std::size_t(y) * std::size_t(dst_w);
-    for (int x = 0; x < dst_w; ++x) {
-      row[x] = blend(top[std::size_t(x)], bottom[std::size_t(x)], ty.weight);
+    if (ty.weight == 0 || ty.a == ty.b) {
+      const std::uint32_t* top = across(ty.a);
+      std::copy(top, top + dst_w, row);
+      continue;
     }
+    const std::uint32_t* top = across(ty.a);
+    const std::uint32_t* bottom = across(ty.b);
+    for (int x = 0; x < dst_w; ++x) row[x] = blend(top[x], bottom[x], ty.weight);
   }
   return out;
 }

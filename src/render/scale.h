@@ -24,4 +24,9 @@ WholeFactors whole_factors(int src_w, int src_h, int dst_w, int dst_h);
 
 Picture sharp_scale(const Picture& src, int dst_w, int dst_h);
 
+// Sharp scaling at the rate that takes a picture of from_w x from_h to to_w x to_h, for a picture
+// of any size: a tall image comes out row for row as a screenful of it would, its size times the
+// rate, rounded.
+Picture sharp_scale_at(const Picture& src, int from_w, int from_h, int to_w, int to_h);
+
 }  // namespace render

@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "capture/harness.h"
+#include "capture/recording.h"
 #include "common/opened_files.h"
 #include "render/console_font.h"
 #include "render/png.h"
@@ -27,7 +30,7 @@ constexpr char USAGE[] =
     "usage: quillmoor-capture [--keys SCRIPT | --keys-file FILE] [--trace FILE] [--screen "
     "N:FILE]...\n"
     "                         [--png N:FILE]... [--scale 1|2] [--max-frames N]\n"
-    "                         [--open FILE...]\n"
+    "                         [--video FILE [--from N] [--to M]] [--open FILE...]\n"
     "                         [-- PROGRAM-ARGS...]\n"
     "       quillmoor-capture --help | --version\n"
     "Runs quillmoor on an emulated PC with a virtual clock.\n"
@@ -39,6 +42,10 @@ constexpr char USAGE[] =
     "  --png N:FILE      frame N as a 720x400 PNG, as the VGA draws it\n"
     "  --scale 1|2       PNG size: 1 is 720x400 (default); 2 is 1440x1080, the picture in\n"
     "                    the 4:3 shape of the screen it was made for, sharply scaled\n"
+    "  --video FILE      frames --from N (default 0) --to M (default: the end of the run)\n"
+    "                    at 283220/4041 (70.086) a second: .mp4 (H.264) or .webm (VP9),\n"
+    "                    1440x1080; .apng or .gif, 720x400, every pixel exact; --scale\n"
+    "                    sets the size\n"
     "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
     "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt) in a file list instead\n"
     "                    of the menu; every word up to the next option is a file\n"
@@ -176,7 +183,8 @@ render::Picture png_picture(const pc::Snapshot& frame, int scale) {
 int main(int argc, char** argv) {
   capture::SessionOptions options;
   std::vector<FrameOutput> outputs;
-  int scale = 1;
+  int scale = 0;  // not given: 1 for PNGs, the format's own for a video
+  capture::VideoRequest video;
   std::string trace_path;
   std::vector<std::string> open_paths;
   for (int i = 1; i < argc; ++i) {
@@ -224,6 +232,16 @@ int main(int argc, char** argv) {
         open_paths.emplace_back(argv[++i]);
       }
       if (open_paths.empty()) return usage_error("missing file after", arg);
+    } else if (arg == "--video") {
+      const char* path = value();
+      if (!path) return usage_error("missing value after", arg);
+      video.path = path;
+    } else if (arg == "--from" || arg == "--to") {
+      const char* n = value();
+      std::uint64_t frame = 0;
+      if (!n) return usage_error("missing value after", arg);
+      if (!parse_number(n, frame)) return usage_error("bad number", n);
+      (arg == "--from" ? video.from : video.to.emplace()) = frame;
     } else if (arg == "--max-frames") {
       const char* n = value();
       if (!n) return usage_error("missing value after", arg);
@@ -259,6 +277,22 @@ int main(int argc, char** argv) {
     options.trace = trace.get();
   }
 
+  if (video.path.empty() && (video.from != 0 || video.to)) {
+    return usage_error("--from and --to belong to --video, which is missing:",
+                       video.to ? "--to" : "--from");
+  }
+  std::unique_ptr<capture::VideoRecording> recording;
+  if (!video.path.empty()) {
+    video.scale = scale;
+    video.progress = ::isatty(STDERR_FILENO) == 1;
+    std::string error;
+    recording = capture::VideoRecording::start(video, options, error);
+    if (!recording) {
+      std::fprintf(stderr, "quillmoor-capture: %s\n", printable(error).c_str());
+      return EXIT_USAGE;
+    }
+  }
+
   const capture::SessionResult result = capture::run_session(options);
 
   int failed_writes = 0;
@@ -291,6 +325,10 @@ int main(int argc, char** argv) {
       write_error(trace_path, flushed ? errno : error);
       ++failed_writes;
     }
+  }
+  if (std::string error; recording && !recording->finish(result, error)) {
+    std::fprintf(stderr, "quillmoor-capture: %s\n", printable(error).c_str());
+    ++failed_writes;
   }
   if (result.stopped) {
     std::fprintf(stderr,

@@ -1,0 +1,380 @@
+#include "capture/video.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+namespace capture {
+namespace {
+
+struct KindInfo {
+  VideoKind kind;
+  std::string_view extension;
+  const char* muxer;
+  const char* encoder;
+};
+constexpr KindInfo KINDS[] = {
+    {VideoKind::mp4, ".mp4", "mp4", "libx264"},
+    {VideoKind::webm, ".webm", "webm", "libvpx-vp9"},
+    {VideoKind::apng, ".apng", "apng", "apng"},
+    {VideoKind::gif, ".gif", "gif", "gif"},
+};
+
+const KindInfo& info(VideoKind kind) {
+  for (const KindInfo& k : KINDS) {
+    if (k.kind == kind) return k;
+  }
+  return KINDS[0];
+}
+
+std::string av_error(int rc) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(rc, text, sizeof text);
+  return text;
+}
+
+struct FormatFree {
+  void operator()(AVFormatContext* f) const {
+    if (f->pb) avio_closep(&f->pb);
+    avformat_free_context(f);
+  }
+};
+struct CodecFree {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketFree {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsFree {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
+// Where a finished file may go: nowhere that is not a regular file (a directory, a device, a
+// link, whose replacement would lose what the name stood for).
+bool target_usable(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "cannot write " + path + ": not a regular file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<VideoKind> video_kind(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  for (const KindInfo& k : KINDS) {
+    if (name.size() > k.extension.size() && name.ends_with(k.extension)) return k.kind;
+  }
+  return std::nullopt;
+}
+
+struct VideoWriter::State {
+  std::string path, temp;
+  bool finished = false;
+  VideoFormat format;
+  std::unique_ptr<AVFormatContext, FormatFree> muxer;
+  std::unique_ptr<AVCodecContext, CodecFree> codec;
+  AVStream* stream = nullptr;
+  PreparedFrame last;  // the frame sent last, for repeats
+  std::unique_ptr<AVPacket, PacketFree> packet;
+  std::vector<std::unique_ptr<SwsContext, SwsFree>> to_yuv;  // one for each lane
+  std::unordered_map<std::uint32_t, std::uint8_t> index_of;
+  std::int64_t next_pts = 0;
+
+  ~State() {
+    if (!finished && !temp.empty()) ::unlink(temp.c_str());
+  }
+
+  bool fail(const std::string& what, std::string& error) const {
+    error = "cannot write " + path + ": " + what;
+    return false;
+  }
+
+  // Sends a frame (nullptr: the end of the stream) and writes every packet the encoder has ready.
+  bool send(const AVFrame* f, std::string& error) {
+    int rc = avcodec_send_frame(codec.get(), f);
+    if (rc < 0) return fail("encoding: " + av_error(rc), error);
+    while ((rc = avcodec_receive_packet(codec.get(), packet.get())) >= 0) {
+      if (packet->duration == 0) packet->duration = 1;  // one frame, in the codec's time base
+      av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      rc = av_interleaved_write_frame(muxer.get(), packet.get());
+      if (rc < 0) return fail(av_error(rc), error);
+    }
+    if (rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) return fail("encoding: " + av_error(rc), error);
+    return true;
+  }
+
+  PreparedFrame prepare(const render::Picture& picture, int lane, std::string& error) const {
+    if (picture.width != format.width || picture.height != format.height) {
+      fail("a frame of another size", error);
+      return nullptr;
+    }
+    PreparedFrame frame(av_frame_alloc());
+    if (!frame) {
+      fail("out of memory", error);
+      return nullptr;
+    }
+    frame->format = codec->pix_fmt;
+    frame->width = format.width;
+    frame->height = format.height;
+    const int rc = av_frame_get_buffer(frame.get(), 0);
+    if (rc < 0) {
+      fail(av_error(rc), error);
+      return nullptr;
+    }
+    const std::size_t w = std::size_t(picture.width);
+    switch (codec->pix_fmt) {
+      case AV_PIX_FMT_YUV420P: {
+        // The words 0x00RRGGBB lie in memory as B, G, R, 0.
+        const auto* src = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
+        const int stride = int(w * 4);
+        sws_scale(to_yuv[std::size_t(lane)].get(), &src, &stride, 0, picture.height, frame->data,
+                  frame->linesize);
+        break;
+      }
+      case AV_PIX_FMT_PAL8: {
+        auto* palette = reinterpret_cast<std::uint32_t*>(frame->data[1]);
+        for (std::size_t i = 0; i < 256; ++i) {
+          palette[i] = i < format.colours.size() ? 0xFF000000u | format.colours[i] : 0xFF000000u;
+        }
+        std::uint32_t last_colour = ~0u;
+        std::uint8_t index = 0;
+        for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
+          std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
+          for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t p = picture.pixels[y * w + x];
+            if (p != last_colour) {
+              const auto it = index_of.find(p);
+              if (it == index_of.end()) {
+                fail("a colour outside the video's palette", error);
+                return nullptr;
+              }
+              last_colour = p;
+              index = it->second;
+            }
+            row[x] = index;
+          }
+        }
+        break;
+      }
+      default: {  // RGB24
+        for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
+          std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
+          for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t p = picture.pixels[y * w + x];
+            row[x * 3] = std::uint8_t(p >> 16);
+            row[x * 3 + 1] = std::uint8_t(p >> 8);
+            row[x * 3 + 2] = std::uint8_t(p);
+          }
+        }
+        break;
+      }
+    }
+    return frame;
+  }
+
+  bool open(const VideoFormat& f, int lanes, std::string& error);
+};
+
+bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& error) {
+  format = f;
+  const KindInfo& kind = info(format.kind);
+  av_log_set_level(AV_LOG_ERROR);  // the libraries' notes are not the tool's to print
+  const AVCodec* encoder = avcodec_find_encoder_by_name(kind.encoder);
+  if (!encoder) return fail(std::string("this FFmpeg has no ") + kind.encoder + " encoder", error);
+  const bool indexed = !format.colours.empty() && format.colours.size() <= 256;
+  if (format.kind == VideoKind::gif && !indexed) {
+    return fail(format.colours.empty()
+                    ? "a GIF holds 256 colours, too few for the blended lines of a scaled picture "
+                      "(use --scale 1, or .apng)"
+                    : "a GIF holds 256 colours and these frames have " +
+                          std::to_string(format.colours.size()) + " (use .apng)",
+                error);
+  }
+  if (!target_usable(path, error)) return false;
+
+  // The temporary file beside the target, so that the rename stays on one file system.
+  const std::filesystem::path target(path);
+  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  std::string pattern = (dir / name).string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return fail(std::strerror(errno), error);
+  ::close(fd);
+  temp = pattern;
+
+  AVFormatContext* raw_muxer = nullptr;
+  int rc = avformat_alloc_output_context2(&raw_muxer, nullptr, kind.muxer, temp.c_str());
+  if (rc < 0 || !raw_muxer) return fail(av_error(rc), error);
+  muxer.reset(raw_muxer);
+
+  codec.reset(avcodec_alloc_context3(encoder));
+  packet.reset(av_packet_alloc());
+  if (!codec || !packet) return fail("out of memory", error);
+  codec->width = format.width;
+  codec->height = format.height;
+  // The frame's own 720x400 has pixels 1.35 times as tall as wide (400 lines on a 4:3 screen);
+  // MP4 and WebM can say so, and players then show it in its shape.
+  const bool tall_pixels = format.height == render::VGA_HEIGHT && !lossless(format.kind);
+  codec->sample_aspect_ratio = tall_pixels ? AVRational{20, 27} : AVRational{1, 1};
+  codec->time_base = {int(FRAME_RATE_DEN), int(FRAME_RATE_NUM)};
+  codec->framerate = {int(FRAME_RATE_NUM), int(FRAME_RATE_DEN)};
+  if (format.kind == VideoKind::gif) {
+    // GIF counts time in hundredths of a second, and players hold a frame of less than two for a
+    // tenth: every frame lasts two, the fastest rate that plays alike everywhere.
+    codec->time_base = {1, GIF_FRAMES_PER_SECOND};
+    codec->framerate = {GIF_FRAMES_PER_SECOND, 1};
+  }
+  codec->thread_count = 8;  // more gain little at this size, and each holds frames of memory
+  if (lossless(format.kind)) {
+    codec->pix_fmt = indexed ? AV_PIX_FMT_PAL8 : AV_PIX_FMT_RGB24;
+  } else {
+    // 4:2:0 in BT.709 limited range: what every player and browser decodes. The picture is made
+    // of flat blocks of 2 pixels and more, so halving the chroma costs little sharpness.
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->color_range = AVCOL_RANGE_MPEG;
+    codec->colorspace = AVCOL_SPC_BT709;
+    codec->color_primaries = AVCOL_PRI_BT709;
+    codec->color_trc = AVCOL_TRC_BT709;
+  }
+  if (format.kind == VideoKind::mp4) {
+    // Faster than real time with room to spare on a busy machine; the flat text picture loses
+    // nothing visible to the quicker search, the file grows by about a quarter.
+    av_opt_set(codec->priv_data, "preset", "superfast", 0);
+    av_opt_set(codec->priv_data, "crf", "18", 0);
+  } else if (format.kind == VideoKind::webm) {
+    av_opt_set(codec->priv_data, "deadline", "realtime", 0);
+    av_opt_set(codec->priv_data, "cpu-used", "8", 0);
+    av_opt_set(codec->priv_data, "row-mt", "1", 0);
+    av_opt_set(codec->priv_data, "crf", "24", 0);
+    codec->bit_rate = 0;
+  }
+  if (muxer->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  rc = avcodec_open2(codec.get(), encoder, nullptr);
+  if (rc < 0) return fail(std::string(kind.encoder) + ": " + av_error(rc), error);
+
+  stream = avformat_new_stream(muxer.get(), nullptr);
+  if (!stream) return fail("out of memory", error);
+  rc = avcodec_parameters_from_context(stream->codecpar, codec.get());
+  if (rc < 0) return fail(av_error(rc), error);
+  stream->time_base = codec->time_base;
+  stream->sample_aspect_ratio = codec->sample_aspect_ratio;
+  stream->avg_frame_rate = codec->framerate;
+  stream->r_frame_rate = codec->framerate;
+
+  rc = avio_open(&muxer->pb, temp.c_str(), AVIO_FLAG_WRITE);
+  if (rc < 0) return fail(av_error(rc), error);
+  AVDictionary* options = nullptr;
+  if (format.kind == VideoKind::mp4) av_dict_set(&options, "movflags", "+faststart", 0);
+  if (format.kind == VideoKind::apng) av_dict_set(&options, "plays", "0", 0);  // loop, as GIFs do
+  rc = avformat_write_header(muxer.get(), &options);
+  av_dict_free(&options);
+  if (rc < 0) return fail(av_error(rc), error);
+
+  for (int lane = 0; codec->pix_fmt == AV_PIX_FMT_YUV420P && lane < std::max(1, lanes); ++lane) {
+    to_yuv.emplace_back(sws_getContext(format.width, format.height, AV_PIX_FMT_BGR0, format.width,
+                                       format.height, AV_PIX_FMT_YUV420P,
+                                       SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    if (!to_yuv.back()) return fail("no colour conversion to YUV 4:2:0", error);
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(to_yuv.back().get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  }
+  if (indexed) {
+    for (std::size_t i = 0; i < format.colours.size(); ++i) {
+      index_of.emplace(format.colours[i], std::uint8_t(i));
+    }
+  }
+  return true;
+}
+
+void AvFrameFree::operator()(AVFrame* frame) const {
+  av_frame_free(&frame);
+}
+
+VideoWriter::VideoWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
+VideoWriter::~VideoWriter() = default;
+
+std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, const VideoFormat& format,
+                                               int lanes, std::string& error) {
+  auto state = std::make_unique<State>();
+  state->path = path;
+  if (!state->open(format, lanes, error)) return nullptr;
+  return std::unique_ptr<VideoWriter>(new VideoWriter(std::move(state)));
+}
+
+PreparedFrame VideoWriter::prepare(const render::Picture& picture, int lane,
+                                   std::string& error) const {
+  return state_->prepare(picture, lane, error);
+}
+
+bool VideoWriter::add(PreparedFrame frame, std::string& error) {
+  if (!frame) return state_->fail("no frame", error);
+  state_->last = std::move(frame);
+  return repeat(error);
+}
+
+bool VideoWriter::add(const render::Picture& picture, std::string& error) {
+  PreparedFrame frame = prepare(picture, 0, error);
+  return frame && add(std::move(frame), error);
+}
+
+bool VideoWriter::repeat(std::string& error) {
+  State& s = *state_;
+  if (!s.last) return s.fail("no frame to repeat", error);
+  s.last->pts = s.next_pts++;
+  return s.send(s.last.get(), error);
+}
+
+bool VideoWriter::finish(std::string& error) {
+  State& s = *state_;
+  if (!s.send(nullptr, error)) return false;
+  int rc = av_write_trailer(s.muxer.get());
+  if (rc < 0) return s.fail(av_error(rc), error);
+  rc = avio_closep(&s.muxer->pb);
+  if (rc < 0) return s.fail(av_error(rc), error);
+  // The mode a new file gets (mkstemp made the temporary one private), or the old file's.
+  struct stat st {};
+  mode_t mode = 0;
+  if (::stat(s.path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::chmod(s.temp.c_str(), mode) != 0) return s.fail(std::strerror(errno), error);
+  if (!target_usable(s.path, error)) return false;
+  if (::rename(s.temp.c_str(), s.path.c_str()) != 0) return s.fail(std::strerror(errno), error);
+  s.finished = true;
+  return true;
+}
+
+std::int64_t VideoWriter::frames() const {
+  return state_->next_pts;
+}
+
+}  // namespace capture

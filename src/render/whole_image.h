@@ -1,0 +1,22 @@
+// A whole art image as one picture: every row, drawn by the same rasterizer that draws the
+// screen, so any 25 rows of it are pixel for pixel what a screen showing them draws.
+#pragma once
+
+#include "art/ansi.h"
+#include "render/picture.h"
+
+namespace render {
+
+struct WholeImageOptions {
+  // Scaled to the 4:3 shape of the screen at the rate that takes a 720x400 frame to 1440x1080.
+  bool aspect = false;
+};
+
+// The image as a VGA in mode 3 draws it: 9-dot cells, the console font, the palette the BIOS
+// loads, bit 7 of an attribute as bright background when SAUCE sets iCE colours (the attribute
+// controller's blink bit off), else as blink in its shown phase.
+Picture whole_image(const art::Conversion& conversion, const WholeImageOptions& options = {});
+// The same for cells read any other way; `ice`: bit 7 of an attribute is a bright background.
+Picture whole_image(const art::Image& image, bool ice, const WholeImageOptions& options = {});
+
+}  // namespace render
