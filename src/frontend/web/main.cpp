@@ -27,7 +27,7 @@ constexpr std::uint64_t NEVER = ~std::uint64_t(0);
 
 void show(web::Screen& screen, const pc::Snapshot& frame) {
   const web::RowSpan rows = screen.show(frame);
-  if (!rows.empty()) web::page::show_rows(screen.rgba(), rows.first, rows.end, frame.frame);
+  if (!rows.empty()) web::page::show_rows(screen.rgba(), rows.first, rows.end, screen.shown());
 }
 
 // The program's standard output, kept in memory for the screen DOS shows after it.

@@ -20,8 +20,9 @@ EM_JS(int, js_focus_lost, (), {
 EM_JS(void, js_frame_edge, (double frame), {
   quillmoorPage.frameEdge(frame);
 });
-EM_JS(void, js_show_rows, (const std::uint8_t* rgba, int first, int end, double frame), {
-  quillmoorPage.showRows(HEAPU8.buffer, rgba, first, end, frame);
+EM_JS(void, js_show_rows,
+      (const std::uint8_t* rgba, int first, int end, double frame, const std::uint8_t* cells), {
+  quillmoorPage.showRows(HEAPU8.buffer, rgba, first, end, frame, cells);
 });
 EM_JS(void, js_program_ended, (), {
   quillmoorPage.programEnded();
@@ -63,8 +64,8 @@ void frame_edge(std::uint64_t frame) {
   js_frame_edge(double(frame));
 }
 
-void show_rows(const std::uint8_t* rgba, int first, int end, std::uint64_t frame) {
-  js_show_rows(rgba, first, end, double(frame));
+void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot& frame) {
+  js_show_rows(rgba, first, end, double(frame.frame), frame.cells.data());
 }
 
 void program_ended() {

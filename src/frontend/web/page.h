@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "pc/snapshot.h"
 #include "web/key_relay.h"
 
 namespace web::page {
@@ -22,8 +23,9 @@ bool focus_lost();
 
 // Frame `frame` has begun (the page may keep its time, for measuring).
 void frame_edge(std::uint64_t frame);
-// Rows [first, end) of the 720x400 RGBA picture at `rgba` are new.
-void show_rows(const std::uint8_t* rgba, int first, int end, std::uint64_t frame);
+// Rows [first, end) of the 720x400 RGBA picture at `rgba` are new; `cells` are the text cells it
+// shows (character, attribute; for the tests to read).
+void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot& frame);
 // The program has ended: the page offers to start it again.
 void program_ended();
 bool restart_requested();

@@ -97,14 +97,14 @@
     schedule();
   }).observe(stage);
 
-  // The favicon: the logo's corner of the menu, once it is on the screen.
+  // The favicon: the quill of the menu's picture (a square on the 4:3 screen), once it is there.
   function makeIcon() {
     iconDone = true;
     const icon = document.createElement('canvas');
     icon.width = icon.height = 32;
     const c = icon.getContext('2d');
     c.imageSmoothingEnabled = true;
-    c.drawImage(source, 0, 0, 288, 288, 0, 0, 32, 32);
+    c.drawImage(source, 180, 170, 216, 160, 0, 0, 32, 32);
     document.getElementById('icon').href = icon.toDataURL('image/png');
   }
 
@@ -251,7 +251,9 @@
     frameEdge(frame) {
       if (stats) stats.edges.push([frame, performance.now()]);
     },
-    showRows(buffer, at, first, end, frame) {
+    cells: null,
+    showRows(buffer, at, first, end, frame, cellsAt) {
+      this.cells = new Uint8Array(buffer, cellsAt, 80 * 26 * 2);
       if (!image || image.data.buffer !== buffer || image.data.byteOffset !== at) {
         image = new ImageData(new Uint8ClampedArray(buffer, at, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
       }

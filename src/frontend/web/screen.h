@@ -26,6 +26,8 @@ class Screen {
   void reset() { last_.reset(); }
   // 720x400 pixels, 4 bytes each in R, G, B, A order, as a canvas ImageData holds them.
   const std::uint8_t* rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.data()); }
+  // The frame last drawn (valid after the first show).
+  const pc::Snapshot& shown() const { return *last_; }
 
  private:
   RowSpan damage();

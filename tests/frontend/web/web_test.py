@@ -1,0 +1,318 @@
+#!/usr/bin/python3
+"""The one-file web page in headless Chromium.
+
+The virtual-clock mode must draw exactly the pixels quillmoor-capture --png draws for the same key
+script and frame; in real time, keys sent through the browser must drive the program as in the
+window; and the page must make no request but its own.
+
+Usage: web_test.py PAGE CAPTURE [unittest options]. When the page, Chromium or Selenium is missing
+the tests are skipped, unless CI or QUILLMOOR_REQUIRE_WEB is set: then they fail.
+"""
+import base64
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+if len(sys.argv) < 3:
+    sys.exit(__doc__)
+PAGE, CAPTURE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+REQUIRED = bool(os.environ.get("CI") or os.environ.get("QUILLMOOR_REQUIRE_WEB"))
+
+try:
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import browser
+    SELENIUM = None
+except ImportError as e:  # python3-selenium not installed
+    SELENIUM = str(e)
+
+
+def lacking():
+    if SELENIUM:
+        return SELENIUM
+    if not os.path.exists(PAGE):
+        return f"{PAGE} is not built (make web)"
+    return browser.missing()
+
+
+def needs_browser(cls):
+    reason = lacking()
+    if reason and not REQUIRED:
+        return unittest.skip(reason)(cls)
+    return cls
+
+
+def page_url(**params):
+    url = "file://" + PAGE
+    return url + "?" + urllib.parse.urlencode(params) if params else url
+
+
+def wait_for(condition, timeout=5.0, what="condition"):
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.01)
+
+
+def browser_log_errors(driver):
+    return [e for e in driver.get_log("browser")]
+
+
+# Decodes a PNG in the page and compares it with the picture canvas: the count of differing bytes
+# and the pixel of the first.
+COMPARE = """
+const [png, done] = arguments;
+const img = new Image();
+img.onload = () => {
+  const c = document.createElement('canvas');
+  c.width = 720; c.height = 400;
+  const x = c.getContext('2d');
+  x.drawImage(img, 0, 0);
+  const want = x.getImageData(0, 0, 720, 400).data;
+  const got = quillmoorPage.source.getContext('2d').getImageData(0, 0, 720, 400).data;
+  let diff = 0, first = -1;
+  for (let i = 0; i < want.length; ++i) {
+    if (want[i] !== got[i]) { if (first < 0) first = i >> 2; ++diff; }
+  }
+  done([img.width, img.height, diff, first]);
+};
+img.onerror = () => done([0, 0, -1, -1]);
+img.src = 'data:image/png;base64,' + png;
+"""
+
+
+@needs_browser
+class VirtualClock(unittest.TestCase):
+    """The page's virtual-clock mode against quillmoor-capture --png."""
+
+    CASES = [
+        # name, key script, frame
+        ("menu at power-on", "", 0),
+        ("menu, bar rising", "", 20),
+        ("menu, bar bright", "", 64),
+        ("menu, bar falling", "", 110),
+        ("menu, bar moved", "tap right, wait 12, tap down", 40),
+        ("still page", "tap right, wait 10, tap enter, wait 30", 60),
+        ("scrolled page, half a row", "tap right, wait 10, tap right, wait 10, tap enter, wait 20, "
+         "press down, wait 37, release down", 120),
+        ("scrolled page, end", "tap right, wait 10, tap right, wait 10, tap enter, wait 20, "
+         "tap end", 500),
+        ("after the program", "wait 30, tap esc", 200),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.context = browser.chromium()
+        cls.driver = cls.context.__enter__()
+        cls.driver.set_script_timeout(20)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.context.__exit__(None, None, None)
+
+    def test_frames_match_the_capture_tool(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, script, frame in self.CASES:
+                with self.subTest(name):
+                    png = os.path.join(tmp, f"{frame}.png")
+                    subprocess.run([CAPTURE, "--keys", script, "--png", f"{frame}:{png}",
+                                    "--max-frames", str(frame + 1)],
+                                   check=False, capture_output=True)
+                    with open(png, "rb") as f:
+                        encoded = base64.b64encode(f.read()).decode()
+                    self.driver.get(page_url(frame=frame, keys=script))
+                    wait_for(lambda: self.driver.execute_script(
+                        "return window.quillmoorPage && quillmoorPage.testShown !== null"),
+                        what="the test frame")
+                    w, h, diff, first = self.driver.execute_async_script(COMPARE, encoded)
+                    self.assertEqual((w, h), (720, 400))
+                    self.assertEqual(diff, 0, f"first differing pixel at "
+                                              f"({first % 720}, {first // 720})")
+                    self.assertEqual(browser_log_errors(self.driver), [])
+
+
+# DevTools key events: what a keyboard sends, with the key's code and its Windows key code.
+KEYS = {
+    "ArrowUp": ("ArrowUp", 38), "ArrowDown": ("ArrowDown", 40), "ArrowLeft": ("ArrowLeft", 37),
+    "ArrowRight": ("ArrowRight", 39), "Home": ("Home", 36), "End": ("End", 35),
+    "PageUp": ("PageUp", 33), "PageDown": ("PageDown", 34), "Enter": ("Enter", 13),
+    "Escape": ("Escape", 27), "Tab": ("Tab", 9),
+}
+
+
+@needs_browser
+class RealTime(unittest.TestCase):
+    """The live page: keys through the browser, in real time."""
+
+    def setUp(self):
+        self.context = browser.chromium()
+        self.driver = self.context.__enter__()
+        self.driver.get(page_url())
+        wait_for(lambda: self.row(0).strip().startswith("editorial"), what="the menu")
+
+    def tearDown(self):
+        try:
+            self.assertEqual(browser_log_errors(self.driver), [], "console messages")
+        finally:
+            self.context.__exit__(None, None, None)
+
+    def key(self, code, down, repeat=False):
+        key, vk = KEYS[code]
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": "rawKeyDown" if down else "keyUp", "code": code, "key": key,
+            "windowsVirtualKeyCode": vk, "autoRepeat": repeat})
+
+    def tap(self, code, hold=0.05):
+        self.key(code, True)
+        time.sleep(hold)
+        self.key(code, False)
+
+    def settle(self):
+        """Waits out the menu's hold-off after a move, within which a tap goes unseen."""
+        time.sleep(0.15)
+
+    def cells(self):
+        return self.driver.execute_script("return Array.from(quillmoorPage.cells)")
+
+    def row(self, r, cells=None):
+        cells = cells or self.cells()
+        return bytes(cells[r * 160 + 2 * c] or 0x20 for c in range(80)).decode("cp437")
+
+    def bar(self):
+        """Where the selection bar is: (row, first column), from the cells' attributes."""
+        cells = self.cells()
+        for r in range(3):
+            for c in range(80):
+                if cells[r * 160 + 2 * c + 1] >> 4 == 2:
+                    return (r, c)
+        return None
+
+    def on_menu(self):
+        return self.row(0).strip().startswith("editorial")
+
+    def test_bar_page_scroll_and_the_end(self):
+        start = self.bar()
+        self.assertEqual(start[0], 0)
+        self.tap("ArrowRight")
+        moved = wait_for(lambda: self.bar() != start and self.bar(), what="the bar to move")
+        self.assertEqual(moved[0], 0)
+        self.assertGreater(moved[1], start[1])
+        # Held, Down moves the bar on row by row.
+        self.key("ArrowDown", True)
+        wait_for(lambda: self.bar()[0] == 2, what="the bar on the last row")
+        self.key("ArrowDown", False)
+        self.settle()
+        # Home, then two to the right: the tutorial, the tall page.
+        self.tap("Home")
+        wait_for(lambda: self.bar() == start, what="Home")
+        self.settle()
+        for _ in range(2):
+            before = self.bar()
+            self.tap("ArrowRight")
+            wait_for(lambda: self.bar() != before, what="the bar to move")
+            self.settle()
+        self.tap("Enter")
+        wait_for(lambda: not self.on_menu(), what="the page to open")
+        top = self.cells()
+        self.key("ArrowDown", True)
+        time.sleep(0.7)
+        self.key("ArrowDown", False)
+        wait_for(lambda: self.cells() != top, what="the page to scroll")
+        self.tap("Escape")
+        wait_for(self.on_menu, what="Esc back to the menu")
+        self.tap("Escape")
+        wait_for(lambda: self.row(0).startswith("quillmoor 1997"), what="the sign-off")
+        self.assertEqual(self.row(1).strip(), "")
+        self.assertTrue(self.driver.execute_script(
+            "return !document.getElementById('again').hidden"))
+        self.driver.find_element("id", "again").click()
+        wait_for(self.on_menu, what="the program again")
+
+    def test_a_tap_shorter_than_a_frame_is_seen(self):
+        start = self.bar()
+        self.tap("ArrowRight", hold=0)
+        moved = wait_for(lambda: self.bar() != start and self.bar(), what="the bar to move")
+        time.sleep(0.3)
+        self.assertEqual(self.bar(), moved, "one tap, one move")
+
+    def test_losing_focus_releases_held_keys(self):
+        start = self.bar()
+        self.key("ArrowRight", True)
+        wait_for(lambda: self.bar() != start, what="the bar to move")
+        self.driver.execute_script("window.dispatchEvent(new Event('blur'))")
+        time.sleep(0.05)
+        after_blur = self.bar()
+        time.sleep(0.5)  # 35 frames: a held key would have moved the bar four times
+        self.assertEqual(self.bar(), after_blur)
+        self.key("ArrowRight", False)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+@needs_browser
+class OneFile(unittest.TestCase):
+    """The page is the only request, from file:// and from a plain web server."""
+
+    def requests(self, driver):
+        import json
+        urls = []
+        for entry in driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        return urls
+
+    def load(self, url):
+        with browser.chromium() as driver:
+            driver.get("about:blank")
+            driver.get_log("performance")  # what the browser's own start-up page fetched
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.get(url)
+            wait_for(lambda: driver.execute_script(
+                "return window.quillmoorPage && quillmoorPage.cells !== null"), what="a frame")
+            time.sleep(0.5)
+            self.assertEqual(browser_log_errors(driver), [])
+            return self.requests(driver)
+
+    def test_file_url_makes_no_other_request(self):
+        urls = self.load(page_url())
+        self.assertEqual([u for u in urls if not u.startswith("data:")], [page_url()])
+
+    def test_web_server_sees_one_request(self):
+        paths = []
+
+        class Recording(QuietHandler):
+            def do_GET(self):
+                paths.append(self.path)
+                super().do_GET()
+
+        handler = functools.partial(Recording, directory=os.path.dirname(PAGE))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            self.load(f"http://127.0.0.1:{server.server_port}/{os.path.basename(PAGE)}")
+        finally:
+            server.shutdown()
+            server.server_close()
+        self.assertEqual(paths, ["/" + os.path.basename(PAGE)])
+
+
+if __name__ == "__main__":
+    if REQUIRED and lacking():
+        print(f"web tests cannot run: {lacking()}", file=sys.stderr)
+        sys.exit(1)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
