@@ -16,6 +16,11 @@ packages=(
   tmux
 )
 
+# The web page (`make web`) and its tests in headless Chromium, with `install-deps.sh web`.
+# Emscripten's optimizer needs acorn, which node-acorn installs under /usr/share/nodejs.
+web_packages=(emscripten node-acorn chromium chromium-driver python3-selenium)
+if [ "${1:-}" = web ]; then packages+=("${web_packages[@]}"); fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -5,6 +5,8 @@
 namespace web::page {
 namespace {
 
+// The bodies are JavaScript.
+// clang-format off
 EM_ASYNC_JS(void, js_sleep, (double ms), {
   await new Promise(resolve => setTimeout(resolve, ms));
 });
@@ -33,6 +35,7 @@ EM_JS(int, js_restart_requested, (), {
 EM_JS(void, js_test_frame_shown, (double frame), {
   quillmoorPage.testFrameShown(frame);
 });
+// clang-format on
 
 }  // namespace
 

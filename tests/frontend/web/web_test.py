@@ -41,13 +41,6 @@ def lacking():
     return browser.missing()
 
 
-def needs_browser(cls):
-    reason = lacking()
-    if reason and not REQUIRED:
-        return unittest.skip(reason)(cls)
-    return cls
-
-
 def page_url(**params):
     url = "file://" + PAGE
     return url + "?" + urllib.parse.urlencode(params) if params else url
@@ -91,7 +84,6 @@ img.src = 'data:image/png;base64,' + png;
 """
 
 
-@needs_browser
 class VirtualClock(unittest.TestCase):
     """The page's virtual-clock mode against quillmoor-capture --png."""
 
@@ -150,7 +142,6 @@ KEYS = {
 }
 
 
-@needs_browser
 class RealTime(unittest.TestCase):
     """The live page: keys through the browser, in real time."""
 
@@ -262,7 +253,6 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-@needs_browser
 class OneFile(unittest.TestCase):
     """The page is the only request, from file:// and from a plain web server."""
 
@@ -312,7 +302,7 @@ class OneFile(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if REQUIRED and lacking():
+    if lacking():
         print(f"web tests cannot run: {lacking()}", file=sys.stderr)
-        sys.exit(1)
+        sys.exit(1 if REQUIRED else 77)
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
