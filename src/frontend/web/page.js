@@ -12,14 +12,12 @@
   const stage = document.getElementById('stage');
   const view = document.getElementById('screen');
   const viewContext = view.getContext('2d', {alpha: false});
-  // The program's 720x400 frame, and the same enlarged by whole factors (nearest neighbour); the
-  // view then takes the rest of the way linearly, as the window does.
+  // The program's 720x400 frame. The view holds it enlarged by whole factors (nearest neighbour)
+  // and the browser scales that the rest of the way to the 4:3 box linearly, as the window does.
   const source = document.createElement('canvas');
   source.width = WIDTH;
   source.height = HEIGHT;
   const sourceContext = source.getContext('2d', {alpha: false});
-  const whole = document.createElement('canvas');
-  const wholeContext = whole.getContext('2d', {alpha: false});
 
   let image = null;
   let dirtyFirst = HEIGHT, dirtyEnd = 0, newestAt = 0;
@@ -35,31 +33,23 @@
     }
     w = Math.max(w, 4);
     h = Math.max(h, 3);
-    view.width = w;
-    view.height = h;
+    const kx = Math.max(1, Math.floor(w / WIDTH)), ky = Math.max(1, Math.floor(h / HEIGHT));
+    if (view.width !== WIDTH * kx || view.height !== HEIGHT * ky) {
+      view.width = WIDTH * kx;
+      view.height = HEIGHT * ky;
+    }
     view.style.width = w / ratio + 'px';
     view.style.height = h / ratio + 'px';
     view.style.left = Math.floor((areaW - w) / 2) / ratio + 'px';
     view.style.top = Math.floor((areaH - h) / 2) / ratio + 'px';
-    whole.width = WIDTH * Math.max(1, Math.floor(w / WIDTH));
-    whole.height = HEIGHT * Math.max(1, Math.floor(h / HEIGHT));
-    wholeContext.imageSmoothingEnabled = false;
-    viewContext.imageSmoothingEnabled = true;
-    viewContext.imageSmoothingQuality = 'low';
+    viewContext.imageSmoothingEnabled = false;
   }
 
-  // Scales source rows [first, end) onto the view. The view's rows are redrawn with one source row
-  // of margin, so the blended seams at the edges come out as in a whole redraw.
+  // Enlarges source rows [first, end) onto the view.
   function paint(first, end) {
-    const ky = whole.height / HEIGHT;
-    wholeContext.drawImage(source, 0, first, WIDTH, end - first, 0, first * ky, whole.width,
-                           (end - first) * ky);
-    const scale = view.height / HEIGHT;
-    const top = Math.max(0, Math.floor((first - 1) * scale));
-    const bottom = Math.min(view.height, Math.ceil((end + 1) * scale));
-    const k = whole.height / view.height;
-    viewContext.drawImage(whole, 0, top * k, whole.width, (bottom - top) * k, 0, top, view.width,
-                          bottom - top);
+    const ky = view.height / HEIGHT;
+    viewContext.drawImage(source, 0, first, WIDTH, end - first, 0, first * ky, view.width,
+                          (end - first) * ky);
   }
 
   function drawNow() {
@@ -253,7 +243,9 @@
     },
     cells: null,
     showRows(buffer, at, first, end, frame, cellsAt) {
-      this.cells = new Uint8Array(buffer, cellsAt, 80 * 26 * 2);
+      if (!this.cells || this.cells.buffer !== buffer || this.cells.byteOffset !== cellsAt) {
+        this.cells = new Uint8Array(buffer, cellsAt, 80 * 26 * 2);
+      }
       if (!image || image.data.buffer !== buffer || image.data.byteOffset !== at) {
         image = new ImageData(new Uint8ClampedArray(buffer, at, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
       }

@@ -34,12 +34,20 @@ RowSpan Screen::show(const pc::Snapshot& frame) {
   return rows;
 }
 
-// The rows that differ between the frame shown and the one just drawn, as one span.
+// The rows that differ between the frame shown and the one just drawn, as one span. (The C
+// library's memcmp goes byte by byte here; two pixels at a time is eight times fewer steps.)
 RowSpan Screen::damage() {
-  constexpr std::size_t ROW_BYTES = render::VGA_WIDTH * sizeof(std::uint32_t);
+  constexpr std::size_t ROW_PAIRS = render::VGA_WIDTH / 2;
   auto row_differs = [&](int y) {
-    const std::size_t at = std::size_t(y) * render::VGA_WIDTH;
-    return std::memcmp(&drawn_[at], &shown_[at], ROW_BYTES) != 0;
+    const std::uint32_t* a = &drawn_[std::size_t(y) * render::VGA_WIDTH];
+    const std::uint32_t* b = &shown_[std::size_t(y) * render::VGA_WIDTH];
+    for (std::size_t i = 0; i < ROW_PAIRS; ++i) {
+      std::uint64_t pa, pb;
+      std::memcpy(&pa, a + 2 * i, sizeof pa);
+      std::memcpy(&pb, b + 2 * i, sizeof pb);
+      if (pa != pb) return true;
+    }
+    return false;
   };
   int first = 0;
   while (first < render::VGA_HEIGHT && !row_differs(first)) ++first;
