@@ -1,60 +1,92 @@
 #include "web/screen.h"
 
-#include <algorithm>
-#include <cstring>
 #include <span>
 
 namespace web {
 namespace {
 
-constexpr std::size_t PIXELS = std::size_t(render::VGA_WIDTH) * render::VGA_HEIGHT;
+constexpr int W = render::VGA_WIDTH, H = render::VGA_HEIGHT;
+constexpr std::size_t PIXELS = std::size_t(W) * H;
 
 // 0x00RRGGBB to the bytes R, G, B, 255 in memory (WebAssembly is little-endian).
 constexpr std::uint32_t rgba_word(std::uint32_t xrgb) {
   return 0xFF000000u | (xrgb & 0x0000FF00u) | (xrgb >> 16 & 0xFFu) | (xrgb & 0xFFu) << 16;
 }
 
+// Colour n as (n, 0, 0): its red channel widens to n << 2 (65 for the overscan's 16).
+constexpr pc::Rgb6 numbered_colour(int n) {
+  return {std::uint8_t(n), 0, 0};
+}
+constexpr std::uint8_t number_of(std::uint32_t xrgb) {
+  return std::uint8_t((xrgb >> 16 & 0xFF) >> 2);
+}
+static_assert(number_of(render::colour_of(numbered_colour(16))) == 16);
+
 }  // namespace
 
 Screen::Screen(render::Font font)
-    : rasterizer_(font), drawn_(PIXELS), shown_(PIXELS), rgba_(PIXELS, rgba_word(0)) {}
+    : rasterizer_(font), drawn_(PIXELS), numbers_(PIXELS), row_colours_(H), rgba_(PIXELS) {}
 
 RowSpan Screen::show(const pc::Snapshot& frame) {
-  const bool first = !last_;
-  if (!first && render::same_picture(*last_, frame)) return {};
-  last_ = frame;
-  rasterizer_.draw(frame, std::span<std::uint32_t, PIXELS>(drawn_.data(), PIXELS));
-  const RowSpan rows = first ? RowSpan{0, render::VGA_HEIGHT} : damage();
-  const std::size_t begin = std::size_t(rows.first) * render::VGA_WIDTH;
-  const std::size_t end = std::size_t(rows.end) * render::VGA_WIDTH;
-  for (std::size_t i = begin; i < end; ++i) {
-    shown_[i] = drawn_[i];
-    rgba_[i] = rgba_word(drawn_[i]);
+  if (last_ && render::same_picture(*last_, frame)) return {};
+  pc::Snapshot numbered = frame;
+  for (int n = 0; n < 16; ++n) numbered.colours[std::size_t(n)] = numbered_colour(n);
+  numbered.overscan = numbered_colour(16);
+  Palette palette;
+  for (int n = 0; n < 16; ++n) {
+    palette[std::size_t(n)] = rgba_word(render::colour_of(frame.colours[std::size_t(n)]));
   }
+  palette[16] = rgba_word(render::colour_of(frame.overscan));
+
+  const bool same_layout = numbered_ && render::same_picture(*numbered_, numbered);
+  const RowSpan rows = same_layout ? recolour(palette) : redraw(numbered, palette);
+  last_ = frame;
+  numbered_ = numbered;
+  palette_ = palette;
   return rows;
 }
 
-// The rows that differ between the frame shown and the one just drawn, as one span. (The C
-// library's memcmp goes byte by byte here; two pixels at a time is eight times fewer steps.)
-RowSpan Screen::damage() {
-  constexpr std::size_t ROW_PAIRS = render::VGA_WIDTH / 2;
-  auto row_differs = [&](int y) {
-    const std::uint32_t* a = &drawn_[std::size_t(y) * render::VGA_WIDTH];
-    const std::uint32_t* b = &shown_[std::size_t(y) * render::VGA_WIDTH];
-    for (std::size_t i = 0; i < ROW_PAIRS; ++i) {
-      std::uint64_t pa, pb;
-      std::memcpy(&pa, a + 2 * i, sizeof pa);
-      std::memcpy(&pb, b + 2 * i, sizeof pb);
-      if (pa != pb) return true;
+// Draws the frame anew; the rows whose pixels differ from before are the damage.
+RowSpan Screen::redraw(const pc::Snapshot& numbered, const Palette& palette) {
+  rasterizer_.draw(numbered, std::span<std::uint32_t, PIXELS>(drawn_.data(), PIXELS));
+  const bool everything = !last_;
+  RowSpan rows{H, 0};
+  for (int y = 0; y < H; ++y) {
+    const std::size_t at = std::size_t(y) * W;
+    std::uint32_t used = 0;
+    bool changed = everything;
+    for (std::size_t i = at; i < at + W; ++i) {
+      const std::uint8_t n = number_of(drawn_[i]);
+      numbers_[i] = n;
+      used |= 1u << n;
+      const std::uint32_t word = palette[n];
+      changed |= word != rgba_[i];
+      rgba_[i] = word;
     }
-    return false;
-  };
-  int first = 0;
-  while (first < render::VGA_HEIGHT && !row_differs(first)) ++first;
-  if (first == render::VGA_HEIGHT) return {};
-  int end = render::VGA_HEIGHT;
-  while (!row_differs(end - 1)) --end;
-  return {first, end};
+    row_colours_[std::size_t(y)] = used;
+    if (changed) {
+      if (rows.first == H) rows.first = y;
+      rows.end = y + 1;
+    }
+  }
+  return rows.first == H ? RowSpan{} : rows;
+}
+
+// Only colours changed: the rows that use them take the new ones.
+RowSpan Screen::recolour(const Palette& palette) {
+  std::uint32_t changed = 0;
+  for (int n = 0; n < COLOURS; ++n) {
+    if (palette[std::size_t(n)] != palette_[std::size_t(n)]) changed |= 1u << n;
+  }
+  RowSpan rows{H, 0};
+  for (int y = 0; y < H; ++y) {
+    if (!(row_colours_[std::size_t(y)] & changed)) continue;
+    const std::size_t at = std::size_t(y) * W;
+    for (std::size_t i = at; i < at + W; ++i) rgba_[i] = palette[numbers_[i]];
+    if (rows.first == H) rows.first = y;
+    rows.end = y + 1;
+  }
+  return rows.first == H ? RowSpan{} : rows;
 }
 
 }  // namespace web
