@@ -82,10 +82,19 @@
     }
   }
 
-  new ResizeObserver(() => {
+  const relayout = () => {
     layoutDue = true;
     schedule();
-  }).observe(stage);
+  };
+  new ResizeObserver(relayout).observe(stage);
+  // A move to a screen of another pixel density changes no CSS size.
+  (function watchDensity() {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`)
+        .addEventListener('change', () => {
+          relayout();
+          watchDensity();
+        }, {once: true});
+  })();
 
   // The favicon: the quill of the menu's picture (a square on the 4:3 screen), once it is there.
   function makeIcon() {

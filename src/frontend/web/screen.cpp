@@ -22,16 +22,27 @@ constexpr std::uint8_t number_of(std::uint32_t xrgb) {
 }
 static_assert(number_of(render::colour_of(numbered_colour(16))) == 16);
 
+// The frame number only matters to the picture through the cursor's and the blinking cells'
+// phases; where the screen shows neither, every frame number draws alike.
+std::uint64_t phase_of(const pc::Snapshot& s) {
+  const bool cursor = s.cursor_enabled && s.cursor_start <= s.cursor_end;
+  bool blink = false;
+  if (s.blink_enabled) {
+    for (std::size_t i = 1; i < s.cells.size() && !blink; i += 2) blink = (s.cells[i] & 0x80) != 0;
+  }
+  return s.frame & ((cursor ? 8u : 0u) | (blink ? 16u : 0u));
+}
+
 }  // namespace
 
 Screen::Screen(render::Font font)
     : rasterizer_(font), drawn_(PIXELS), numbers_(PIXELS), row_colours_(H), rgba_(PIXELS) {}
 
 RowSpan Screen::show(const pc::Snapshot& frame) {
-  if (last_ && render::same_picture(*last_, frame)) return {};
   pc::Snapshot numbered = frame;
   for (int n = 0; n < 16; ++n) numbered.colours[std::size_t(n)] = numbered_colour(n);
   numbered.overscan = numbered_colour(16);
+  numbered.frame = phase_of(frame);
   Palette palette;
   for (int n = 0; n < 16; ++n) {
     palette[std::size_t(n)] = rgba_word(render::colour_of(frame.colours[std::size_t(n)]));
@@ -39,6 +50,10 @@ RowSpan Screen::show(const pc::Snapshot& frame) {
   palette[16] = rgba_word(render::colour_of(frame.overscan));
 
   const bool same_layout = numbered_ && render::same_picture(*numbered_, numbered);
+  if (same_layout && palette == palette_) {
+    last_ = frame;
+    return {};
+  }
   const RowSpan rows = same_layout ? recolour(palette) : redraw(numbered, palette);
   last_ = frame;
   numbered_ = numbered;

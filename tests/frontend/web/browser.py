@@ -27,7 +27,7 @@ def chromium(width=1280, height=720, touch=False, scale=1):
     options.binary_location = CHROMIUM
     for arg in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--disable-extensions", "--mute-audio",
+                "--disable-sync", "--disable-extensions", "--mute-audio", "--disable-dev-shm-usage",
                 f"--user-data-dir={profile}", f"--window-size={width},{height}",
                 f"--force-device-scale-factor={scale}"):
         options.add_argument(arg)

@@ -139,6 +139,16 @@ TEST(Screen, HandsOverOnlyTheRowsThatChanged) {
 
   s.frame = 1;  // the same picture in the next frame
   EXPECT_TRUE(screen.show(s).empty());
+  s.frame = 24;  // nothing blinks and the cursor is off: the phases change nothing
+  EXPECT_TRUE(screen.show(s).empty());
+  s.cells[3 * 160 + 2 * 4] = 'X';
+  s.cells[3 * 160 + 2 * 4 + 1] = 0x87;  // blinking, in its hidden phase in frame 24
+  EXPECT_TRUE(screen.show(s).empty());
+  s.frame = 32;
+  const web::RowSpan blinked = screen.show(s);
+  EXPECT_GE(blinked.first, 3 * 16);
+  EXPECT_LE(blinked.end, 4 * 16);
+  EXPECT_FALSE(blinked.empty());
 
   s.cells[5 * 160 + 2 * 10] = 'A';
   s.cells[7 * 160 + 2 * 10] = 'B';
