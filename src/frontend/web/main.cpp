@@ -25,9 +25,12 @@ namespace {
 
 constexpr std::uint64_t NEVER = ~std::uint64_t(0);
 
-void show(web::Screen& screen, const pc::Snapshot& frame) {
+// Returns whether the picture changed.
+bool show(web::Screen& screen, const pc::Snapshot& frame) {
   const web::RowSpan rows = screen.show(frame);
-  if (!rows.empty()) web::page::show_rows(screen.rgba(), rows.first, rows.end, screen.shown());
+  if (rows.empty()) return false;
+  web::page::show_rows(screen.rgba(), rows.first, rows.end, screen.shown());
+  return true;
 }
 
 // The program's standard output, kept in memory for the screen DOS shows after it.
@@ -54,8 +57,16 @@ class OutputBuffer {
 
 // Each frame edge waits for its moment on the real-time clock, then the newest picture goes to
 // the page and the key changes seen meanwhile go to the keyboard.
+//
+// A picture that has stayed the same for a while and cannot change by itself (no cursor, nothing
+// blinking: a still page) next changes on a key, so the page dozes until a key comes, waking
+// every DOZE_MS at least; the frames that fell due meanwhile then run at once to catch up, well
+// within the clock's lag limit. An idle viewer on a still page so costs a few wake-ups a second.
 class PacedFrames : public pc::FrameSink {
  public:
+  static constexpr int QUIET_FRAMES = 8;
+  static constexpr double DOZE_MS = 100.0;
+
   PacedFrames(pc::Machine& machine, web::Screen& screen)
       : machine_(machine), screen_(screen), clock_(machine.now(), web::page::now_ms()) {}
 
@@ -65,12 +76,17 @@ class PacedFrames : public pc::FrameSink {
     const double wait = clock_.wait_ms(machine_.now(), web::page::now_ms());
     if (wait > 0) web::page::sleep_ms(wait);
     web::page::frame_edge(picture.frame);
-    show(screen_, picture);
+    unchanged_ = show(screen_, picture) ? 0 : unchanged_ + 1;
     while (auto key = web::page::take_key()) keys_.push(*key);
     if (web::page::focus_lost()) keys_.release_all();
     bytes_.clear();
     keys_.deliver(picture.frame, bytes_);
     for (std::uint8_t b : bytes_) machine_.schedule_key_byte(machine_.now(), b);
+    // Only when on time: the frames run to catch up after a doze must not doze again.
+    if (wait > 0 && unchanged_ >= QUIET_FRAMES && bytes_.empty() && keys_.idle() &&
+        screen_.timeless()) {
+      web::page::doze_ms(DOZE_MS);
+    }
   }
 
   web::FrameClock& clock() { return clock_; }
@@ -81,6 +97,7 @@ class PacedFrames : public pc::FrameSink {
   web::FrameClock clock_;
   web::KeyRelay keys_;
   std::vector<std::uint8_t> bytes_;
+  int unchanged_ = 0;  // frames in a row whose picture did not change
 };
 
 // One run of the program in real time, then the screen DOS leaves until the page asks for

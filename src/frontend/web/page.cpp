@@ -10,6 +10,17 @@ namespace {
 EM_ASYNC_JS(void, js_sleep, (double ms), {
   await new Promise(resolve => setTimeout(resolve, ms));
 });
+EM_ASYNC_JS(void, js_doze, (double ms), {
+  await new Promise(resolve => {
+    const timer = setTimeout(wake, ms);
+    function wake() {
+      clearTimeout(timer);
+      quillmoorPage.wake = null;
+      resolve();
+    }
+    quillmoorPage.wake = wake;
+  });
+});
 EM_ASYNC_JS(void, js_sleep_forever, (), {
   await new Promise(() => {});
 });
@@ -45,6 +56,10 @@ double now_ms() {
 
 void sleep_ms(double ms) {
   js_sleep(ms);
+}
+
+void doze_ms(double ms) {
+  js_doze(ms);
 }
 
 void sleep_forever() {

@@ -13,6 +13,8 @@ namespace web::page {
 double now_ms();  // performance.now()
 // Gives control back to the browser for `ms` milliseconds (the program's stack is kept).
 void sleep_ms(double ms);
+// The same, but a key change (or a loss of focus, or a restart) ends it early.
+void doze_ms(double ms);
 // Gives control back to the browser for good: the page has what it waits for.
 [[noreturn]] void sleep_forever();
 

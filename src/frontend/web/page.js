@@ -135,9 +135,15 @@
   const held = new Set();
   let focusLost = false, ended = false, restart = false;
 
+  // Ends the program's doze on a still page, so that it takes the key at once.
+  function wakeProgram() {
+    if (window.quillmoorPage.wake) window.quillmoorPage.wake();
+  }
   function send(code, change) {
     const usage = USAGE[code];
-    if (usage !== undefined) keyQueue.push(change << 16 | usage);
+    if (usage === undefined) return;
+    keyQueue.push(change << 16 | usage);
+    wakeProgram();
   }
   function press(code) {
     send(code, held.has(code) ? REPEAT : DOWN);
@@ -149,6 +155,7 @@
   function releaseAll() {
     held.clear();
     focusLost = true;
+    wakeProgram();
   }
 
   function toggleFullscreen() {
@@ -165,6 +172,7 @@
     ended = false;
     restart = true;
     again.hidden = true;
+    wakeProgram();
   }
   again.addEventListener('click', startAgain);
 
@@ -239,6 +247,7 @@
     source,
     stats,
     testShown: null,
+    wake: null,
     takeKey() {
       return keyQueue.length ? keyQueue.shift() : -1;
     },

@@ -23,14 +23,14 @@ constexpr std::uint8_t number_of(std::uint32_t xrgb) {
 static_assert(number_of(render::colour_of(numbered_colour(16))) == 16);
 
 // The frame number only matters to the picture through the cursor's and the blinking cells'
-// phases; where the screen shows neither, every frame number draws alike.
-std::uint64_t phase_of(const pc::Snapshot& s) {
+// phases (bits 3 and 4); where the screen shows neither, every frame number draws alike.
+std::uint64_t phase_bits(const pc::Snapshot& s) {
   const bool cursor = s.cursor_enabled && s.cursor_start <= s.cursor_end;
   bool blink = false;
   if (s.blink_enabled) {
     for (std::size_t i = 1; i < s.cells.size() && !blink; i += 2) blink = (s.cells[i] & 0x80) != 0;
   }
-  return s.frame & ((cursor ? 8u : 0u) | (blink ? 16u : 0u));
+  return (cursor ? 8u : 0u) | (blink ? 16u : 0u);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ RowSpan Screen::show(const pc::Snapshot& frame) {
   pc::Snapshot numbered = frame;
   for (int n = 0; n < 16; ++n) numbered.colours[std::size_t(n)] = numbered_colour(n);
   numbered.overscan = numbered_colour(16);
-  numbered.frame = phase_of(frame);
+  numbered.frame = frame.frame & phase_bits(frame);
   Palette palette;
   for (int n = 0; n < 16; ++n) {
     palette[std::size_t(n)] = rgba_word(render::colour_of(frame.colours[std::size_t(n)]));
@@ -59,6 +59,10 @@ RowSpan Screen::show(const pc::Snapshot& frame) {
   numbered_ = numbered;
   palette_ = palette;
   return rows;
+}
+
+bool Screen::timeless() const {
+  return last_ && phase_bits(*last_) == 0;
 }
 
 // Draws the frame anew; the rows whose pixels differ from before are the damage.

@@ -35,6 +35,8 @@ class Screen {
   }
   // 720x400 pixels, 4 bytes each in R, G, B, A order, as a canvas ImageData holds them.
   const std::uint8_t* rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.data()); }
+  // Whether the frame last shown looks the same in any frame (no cursor, nothing blinking).
+  bool timeless() const;
   // The frame last shown (valid after the first show).
   const pc::Snapshot& shown() const { return *last_; }
 
