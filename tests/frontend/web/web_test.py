@@ -138,7 +138,11 @@ KEYS = {
     "ArrowUp": ("ArrowUp", 38), "ArrowDown": ("ArrowDown", 40), "ArrowLeft": ("ArrowLeft", 37),
     "ArrowRight": ("ArrowRight", 39), "Home": ("Home", 36), "End": ("End", 35),
     "PageUp": ("PageUp", 33), "PageDown": ("PageDown", 34), "Enter": ("Enter", 13),
-    "Escape": ("Escape", 27), "Tab": ("Tab", 9),
+    "Escape": ("Escape", 27), "Tab": ("Tab", 9), "F11": ("F11", 122),
+    # The keypad with Num Lock off, as the keyboard sends it.
+    "Numpad1": ("End", 35), "Numpad2": ("ArrowDown", 40), "Numpad3": ("PageDown", 34),
+    "Numpad4": ("ArrowLeft", 37), "Numpad6": ("ArrowRight", 39), "Numpad7": ("Home", 36),
+    "Numpad8": ("ArrowUp", 38), "Numpad9": ("PageUp", 33), "NumpadEnter": ("Enter", 13),
 }
 
 
@@ -228,6 +232,45 @@ class RealTime(unittest.TestCase):
             "return !document.getElementById('again').hidden"))
         self.driver.find_element("id", "again").click()
         wait_for(self.on_menu, what="the program again")
+
+    def test_every_key_of_the_menu(self):
+        # key, where the bar goes from the first item (row, column of its label's bar)
+        first = self.bar()
+        last = (2, 45)  # ember
+        cases = [
+            ("ArrowRight", (0, 23)), ("Tab", (0, 23)), ("Numpad6", (0, 23)),
+            ("ArrowDown", (1, 12)), ("Numpad2", (1, 12)),
+            ("End", last), ("PageDown", last), ("Numpad1", last), ("Numpad3", last),
+        ]
+        for code, want in cases:
+            with self.subTest(code):
+                self.tap(code)
+                wait_for(lambda: self.bar() == want, what=f"{code} to move the bar to {want}")
+                self.settle()
+                back = {(0, 23): "ArrowLeft", (1, 12): "Numpad8"}.get(want, "Home")
+                self.tap(back)
+                wait_for(lambda: self.bar() == first, what=f"{back} back to the first item")
+                self.settle()
+        for code, back in [("Numpad9", "Numpad7"), ("ArrowUp", "PageUp"), ("Numpad4", "Numpad9")]:
+            with self.subTest(code):
+                self.tap("End")
+                wait_for(lambda: self.bar() == last, what="End")
+                self.settle()
+                self.tap(code)
+                wait_for(lambda: self.bar() != last, what=f"{code} to move the bar")
+                self.settle()
+                self.tap(back)
+                wait_for(lambda: self.bar() == first, what=f"{back} to the first item")
+                self.settle()
+        # The host's key: full screen, never the program's.
+        self.tap("F11")
+        time.sleep(0.2)
+        self.assertEqual(self.bar(), first)
+        # Keypad Enter opens the item; Esc closes it.
+        self.tap("NumpadEnter")
+        wait_for(lambda: not self.on_menu(), what="keypad Enter to open the page")
+        self.tap("Escape")
+        wait_for(self.on_menu, what="Esc back to the menu")
 
     def test_a_tap_shorter_than_a_frame_is_seen(self):
         start = self.bar()
