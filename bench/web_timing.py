@@ -4,7 +4,8 @@
   - the size of quillmoor.html, gzipped too, and of the WebAssembly inside it;
   - the time from navigation to the first frame drawn on the canvas (median of 5 fresh loads);
   - the CPU time of the page's renderer process as a share of one core, SECONDS idle on the menu
-    and SECONDS with Down held on the tutorial (all of Chromium's processes beside it);
+    SECONDS with Down held on the tutorial and SECONDS idle on a still page (all of Chromium's
+    processes beside it), and for scale a bare canvas animation;
   - the program's frame period as the page's clock paces it, over PERIOD seconds: the mean against
     14.268 ms, the drift between the first and the second half, and how late the newest frame is
     when an animation frame puts it on the canvas.
@@ -19,6 +20,7 @@ import os
 import re
 import statistics
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -65,6 +67,24 @@ def cpu_share(seconds):
         if "--type=renderer" in cmd and "--extension-process" not in cmd:
             renderer += used
     return 100.0 * renderer / seconds, 100.0 * total / seconds
+
+
+# For scale: the least a page can do that changes the picture every animation frame, here a
+# 720x16 band of a 720x400 canvas shown at 4:3, as the pulsing bar does.
+FLOOR_PAGE = """<!DOCTYPE html><html><body style="margin:0;background:#000;overflow:hidden">
+<canvas id=c width=720 height=400 style="position:absolute;left:174px;width:932px;height:699px">
+</canvas><script>
+const x = document.getElementById('c').getContext('2d', {alpha: false});
+const band = new ImageData(720, 16);
+let n = 0;
+function step() {
+  ++n;
+  for (let i = 0; i < band.data.length; i += 4) { band.data[i] = n & 255; band.data[i + 3] = 255; }
+  x.putImageData(band, 0, 0);
+  requestAnimationFrame(step);
+}
+requestAnimationFrame(step);
+</script></body></html>"""
 
 
 def key(driver, code, vk, down):
@@ -122,6 +142,22 @@ def main():
         key(driver, "ArrowDown", 40, False)
         print(f"Down held on the tutorial, {args.seconds:.0f} s: renderer {renderer:.2f} % of a "
               f"core (all Chromium processes {total:.2f} %)")
+        tap(driver, "Escape", 27)
+        tap(driver, "ArrowRight", 39)
+        tap(driver, "Enter", 13)
+        time.sleep(1)
+        renderer, total = cpu_share(args.seconds)
+        print(f"idle on a still page (results), {args.seconds:.0f} s: renderer {renderer:.2f} % of "
+              f"a core (all Chromium processes {total:.2f} %)")
+
+    with tempfile.NamedTemporaryFile("w", suffix=".html") as floor, browser.chromium() as driver:
+        floor.write(FLOOR_PAGE)
+        floor.flush()
+        driver.get("file://" + floor.name)
+        time.sleep(2)
+        renderer, total = cpu_share(args.seconds)
+        print(f"for scale, a bare canvas band redrawn every animation frame, {args.seconds:.0f} s: "
+              f"renderer {renderer:.2f} % of a core (all Chromium processes {total:.2f} %)")
 
     with browser.chromium() as driver:
         driver.get(url + "?stats")

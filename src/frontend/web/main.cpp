@@ -101,7 +101,7 @@ class PacedFrames : public pc::FrameSink {
 };
 
 // One run of the program in real time, then the screen DOS leaves until the page asks for
-// another run. The cursor keeps blinking meanwhile.
+// another run. Only the cursor's blink changes it, every eighth frame: the page dozes between.
 void run_live(web::Screen& screen) {
   OutputBuffer output;
   pc::Machine machine(pc::Clock::virtual_time);
@@ -116,9 +116,13 @@ void run_live(web::Screen& screen) {
 
   pc::Snapshot prompt = web::with_dos_output(machine.snapshot(), output.text());
   web::page::program_ended();
-  for (std::uint64_t f = machine.frame() + 1; !web::page::restart_requested(); ++f) {
-    const double wait = frames.clock().wait_ms(pc::frame_start(f), web::page::now_ms());
-    if (wait > 0) web::page::sleep_ms(wait);
+  for (std::uint64_t f = (machine.frame() | 7) + 1;; f += 8) {
+    for (;;) {
+      if (web::page::restart_requested()) return;
+      const double wait = frames.clock().wait_ms(pc::frame_start(f), web::page::now_ms());
+      if (wait <= 0) break;
+      web::page::doze_ms(wait);
+    }
     while (web::page::take_key()) {
     }
     prompt.frame = f;
@@ -167,6 +171,9 @@ int run_test(web::Screen& screen, std::uint64_t wanted, std::string_view script)
   return 0;
 }
 
+// A test frame further on than this is refused: the page would run virtual time for minutes.
+constexpr std::uint64_t MAX_TEST_FRAME = 1'000'000;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,7 +185,13 @@ int main(int argc, char** argv) {
     if (option == "--keys") script = argv[i + 1];
     if (option == "--frame") test_frame = std::strtoull(argv[i + 1], nullptr, 10);
   }
-  if (test_frame != NEVER) return run_test(screen, test_frame, script);
+  if (test_frame != NEVER) {
+    if (test_frame > MAX_TEST_FRAME) {
+      std::fprintf(stderr, "quillmoor: test frame over %llu\n", (unsigned long long)MAX_TEST_FRAME);
+      return 2;
+    }
+    return run_test(screen, test_frame, script);
+  }
   for (;;) {
     run_live(screen);
     screen.reset();
