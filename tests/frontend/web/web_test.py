@@ -196,6 +196,8 @@ class RealTime(unittest.TestCase):
         return self.row(0).strip().startswith("editorial")
 
     def test_bar_page_scroll_and_the_end(self):
+        self.assertFalse(self.driver.find_element("id", "keypad").is_displayed(),
+                         "the key pad is for touch screens only")
         start = self.bar()
         self.assertEqual(start[0], 0)
         self.tap("ArrowRight")
@@ -289,6 +291,52 @@ class RealTime(unittest.TestCase):
         time.sleep(0.5)  # 35 frames: a held key would have moved the bar four times
         self.assertEqual(self.bar(), after_blur)
         self.key("ArrowRight", False)
+
+
+class TouchScreen(RealTime):
+    """A phone held upright: the key pad is there and drives the program."""
+
+    def setUp(self):
+        self.context = browser.chromium(800, 1280, touch=True)
+        self.driver = self.context.__enter__()
+        self.driver.get(page_url())
+        wait_for(self.on_menu, what="the menu")
+
+    def pad(self, code):
+        return self.driver.find_element("css selector", f'#keypad button[data-code="{code}"]')
+
+    def touch(self, code, hold=0.05):
+        """A finger on the key pad's button, through DevTools' touch events."""
+        r = self.pad(code).rect
+        point = {"x": r["x"] + r["width"] / 2, "y": r["y"] + r["height"] / 2}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [point]})
+        time.sleep(hold)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchEnd", "touchPoints": []})
+
+    def test_key_pad_moves_the_bar_and_opens_a_page(self):
+        self.assertTrue(self.pad("ArrowRight").is_displayed())
+        start = self.bar()
+        self.touch("ArrowRight")
+        wait_for(lambda: self.bar() == (0, 23), what="the key pad's right to move the bar")
+        self.settle()
+        self.touch("Enter")
+        wait_for(lambda: not self.on_menu(), what="the key pad's Enter to open the page")
+        self.touch("Escape")
+        wait_for(self.on_menu, what="the key pad's Esc back to the menu")
+        self.settle()
+        self.touch("End")
+        wait_for(lambda: self.bar() == (2, 45), what="the key pad's End")
+        self.settle()
+        self.touch("Home")
+        wait_for(lambda: self.bar() == start, what="the key pad's Home")
+
+    # The keyboard tests are RealTime's; here only the pad's.
+    test_bar_page_scroll_and_the_end = None
+    test_every_key_of_the_menu = None
+    test_a_tap_shorter_than_a_frame_is_seen = None
+    test_losing_focus_releases_held_keys = None
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
