@@ -281,6 +281,24 @@ class RealTime(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.bar(), moved, "one tap, one move")
 
+    def test_a_frozen_page_resyncs_instead_of_bursting(self):
+        self.driver.get(page_url(stats=1))
+        wait_for(self.on_menu, what="the menu")
+        time.sleep(0.5)
+        # What a background tab's timers come to, and longer.
+        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        time.sleep(2)
+        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        time.sleep(1.5)
+        edges = self.driver.execute_script("return quillmoorPage.stats.edges")
+        wake = max(i for i in range(1, len(edges)) if edges[i][1] - edges[i - 1][1] > 1000)
+        back = edges[wake][1]
+        # The frame that slept through it and the one after; then the clock's own pace.
+        burst = [f for f, t in edges[wake:] if t - back < 5]
+        self.assertLessEqual(len(burst), 2)
+        second = [f for f, t in edges[wake:] if t - back <= 1000]
+        self.assertLess(abs(len(second) - 71), 6, "frames in the second after the page thawed")
+
     def test_losing_focus_releases_held_keys(self):
         start = self.bar()
         self.key("ArrowRight", True)
@@ -337,6 +355,7 @@ class TouchScreen(RealTime):
     test_every_key_of_the_menu = None
     test_a_tap_shorter_than_a_frame_is_seen = None
     test_losing_focus_releases_held_keys = None
+    test_a_frozen_page_resyncs_instead_of_bursting = None
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
