@@ -1,47 +1,76 @@
-# The two commands of the README: `make run` and `make test`. Both install what is missing first.
+# The two commands of the README: `make run` and `make test`. Both install what is missing first,
+# each only the package groups it needs (scripts/install-deps.sh).
 JOBS ?= $(shell nproc)
+# `make install PREFIX=... DESTDIR=...`: where the files go, and a staging folder in front of it.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps deps-web build run web test sanitize format clean
+.PHONY: all deps build run web test sanitize format clean install uninstall deb
 
 all: build
 
+# Every package group: what building, running, testing and packaging need.
 deps:
 	@scripts/install-deps.sh
 
-deps-web:
-	@scripts/install-deps.sh web
-
-build: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+# The programs alone (preset app: release, no tests or benchmarks), for run, install and deb.
+build:
+	@scripts/install-deps.sh run
+	cmake --preset app
+	cmake --build --preset app -j $(JOBS)
 
 run: build
-	./build/release/src/frontend/window/quillmoor
+	./build/app/src/frontend/window/quillmoor
 
 # The release in one web page, build/web/quillmoor.html: the viewer compiled with Emscripten. The
-# art and font converters run natively, from the release build, to make its generated sources.
+# art and font converters run natively, from the app build, to make its generated sources.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
-web: deps-web
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target quillmoor-art quillmoor-font
+web:
+	@scripts/install-deps.sh run web
+	cmake --preset app
+	cmake --build --preset app -j $(JOBS) --target quillmoor-art quillmoor-font
 	$(EMSCRIPTEN_ENV) emcmake cmake -S src/frontend/web -B build/web -DCMAKE_BUILD_TYPE=Release \
-	  -DQUILLMOOR_HOST_TOOLS=$(CURDIR)/build/release/tools
+	  -DQUILLMOOR_HOST_TOOLS=$(CURDIR)/build/app/tools
 	$(EMSCRIPTEN_ENV) cmake --build build/web -j $(JOBS)
 
 # The web page's browser tests are part of the suite; here they fail rather than skip.
-test: deps web
+test: web
+	@scripts/install-deps.sh run test
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	QUILLMOOR_REQUIRE_WEB=1 ctest --preset debug -j $(JOBS)
 
 # The same tests under AddressSanitizer + UndefinedBehaviorSanitizer, and ThreadSanitizer.
-sanitize: deps
+sanitize:
+	@scripts/install-deps.sh run test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+# The files of the last install, staging folder included, are listed in build/app/installed.txt;
+# uninstall removes them. A tree built already is only brought up to date, not configured again,
+# so `sudo make install` after `make build` leaves the build folder the user's.
+install:
+	@[ -f build/app/CMakeCache.txt ] || $(MAKE) --no-print-directory build
+	cmake --build build/app -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/app --prefix "$(PREFIX)"
+	awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' build/app/install_manifest.txt \
+	  > build/app/installed.txt
+
+uninstall:
+	@test -f build/app/installed.txt || { echo "nothing installed from this tree" >&2; exit 1; }
+	xargs -r -d '\n' rm -f -- < build/app/installed.txt
+	rm -f build/app/installed.txt
+
+# quillmoor_<version>_amd64.deb in this folder.
+deb: build
+	@scripts/install-deps.sh package
+	rm -f build/app/quillmoor_*.deb
+	cd build/app && cpack -G DEB
+	cp build/app/quillmoor_*.deb .
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -1,12 +1,14 @@
 """driftwood: "low tide at the end of the day", a coast at dusk for the quillmoor 1997 ansi round.
 
-The picture is a grid of 80 x 48 half-cell pixels. A pixel is a colour number, or a shaded pixel
-(character, foreground, background, solid colour): a cell whose two pixels are the same shaded
-pixel is drawn with that shading character, any other cell as a half block of the two pixels'
-solid colours. The sky and the sea are laid down by rows with an ordered dither between steps of
-a ramp; the sun, the headland, the beach and the two logs are drawn over them.
-Colour 2 is used for the headland's grass only (foreground and background), light green 10 for
-the grass that the sun still reaches.
+driftwood's hand is the banded sunset: the sky is laid down as horizontal bands of one ramp,
+night blue through heather to the red and gold of the horizon, and every band meets the next in a
+row of checkered cells (each cell one step or the other), so the sky grades without a hard line
+and without noise. The bands bow upwards round the sun. Over that: streaks of cloud lit from
+below, a sun half in the sea with its path of glints, a basalt headland of columns lit on their
+sunward faces, turf on its top (the only colour 2 of the piece), and a beach that rises from wet,
+sky-coloured sand to dry ridged sand, with one bleached log lying across it.
+
+Drawn cell by cell (cellpaint): x counts half columns (0..159), y half rows (0..47).
 """
 
 import math
@@ -14,377 +16,317 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
-from entrykit import check_ansi_entry, compose_pixels, dim_bottom, noise, shade, solid  # noqa: E402,E501
+from ansiwriter import FULL, LIGHT, MEDIUM, DARK  # noqa: E402
+from cellpaint import Picture, ramp, pick, tone, flat, SPACE  # noqa: E402
+from entrykit import check_ansi_entry  # noqa: E402
 
 ROWS = 24
-W, H = 80, 2 * ROWS
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-2-driftwood.ans")
 
-HORIZON = 22  # first pixel row of the sea
-SUN_X, SUN_Y, SUN_R = 28, 21.0, 5.0
-
-BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
-
-
-# The sky, one ramp step per cell row from the top of the screen to the horizon: night blue,
-# heather, then the red glow. Near the sun the rows run up to two steps further along the ramp,
-# so the glow shows as a soft ellipse.
-SKY = [
-    shade(LIGHT, 1, 0),
-    shade(MEDIUM, 1, 0),
-    shade(DARK, 1, 0),
-    1,
-    shade(LIGHT, 5, 1),
-    shade(MEDIUM, 5, 1),
-    shade(DARK, 5, 1),
-    shade(LIGHT, 4, 5),
-    shade(MEDIUM, 4, 5),
-    shade(LIGHT, 12, 4),
-    shade(MEDIUM, 12, 4),
-    shade(DARK, 12, 4, 4),
-    shade(MEDIUM, 14, 4),
-]
+HORIZON = 11          # first cell row of the sea
+SHORE = 17            # first cell row of the beach (the waterline bends round it)
+SUN_C, SUN_R = 27.0, 5.2  # the sun's centre column and radius in columns; it sits on the horizon
+HEAD_C = 48           # where the headland starts
 
 
-def sky(pix):
-    for row in range(HORIZON // 2):
-        for col in range(W):
-            d = math.hypot((col - SUN_X) / 3.0, (2 * row + 1 - SUN_Y) * 1.0)
-            boost = 2 if d < 8 else 1 if d < 15 else 0
-            if row < 5:
-                boost = 0
-            p = SKY[min(len(SKY) - 1, row + boost)]
-            pix[2 * row][col] = pix[2 * row + 1][col] = p
+# ---------------------------------------------------------------------------------------------
+# The sky: one ramp, a step per band; bands a cell row tall at the top, bowed up round the sun.
+# ---------------------------------------------------------------------------------------------
+SKY = ramp(
+    (MEDIUM, 1, 0),
+    (DARK, 1, 0, 1),
+    1,                   # plain blue: the gulls fly here
+    (LIGHT, 5, 1),
+    (MEDIUM, 5, 1),
+    (DARK, 5, 1, 5),
+    5,                   # plain heather
+    (LIGHT, 12, 5),
+    (MEDIUM, 12, 5),
+    (MEDIUM, 12, 4),
+    (DARK, 12, 4, 12),
+    (MEDIUM, 14, 4),
+    (DARK, 14, 4, 14),
+)
+BOW = 2.0
 
 
-# Streaks of cloud, dark above and lit from below: (first x, last x, pixel y).
-CLOUDS = [(30, 62, 11), (36, 54, 10), (50, 70, 7), (4, 22, 14), (8, 16, 13), (38, 46, 17)]
+def sky_level(c, r):
+    """The ramp step (fractional) of a sky cell: a step a row, up to BOW more round the sun."""
+    du = (c + 0.5 - SUN_C) / 26.0
+    bow = BOW * math.exp(-du * du * 2.0) * max(0.0, (r - 3) / (HORIZON - 4))
+    return r * (len(SKY) - 1 - BOW) / (HORIZON - 1) + bow
 
 
-def clouds(pix):
-    for x0, x1, y in CLOUDS:
-        for x in range(x0, x1 + 1):
-            pix[y][x] = 5 if y < 12 else 4
-            if x0 < x < x1:
-                pix[y + 1][x] = 13 if y < 12 else 12
+def sky(c, r):
+    level = sky_level(c, r)
+    step = int(level)
+    # The last part of a band is a checkerboard of it and the next step.
+    if level - step > 0.62 and (c + r) % 2 == 0:
+        step += 1
+    return SKY[max(0, min(len(SKY) - 1, step))]
 
 
-def sun(pix):
-    for y in range(int(SUN_Y - SUN_R) - 1, HORIZON):
-        for x in range(int(SUN_X - SUN_R * 1.6) - 1, int(SUN_X + SUN_R * 1.6) + 2):
-            d = math.hypot((x - SUN_X) / 1.25, y - SUN_Y)
-            if d <= SUN_R:
-                pix[y][x] = 15 if d < SUN_R * 0.5 else 14 if d < SUN_R * 0.85 else 12
+# Streaks of cloud, thin and lit from below by the sun: (first column, last column, row, colour).
+CLOUDS = [(31, 56, 6, 13), (38, 49, 5, 13), (3, 17, 7, 13), (47, 64, 3, 13), (54, 61, 2, 9),
+          (8, 14, 6, 13)]
 
 
-# The sea by cell rows: the heather sky mirrored near the horizon, darker towards the shore.
-SEA = [
-    shade(LIGHT, 5, 1),
-    1,
-    shade(DARK, 1, 0),
-    shade(MEDIUM, 1, 0),
-    shade(DARK, 1, 0),
-    1,
-]
-def sea(pix):
-    top = HORIZON // 2
-    for i, p in enumerate(SEA):
-        row = top + i
-        for x in range(W):
-            pix[2 * row][x] = pix[2 * row + 1][x] = p
-        # Ripple lines: short runs of light shading, wider apart near the horizon.
-        x = int(noise(i, 0, 21) * 8)
-        while x < W:
-            run = 3 + int(noise(x, i, 22) * 6)
-            ripple = shade(LIGHT, 13 if i < 2 else 9, 1 if i < 3 else 0)
-            if noise(x, i, 23) > 0.45:
-                for k in range(run):
-                    if x + k < W:
-                        pix[2 * row][x + k] = pix[2 * row + 1][x + k] = ripple
-            x += run + 4 + int(noise(x, i, 24) * 10)
+def clouds(pic):
+    for c0, c1, r, lit in CLOUDS:
+        for x in range(2 * c0 + 1, 2 * c1 + 1):
+            pic.set(x, 2 * r + 1, flat(lit))
 
 
-# The headland, seen from the beach: for each column from HEAD_X0 to 79, the pixel row where
-# the turf begins.
-HEAD_X0 = 46
-ROCK_COLUMNS = [46, 52, 56, 59, 63, 68, 71, 75, 78]  # left edges of the basalt columns
-HEAD_TOP = [32, 30, 27, 24, 21, 19, 17, 16, 15, 14, 14, 13, 13, 12, 12, 12, 11, 11,
-            11, 11, 10, 10, 10, 10, 10, 9, 9, 9, 9, 9, 9, 8, 8, 8]
+SUN_PX = 62.0  # the sun's radius in screen pixels
 
 
-def headland(pix):
-    for i, top in enumerate(HEAD_TOP):
-        x = HEAD_X0 + i
-        # Turf is deep on the top, a thin lip where it rolls over the cliff edge.
-        turf = 1 if i < 4 else 3 if i < 7 else 5 + int(noise(x, 0, 7) * 2)
-        for y in range(top, 34):
-            depth = y - top
-            n = noise(x, y, 8)
-            if depth < turf:
-                if depth == 0:
-                    p = 10 if i < 20 else shade(LIGHT, 10, 2)  # the last sun on the turf
-                elif depth == 1 and i < 16:
-                    p = shade(LIGHT, 10, 2)
-                elif depth < turf - 1:
-                    p = 2 if n > 0.3 else shade(LIGHT, 0, 2)
-                else:
-                    p = shade(LIGHT, 0, 2) if n > 0.4 else shade(MEDIUM, 0, 2)
-            elif depth == turf:
-                p = 0  # the shadow under the overhanging turf
-            else:
-                # Rock: basalt columns in the shadow side, each with a thin lit left edge, a
-                # fracture on its right and ledges across it; the west face warm in the last light.
-                face = x - HEAD_X0 - (33 - y) * 0.42
-                if face < 1.2:
-                    p = 12 if y % 3 else shade(LIGHT, 12, 6)
-                elif face < 3.2:
-                    p = shade(LIGHT, 12, 6) if y % 4 == 0 else 6
-                elif face < 5:
-                    p = shade(MEDIUM, 6, 0, 6)
-                else:
-                    a = max(c for c in ROCK_COLUMNS if c <= x)
-                    b = min(c for c in ROCK_COLUMNS + [W] if c > x)
-                    j = x - a
-                    ledge = (y + 3 * ROCK_COLUMNS.index(a)) % 7
-                    if j == b - a - 1:
-                        p = 0
-                    elif ledge == 0:
-                        p = 8
-                    elif ledge == 1:
-                        p = 0
-                    elif j == 0:
-                        p = 8 if y % 2 else shade(MEDIUM, 8, 0, 8)
-                    else:
-                        p = shade(MEDIUM, 8, 0, 8) if j == 1 else shade(LIGHT, 8, 0, 0)
-            pix[y][x] = p
-    # Surf at the foot of the cliff.
-    for x in range(HEAD_X0 - 3, HEAD_X0 + 12):
-        y = 32 - (1 if noise(x, 1, 9) > 0.6 else 0)
-        if x < HEAD_X0 + 5 or noise(x, 3, 9) > 0.4:
-            pix[y][x] = 15 if noise(x, 2, 9) > 0.45 else 7
+def sun(pic):
+    for y in range(2 * (HORIZON - 4), 2 * HORIZON):
+        for x in range(int(2 * SUN_C - 20), int(2 * SUN_C + 20)):
+            du = ((x + 0.5) / 2 - SUN_C) * 9
+            dv = (HORIZON - (y + 0.5) / 2) * 21.6
+            d = math.hypot(du, dv) / SUN_PX
+            if d <= 1.0:
+                pic.set(x, y, flat(15 if d < 0.55 else 14 if d < 0.85 else 12))
 
 
-def beach(pix):
-    for x in range(W):
-        # The edge of the last wave, a gentle curve with a foam line, and the sand beyond it.
-        wl = 35 + int(1.6 * math.sin(x / 8.0 + 1.0))
-        pix[wl - 1][x] = 15 if noise(x, 1, 11) > 0.35 else 7
-        if noise(x, 2, 11) > 0.7:
-            pix[wl - 2][x] = 7
-        for y in range(wl, H):
-            ripple = int(y + 1.2 * math.sin(x / 5.0 + y * 0.7))
-            if y < wl + 2:
-                # Wet sand: dark, with the sun's path carried on up the beach in short dashes.
-                dx = abs(x - SUN_X)
-                if dx < 5 and noise(x, y, 13) > 0.3:
-                    p = 14 if dx < 2 else 12
-                elif dx < 12 and noise(x, y, 14) > 0.6:
-                    p = shade(LIGHT, 13, 6, 6)
-                else:
-                    p = shade(LIGHT, 8, 6, 6) if y == wl else 6
-            elif ripple < 41:
-                p = 6
-            elif ripple < 44:
-                p = 6 if (ripple % 3) else shade(LIGHT, 8, 6, 6)
-            else:
-                p = shade(LIGHT, 8, 6, 6) if (ripple % 3) else shade(MEDIUM, 8, 6, 6)
-            pix[y][x] = p
+# ---------------------------------------------------------------------------------------------
+# The sea: darker towards the shore, ripples in regular staggered dashes, the sun's path.
+# ---------------------------------------------------------------------------------------------
+SEA = ramp((LIGHT, 13, 1), (LIGHT, 9, 1), 1, (DARK, 1, 0, 1), (MEDIUM, 1, 0, 1), (MEDIUM, 1, 0, 1))
 
 
-# The two bleached logs, each a round trunk lying from (x0, y0) to (x1, y1) with a radius in
-# pixels; the near end of the big one keeps a stub of root, the small one shows its sawn end.
-LOGS = [
-    dict(x0=3, y0=39.5, x1=45, y1=43.0, r=3.4, sawn=False, stub=27),
-    dict(x0=54, y0=40.5, x1=76, y1=39.0, r=2.8, sawn=True),
-]
-SHADOW = shade(MEDIUM, 0, 6, 0)
-GRAIN = shade(MEDIUM, 8, 7, 7)
-WARM = shade(LIGHT, 6, 7, 7)
-PALE = shade(LIGHT, 15, 7, 7)
+def sea(c, r):
+    k = r - HORIZON
+    return SEA[min(len(SEA) - 1, k)]
 
 
-def log(pix, x0, y0, x1, y1, r, sawn, stub=0):
+def ripples(pic):
+    """Short light dashes, longer and further apart towards the viewer, staggered row by row."""
+    for r in range(HORIZON, SHORE):
+        k = r - HORIZON
+        c0 = (k * 7) % 9 - 9
+        n = 0
+        while c0 < 80:
+            length = 2 + k + (n * 5 + k) % 4
+            gap = 6 + 2 * k + (n * 3 + k * 2) % 5
+            n += 1
+            span = range(max(0, c0), min(80, c0 + length))
+            c0 += length + gap
+            for c in span:
+                if c >= HEAD_C - 2:
+                    continue
+                y = 2 * r + (k % 2)
+                fg = 13 if k == 0 else 9
+                pic.set(2 * c, y, flat(fg))
+                pic.set(2 * c + 1, y, flat(fg))
+    # The path of the sun: dashes of gold and light red, wider as they come near.
+    for r in range(HORIZON, SHORE):
+        k = r - HORIZON
+        half = 3.0 + 1.6 * k
+        y = 2 * r + (k % 2)
+        for x in range(int(2 * (SUN_C - half)), int(2 * (SUN_C + half))):
+            dc = abs((x + 0.5) / 2 - SUN_C) / half
+            if (int((x / 2 + k * 3) / (2 + k * 0.6)) % 3) == 2 and dc > 0.25:
+                continue  # the gaps between glints
+            pic.set(x, y, flat(15 if dc < 0.2 and k < 3 else 14 if dc < 0.55 else 12))
+
+
+# ---------------------------------------------------------------------------------------------
+# The headland: basalt columns, each lit on its face towards the sun (the left), dark on the
+# right, with the joints across it; turf on top, surf and fallen blocks at the foot.
+# ---------------------------------------------------------------------------------------------
+# Each prism has three faces: lit towards the sun (warm grey), its front, and its shadow side.
+LIT = [tone(DARK, 7, 4, 7), tone(MEDIUM, 7, 4, 4), tone(DARK, 8, 4, 8)]
+FRONT = [tone(DARK, 8, 4, 8), tone(MEDIUM, 8, 4, 8), tone(MEDIUM, 8, 0)]
+SHADE = [tone(MEDIUM, 8, 0), tone(LIGHT, 8, 0, 0), tone(LIGHT, 8, 0, 0)]
+# Prisms: (first column, width, top row) from the left; the headland rises to the right.
+BASALT = [(48, 3, 13), (51, 4, 12), (55, 3, 10), (58, 4, 9), (62, 3, 8), (65, 4, 7), (69, 3, 6),
+          (72, 4, 5), (76, 4, 4)]
+
+
+def turf_top(x):
+    """The headland's skyline, in sample rows: low at the cliff's edge, up to the right."""
+    t = (159 - x) / (159 - 2 * HEAD_C + 2)
+    return 4.0 + 20.0 * t ** 1.7 + 0.8 * math.sin(x / 5.0)
+
+
+def headland(pic):
+    for c0, w, top in BASALT:
+        for c in range(c0, c0 + w):
+            i = c - c0
+            faces = LIT if i == 0 else SHADE if i == w - 1 else FRONT
+            for r in range(top, SHORE):
+                t = faces[min(2, (r - top) * 3 // (SHORE - top))]
+                # Joints: a dark line across the prism every few rows, staggered.
+                joint = (r - top + c0) % 4 == 3 and 0 < i
+                for j in (0, 1):
+                    pic.set(2 * c + j, 2 * r, t)
+                    pic.set(2 * c + j, 2 * r + 1, flat(0) if joint else t)
+            if i == w - 1:
+                for y in range(2 * top + 1, 2 * SHORE):
+                    pic.set(2 * c + 1, y, flat(0))  # the crack between two prisms
+    # The turf: one smooth fold over the tops of the prisms, its upper edge lit where it turns
+    # to the sun, with tufts hanging over the cliff's edge.
+    for x in range(2 * HEAD_C, 160):
+        top = turf_top(x)
+        for y in range(max(0, int(top)), int(top) + 3):
+            lit = y == int(top) and x < 150 and (x // 3) % 3 != 2
+            pic.set(x, y, flat(10) if lit and (x // 2) % 5 < 2 else flat(2))
+        for y in range(int(top) + 3, 2 * SHORE):
+            if pic.samples[y][x] is None:
+                pic.set(x, y, SHADE[0])
+    for x in range(2 * HEAD_C, 2 * HEAD_C + 3):
+        for y in range(int(turf_top(x)) + 3, int(turf_top(x)) + 5 + (x % 3)):
+            pic.set(x, y, flat(2))
+
+
+    # Fallen blocks at the foot, lit on the left, and the surf round them.
+    for c0, c1, r in [(44, 48, 16), (52, 56, 16), (60, 63, 16), (70, 74, 16)]:
+        for c in range(c0, c1):
+            f = (c - c0 + 0.5) / (c1 - c0)
+            t = LIT[0] if f < 0.3 else FRONT[1] if f < 0.75 else SHADE[1]
+            for j in (0, 1):
+                pic.set(2 * c + j, 2 * r + 1, t)
+                if 0.2 < f < 0.85:
+                    pic.set(2 * c + j, 2 * r, t)
+    for c in range(40, 80):
+        if (c * 7) % 5 < 3:
+            y = 2 * SHORE - 1 + (c % 2)
+            pic.set(2 * c, y, flat(15 if c % 3 else 7))
+            pic.set(2 * c + 1, y, flat(15 if c % 4 else 7))
+
+
+# ---------------------------------------------------------------------------------------------
+# The beach: the waterline in a long curve, wet sand holding the sky's colours, then dry sand
+# with wind ridges; one log lying across it with its shadow.
+# ---------------------------------------------------------------------------------------------
+WET = ramp((MEDIUM, 5, 6), (LIGHT, 13, 6), (LIGHT, 12, 6))
+SAND = ramp((MEDIUM, 0, 6), (LIGHT, 0, 6), 6, (LIGHT, 12, 6), (LIGHT, 14, 6))
+
+
+def waterline(x):
+    return 2 * SHORE + 1.2 * math.sin(x / 22.0 + 0.5) - 0.5 * (x > 90) * (x - 90) / 20.0
+
+
+def beach(x, y):
+    wl = waterline(x)
+    if y < wl:
+        return None
+    if y < wl + 1:
+        return flat(15) if (x // 2) % 5 else flat(7)  # the foam of the last wave
+    c = x / 2.0
+    if y < wl + 4:
+        # Wet sand: a mirror of the sky, warm under the sun, heather further off.
+        dc = abs(c - SUN_C)
+        return WET[2] if dc < 4 else WET[1] if dc < 14 else WET[0]
+    # Dry sand: catching the last light near the water, darker towards the viewer, crossed by
+    # the wind's ripple marks, short wavy dashes a shade darker.
+    t = (y - wl - 4) / (48 - wl - 4 + 0.01)
+    level = 0.85 - 0.6 * t
+    wave = y + 1.4 * math.sin(x / 7.0 + y * 0.9)
+    if int(wave) % 3 == 0 and (x // 9 + int(wave) // 3) % 4 != 0:
+        level -= 0.22
+    return pick(SAND, level)
+
+
+# The log: from (x0, y0) to (x1, y1) in samples, radius in half rows.
+LOG = (10.0, 40.0, 84.0, 45.5, 1.8)
+WOOD = [flat(8), flat(8), flat(7), flat(7), flat(15)]  # plain steps: half blocks round the trunk
+
+
+def log(x, y):
+    x0, y0, x1, y1, r = LOG
     dx, dy = x1 - x0, y1 - y0
     length = math.hypot(dx, dy)
     ux, uy = dx / length, dy / length
-    nx, ny = -uy, ux
-    if ny < 0:
-        nx, ny = -nx, -ny  # the normal that points down: the underside
-    body, shadow = [], []
-    for y in range(int(min(y0, y1) - r - 2), int(max(y0, y1) + r + 6)):
-        for x in range(int(min(x0, x1) - r - 2), int(max(x0, x1) + r + 6)):
-            if not (0 <= x < W and 0 <= y < H):
-                continue
-            px, py = x + 0.5 - x0, y + 0.5 - y0
-            u, v = px * ux + py * uy, px * nx + py * ny
-            # Rounded ends: the trunk tapers over its last pixels.
-            end = min(u, length - u)
-            rr = r * (1.0 if end > 2 else 0.75 + end * 0.12) if end >= 0 else -1
-            if abs(v) <= rr:
-                body.append((x, y, u, v / r))
-            elif -1 <= u - 3 <= length and r < v <= r + 2.6 and solid(pix[y][x]) == 6:
-                shadow.append((x, y))
-    for x, y in shadow:
-        pix[y][x] = SHADOW
-    for x, y, u, t in body:
-        if t < -0.7:
-            p = 15
-        elif t < -0.35:
-            p = PALE
-        elif t < 0.15:
-            p = 7
-        elif t < 0.6:
-            # Grey grain with a brown tinge where the last of the bark has stained the wood.
-            p = WARM if noise(int(u) // 6, 1, 34) > 0.55 else GRAIN
-        else:
-            p = 8 if noise(int(u) // 4, 2, 35) > 0.3 else shade(MEDIUM, 6, 0, 8)
-        # One long split along the grain, and a knot or two.
-        if abs(t - 0.05 - 0.1 * math.sin(u / 4.0)) < 0.12 and 6 < u < length - 8:
-            p = 8
-        if noise(int(u) // 5, 3, 33) > 0.85 and abs(t + 0.1) < 0.15 and 4 < u < length - 4:
-            p = 8  # a knot
-        if t > 0.85:
-            p = 0
-        if sawn and u < 1.6:
-            # The sawn end: rings round a dark heart.
-            p = 6 if abs(t) < 0.3 else 7 if abs(t) < 0.65 else 15 if t < 0 else 8
-        pix[y][x] = p
-    if stub:
-        # A broken-off branch standing up from the trunk, bleached white on its sunward side.
-        ux0 = x0 + ux * stub
-        uy0 = y0 + uy * stub - r
-        for s in range(5):
-            for k, c in ((0, 15), (1, 7), (2, 8)):
-                xi, yi = int(round(ux0 + s * 0.9 + k)), int(round(uy0 - s * 0.8))
-                if 0 <= xi < W and 0 <= yi < H:
-                    pix[yi][xi] = c
-    if not sawn:
-        # The broken end: a few splinters standing off the trunk.
-        for k, (sx, sy) in enumerate(((-1, -0.6), (-1.2, 0.2), (-0.8, 0.9))):
-            for s in range(1, 3 + (k == 0)):
-                xi, yi = int(round(x0 + sx * s)), int(round(y0 + sy * s * 1.6))
-                if 0 <= xi < W and 0 <= yi < H:
-                    pix[yi][xi] = 7 if k == 0 else 8
+    px, py = x + 0.5 - x0, y + 0.5 - y0
+    along = (px * ux + py * uy) / length
+    across = (-px * uy + py * ux) / r   # -1 top, +1 bottom
+    if not (0.0 <= along <= 1.0):
+        return None
+    taper = 1.0 - 0.25 * max(0.0, along - 0.8) / 0.2
+    if abs(across) <= taper:
+        if along < 0.03:
+            return flat(6)  # the broken end, darker heartwood
+        # A cylinder lit from the upper left: white along the top, grey, dark underneath.
+        level = 0.99 - (across + 1) / 2 * 0.9
+        if abs(across - 0.15 - 0.2 * math.sin(along * 30)) < 0.2 and 0.1 < along < 0.9:
+            level -= 0.35  # the split along the grain
+        return pick(WOOD, level)
+    if 1.0 < across < 2.6 and along > 0.05:
+        return tone(MEDIUM, 0, 6, 0) if across < 1.8 else tone(LIGHT, 0, 6)  # its shadow
+    return None
 
 
-def logs(pix):
-    for spec in LOGS:
-        log(pix, **spec)
+# Gulls over the sea, in the bands of plain colour, so each sits on its own ground.
+GULLS = [(40, 2, "\xaa\xa9"), (45, 2, "v"), (35, 2, "v"), (52, 1, "v"), (14, 2, "\xaa\xa9")]
 
 
-# Gulls far off over the water, each one small character in black on the sky: (col, row, glyph).
-GULLS = [(40, 6, "v"), (44, 5, "v"), (36, 4, "v"), (61, 2, "v")]
-
-
-def gulls(canvas):
-    for col, row, ch in GULLS:
-        cell = canvas.get(col, row)
-        bg = cell[1] >> 4 if cell else 0
-        canvas.put(col, row, ch, 0 if bg else 8, bg)
-
-
-# Odds and ends on the sand, placed by cell: (column, row, character, colour).
-FLOTSAM = [(31, 18, 0xF9, 8), (34, 19, 0xFA, 7), (48, 18, "~", 8), (49, 18, "~", 0),
-           (22, 22, 0xF9, 7), (62, 22, 0xFA, 8), (46, 21, 0xF9, 8), (38, 22, "o", 7),
-           (70, 19, "~", 8), (71, 19, "~", 8), (8, 18, 0xFA, 7), (27, 20, 0xF9, 0)]
-
-
-def flotsam(canvas):
-    for col, row, ch, fg in FLOTSAM:
-        cell = canvas.get(col, row)
-        if cell and cell[1] >> 4 == 6:
-            canvas.put(col, row, ch, fg, 6)
-
-
-def sun_pair(top, bottom):
-    """Two bright pixels inside the sun make a full block, yellow where the rim meets the white."""
-    if 15 in (top, bottom):
-        return FULL, 14 if 14 in (top, bottom) else 15, 0
-    return dim_bottom(top, bottom)
-
-
-# The sun and its path on the water, placed cell by cell (columns SUN_COL0 onwards, rows 7-16).
-# S/s: yellow lower/upper half over the sky, Y: yellow, W: white, ( ): yellow half columns.
-# On the water: Y/y yellow upper/lower glint, W white glint, O/o light red glint, m/n heather
-# glint, # yellow over red, + yellow dots, : light red dots; '.' leaves the sea as it is.
-SUN_COL0 = 16
-SUN_CELLS = [
-    (7, ".........RSSSSSR........."),
-    (8, ".......RSYYYYYYYSR......."),
-    (9, "......(YYYYWWWYYYY)......"),
-    (10, ".....(YYYWWWWWWWYYY)....."),
-    (11, ".........oYWWWYo........."),
-    (12, "........O.YY+YY.O........"),
-    (13, ".........yyy+yy.o........"),
-    (14, ".......OO.YY#YY..O......."),
-    (15, ".....m...yy+yyy.oo......."),
-    (16, "......m.OO.YY.YY..O..m..."),
-]
-
-
-def place_sun(canvas):
-    for row, line in SUN_CELLS:
-        for i, ch in enumerate(line):
-            col = SUN_COL0 + i
-            cell = canvas.get(col, row)
-            under = cell[1] >> 4 if cell else 0  # the sky's or the sea's background colour
-            sky_bg = under
-            glyph = {
-                "S": (LOWER, 14, sky_bg), "R": (LOWER, 12, sky_bg), "Y": (FULL, 14, 0),
-                "W": (FULL, 15, 0), "(": (0xDE, 14, sky_bg), ")": (0xDD, 14, sky_bg),
-                "y": (LOWER, 14, 1), "O": (UPPER, 12, 1), "o": (LOWER, 12, 1),
-                "m": (UPPER, 13, 1), "n": (LOWER, 13, 0), "#": (DARK, 14, 4),
-                "+": (MEDIUM, 14, 1), ":": (LIGHT, 12, 1),
-            }.get(ch)
-            if row >= 11 and glyph:
-                # On the water every glint lies on the sea's blue.
-                if ch == "Y":
-                    glyph = (UPPER, 14, 1)
-                elif ch == "W":
-                    glyph = (UPPER, 15, 1)
-                elif ch == "#":
-                    glyph = (MEDIUM, 14, 1)
-            if glyph:
-                canvas.put(col, row, *glyph)
-
-
-def signature(canvas):
-    canvas.text(1, 23, "driftwood", 7, 6)
-    canvas.put(10, 23, 0xFA, 8, 6)
-    canvas.text(11, 23, "qm97", 0, 6)
+def sun_pair(a, b, first, second):
+    """Two bright halves (the sun's white heart against its gold): the whole cell the brighter."""
+    return (FULL, 15 if 15 in (a, b) else max(a, b), 0)
 
 
 def build():
-    pix = [[None] * W for _ in range(H)]
-    sky(pix)
-    clouds(pix)
-    sea(pix)
-    headland(pix)
-    beach(pix)
-    logs(pix)
-    canvas = Canvas(ROWS)
-    compose_pixels(canvas, pix, sun_pair)
-    place_sun(canvas)
-    flotsam(canvas)
-    gulls(canvas)
-    signature(canvas)
-    return canvas
+    pic = Picture(ROWS, sun_pair)
+
+    def back(c, r):
+        if r < HORIZON:
+            return sky(c, r)
+        return sea(c, r)
+
+    pic.fill_back(back)
+    clouds(pic)
+    sun(pic)
+    ripples(pic)
+    headland(pic)
+    pic.paint(beach)
+    pic.paint(log)
+    for k, (c, r, s) in enumerate(GULLS):
+        # The nearest row where the gull and a cell either side of it are plain sky.
+        def plain(row):
+            cells = [pic.resolve(c + i, row) for i in range(-1, len(s) + 1)]
+            return all(x is not None and x[0] == SPACE and x[2] in (1, 5) for x in cells)
+        rows = [q for q in range(HORIZON) if plain(q)]
+        if not rows:
+            raise SystemExit(f"no plain sky for the gull at column {c}")
+        row = min(rows, key=lambda q: abs(q - r))
+        GULLS[k] = (c, row, s)
+        for i, ch in enumerate(s.encode("latin-1")):
+            pic.cell(c + i, row, ch, 0, pic.resolve(c + i, row)[2])
+    pic.cell(1, 23, SPACE, 7, 6)
+    for i, ch in enumerate("driftwood"):
+        pic.cell(2 + i, 23, ch, 0, 6)
+    pic.cell(11, 23, 0xFA, 14, 6)
+    for i, ch in enumerate("qm97"):
+        pic.cell(12 + i, 23, ch, 0, 6)
+    return pic.canvas()
 
 
-def check(path):
-    """Exactly ROWS rows, the last one full, colour 2 present but only in the headland's grass."""
-    written = check_ansi_entry(path, ROWS)
+def check(path, canvas):
+    """Exactly ROWS rows, the last one full, colour 2 present but only in the headland's grass;
+    every gull on a plain cell of the sky (a shaded sky cell under a letter would show as a box)."""
+    written = check_ansi_entry(path, ROWS, canvas)
     assert sum(r == ROWS - 1 for _, r, _, _ in written) == 80, "the last row must be full"
     green = 0
     for c, r, _, attr in written:
         if attr & 0x0F == 2 or (attr >> 4) & 7 == 2:
-            assert c >= HEAD_X0 and r < 17, f"colour 2 outside the headland at {c},{r}"
+            assert c >= HEAD_C and r < SHORE, f"colour 2 outside the headland at {c},{r}"
             green += 1
     assert green > 20, green
+    for c, r, s in GULLS:
+        bird = canvas.get(c, r)
+        if bird is None or bird[0] == SPACE:
+            continue  # no plain sky was found for it, so it was left out
+        for n in range(c - 1, c + len(s) + 1):
+            cell = canvas.get(n, r)
+            assert cell is not None and cell[0] in (SPACE, 0xAA, 0xA9, ord("v")), (n, r)
+            assert cell[1] >> 4 == bird[1] >> 4, (n, r)
+
 
 if __name__ == "__main__":
     canvas = build()
     canvas.save(OUT, "low tide at the end of the day", "driftwood", "quillmoor", "19970526")
-    check(OUT)
+    check(OUT, canvas)
     print("wrote", os.path.normpath(OUT))

@@ -62,7 +62,7 @@ CREDITS = [
 
 def main():
     c = Canvas(ROWS)
-    row = ps.header(c, [(1, "editorial")], (75, 6, 4), seed=11,
+    row = ps.header(c, [(1, "editorial")], (68,), seed=11, emblem="quill", sky=False,
                     sub="a letter from the editor, and the credits")
 
     # the letter, left column
@@ -84,10 +84,10 @@ def main():
     assert r - 1 <= ROWS - 2, r
 
     # the credits, right column, behind a dark grey divider
-    div = col + width + 2
+    div = col + width + 1
     for rr in range(row + 1, ROWS - 1):
         c.put(div, rr, 0xB3, ps.RULE)
-    cc = div + 3
+    cc = div + 2
     rr = row + 1
     c.text(cc, rr, "credits", ps.BRIGHT)
     rr += 1
@@ -101,7 +101,7 @@ def main():
             if k == 0:
                 c.put(cc, rr, 0xF9, ps.ACCENT)
             c.text(cc + 2, rr, n, ps.BODY)
-            assert cc + 2 + len(n) <= WIDTH
+            assert cc + 2 + len(n) <= WIDTH - 2  # a margin on the right as on the left
             rr += 1
     rr += 1
     c.text(cc, rr, "released 21 june 1997", ps.RULE)

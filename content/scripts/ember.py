@@ -1,7 +1,9 @@
 """ember: "kindling", an ASCII logo for quillmoor 1997.
 
-The word "ember" in big outlined lower-case letters, shaded from below inside the stems, with
-flames curling off the letter tops into smoke, a wisp off the b, loose sparks and the tag.
+The word "ember" in big outlined lower-case letters, shaded from below inside the stems, burning:
+a fire of curling tongues runs along the whole word, leaning with the draught, dense and
+dotted with embers (:;) at the roots, thinning to single strokes and sparks at the tips; the
+tallest tongue rises out of the b's stem as if it were a torch. The tag sits under the r.
 """
 
 import os
@@ -19,18 +21,18 @@ DATE = "19970527"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                .      .-~-.          )                   .-~-.       .         ",
-    r"          .-~-.      ,'     )        (       '          ,'     )                ",
-    r"     '   (     `.  ,'   .-'          )                ,'   .-'              '   ",
-    r"          `-.    `/(   (            __     .         /(   (                     ",
-    r"             )  /.  \   `.         /  \             / .\   `.     .     ,       ",
-    r"            (  (.:  )     )        |  |            (  :.)    )         (\       ",
-    r"     _______)__.::.(_____   _____  |  |________   _)::.(_____   __   __):)_     ",
+    r"                                            .                    `              ",
+    r"                     '                  ,  ( \    ,                        .    ",
+    r"          ,               ,            ) )  ) )  ( `.       ,                   ",
+    r"         ( \     .       ) \     '    ( ( ( ( ) ) ) )      ( \         ,        ",
+    r"        ) ) )   ( \     ( ( )        ) ) ):.) ( ( ( ( .   ) ) )       ( \     ' ",
+    r"    .  ( (:.( ) ) ) )  ) ):.(   ,   ( (:.::;) ) ) ) )    ( (:.( )    ) ) )  ,   ",
+    r"      ) )::;) ( (:.( ( ( (::) )( ) |::| ( ( (:.( ( ( ) ) )::;) (  ( (:.( ) \    ",
+    r"     ___________   _______ _______  |  |________   ___________   __   ______    ",
     r"    /   _____   \ /      \_/     \ |   _____   \ /   _____   \ /  \_/     \     ",
     r"    |  |     |  | |   __    __   | |  |     |  | |  |     |  | |   ___    |     ",
     r"    |  |_____|  | |  |  |  |  |  | |  |     |  | |  |_____|  | |  |   \___/     ",
     r"    |   ________/ |  |  |  |  |  | |  |     |  | |   ________/ |  |             ",
-    r"    |..|      __  |..|  |..|  |..| |..|     |..| |..|      __  |..|             ",
     r"    |::|_____/  \ |::|  |::|  |::| |::|_____|::| |::|_____/  \ |::|             ",
     r"    \___________/ \__/  \__/  \__/ \___________/ \___________/ \__/             ",
     r"                                                            .: ember/qm97 :.    ",

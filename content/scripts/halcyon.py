@@ -1,9 +1,9 @@
 """halcyon: "the kingfisher's calm", a big-letter logo for the quillmoor 1997 ansi round.
 
-The word is drawn on a half-block grid (one pixel = half a cell), then every cell that lies
-wholly inside a letter is refilled with a shading character from a cyan-to-blue ramp; letter
-tops carry a white highlight, strokes are lighter on their left edge and darker on their right,
-and a dark grey drop shadow falls right and down. A kingfisher sits on a branch above "cyon".
+halcyon's capitals are slanted chrome: each letter is filled by rows like polished metal, white
+and cyan sky over a thin dark blue horizon cut sharp against gold, with a blue shadow under every
+stroke; the word lies mirrored in still water below it. A kingfisher stands on the O, its tail
+falling across the N. Drawn cell by cell (cellpaint), the slant in half columns.
 Colour 2 is never used in this piece.
 """
 
@@ -11,243 +11,113 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import Canvas, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
-from entrykit import check_ansi_entry, compose_pixels  # noqa: E402
+from ansiwriter import LIGHT, MEDIUM, DARK  # noqa: E402
+from cellpaint import Picture, ramp, tone, flat  # noqa: E402
+from entrykit import check_ansi_entry  # noqa: E402
+
+
+def bright_top(a, b, first, second):
+    """Two bright halves in one cell: the upper or left one whole, as the bird was drawn."""
+    return (first, a, b - 8)
 
 ROWS = 23
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-1-halcyon.ans")
 
 # ---------------------------------------------------------------------------------------------
-# The letters, 26 pixels (13 rows) tall: ascenders in pixel rows 0-7, x-height 8-19,
-# descender 20-25. '#' is inside a letter.
+# The letters: halcyon's own chrome capitals, slanted, 14 half-cell pixels (7 rows) tall and 9
+# columns wide. Each is filled by rows like polished metal: white and cyan sky above a dark blue
+# horizon, the kingfisher's gold below it. '#' is inside a letter.
 # ---------------------------------------------------------------------------------------------
+def _n_glyph():
+    """N: two stems and a diagonal two columns thick from the top left to the bottom right."""
+    rows = []
+    for y in range(14):
+        line = ["#" if x < 3 or x > 6 else "." for x in range(10)]
+        d = 2 + round(y * 5 / 13)
+        for x in (d, d + 1):
+            line[x] = "#"
+        rows.append("".join(line))
+    return rows
+
+
 GLYPHS = {
-    "h": [
-        ".##.......",
-        "###.......",
-        "###.......",
-        "###.......",
-        "###.......",
-        "###.......",
-        "###.......",
-        "###.......",
-        "###.####..",
-        "#########.",
-        "####..####",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....##.",
-    ],
-    "a": [
-        "", "", "", "", "", "", "", "",
-        "..#######.",
-        ".#########",
-        "####...###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "####..####",
-        ".#########",
-        "..#####.##",
-    ],
-    "l": [
-        ".##.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "###.",
-        "####",
-        ".###",
-        "..##",
-    ],
-    "c": [
-        "", "", "", "", "", "", "", "",
-        "..######.",
-        ".########",
-        "####...##",
-        "###......",
-        "###......",
-        "###......",
-        "###......",
-        "###......",
-        "###......",
-        "####...##",
-        ".########",
-        "..######.",
-    ],
-    "y": [
-        "", "", "", "", "", "", "", "",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "####..####",
-        ".#########",
-        "..####.###",
-        ".......###",
-        ".......###",
-        "##....####",
-        "#########.",
-        ".#######..",
-    ],
-    "o": [
-        "", "", "", "", "", "", "", "",
-        "..######..",
-        ".########.",
-        "####..####",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "####..####",
-        ".########.",
-        "..######..",
-    ],
-    "n": [
-        "", "", "", "", "", "", "", "",
-        "##..####..",
-        "#########.",
-        "####..####",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "##.....##.",
-    ],
+    "H": ["###...###"] * 5 + ["#########"] * 2 + ["###...###"] * 7,
+    "A": [".#######.", "#########"] + ["###...###"] * 4 + ["#########"] * 2 + ["###...###"] * 6,
+    "L": ["###......"] * 12 + ["#########"] * 2,
+    "C": [".########", "#########"] + ["###......"] * 10 + ["#########", ".########"],
+    "Y": ["###...###"] * 4 + [".#######.", "..#####.."] + ["...###..."] * 8,
+    "O": [".#######.", "#########"] + ["###...###"] * 10 + ["#########", ".#######."],
+    "N": _n_glyph(),
 }
-GLYPH_H = 26
-LOGO_COL, LOGO_ROW = 2, 9  # top-left cell of the word (pixel row 2 * LOGO_ROW)
+WORD = "HALCYON"
+LOGO_COL, LOGO_ROW = 1, 10  # top-left cell of the word
 GAP = 2
+SLANT = 3  # pixel rows per half column of slant
+
+# The fill by pixel row: three cell rows of sky, white to cyan; a dark blue horizon a half row
+# thin, cut sharp against the gold under it; three cell rows of gold going down to brown.
+SKY = ramp((DARK, 15, 3, 15), (MEDIUM, 11, 3, 11), (MEDIUM, 3, 1, 3))
+GOLD = ramp((DARK, 14, 6, 14), (MEDIUM, 14, 6, 14), (LIGHT, 14, 6, 6), 6)
 
 
-def logo_mask():
-    """Pixel mask of the whole word in screen pixels: set of (x, y)."""
-    mask = set()
-    x0 = LOGO_COL
-    for ch in "halcyon":
+REFLECT_GOLD = tone(LIGHT, 6, 0, 6)
+REFLECT_SKY = tone(LIGHT, 3, 0, 0)
+
+
+def chrome(p):
+    if p < 6:
+        return SKY[p // 2]
+    if p == 6:
+        return flat(1)
+    if p == 7:
+        return flat(14)
+    return GOLD[min(3, (p - 8) // 2 + 1)]
+
+
+def letter_samples():
+    """{(x, y): cell row of the letter} in half columns and half rows of the picture."""
+    out = {}
+    col = LOGO_COL
+    for ch in WORD:
         g = GLYPHS[ch]
-        w = max(len(r) for r in g)
         for y, line in enumerate(g):
+            lean = (len(g) - 1 - y) // SLANT
             for x, c in enumerate(line):
                 if c == "#":
-                    mask.add((x0 + x, 2 * LOGO_ROW + y))
-        x0 += w + GAP
-    return mask
+                    for i in (0, 1):
+                        out[(2 * (col + x) + i + lean, 2 * LOGO_ROW + y)] = y
+        col += max(len(r) for r in g) + GAP
+    return out
 
 
-# Shading ramp, lightest first: (character, foreground, background). White over cyan, light
-# cyan over cyan, cyan over blue, light blue over blue, blue into black.
-RAMP = [
-    (FULL, 15, 0),
-    (DARK, 15, 3),
-    (FULL, 11, 0),
-    (DARK, 11, 3),
-    (MEDIUM, 11, 3),
-    (LIGHT, 11, 3),
-    (FULL, 3, 0),
-    (DARK, 3, 1),
-    (MEDIUM, 3, 1),
-    (LIGHT, 3, 1),
-    (MEDIUM, 9, 1),
-    (LIGHT, 9, 1),
-    (FULL, 1, 0),
-    (DARK, 1, 0),
-]
-# Ramp level of each cell row of the word, top to bottom (ascenders, x-height, descender).
-ROW_LEVEL = [1, 2, 3, 4, 3, 4, 5, 10, 8, 7, 9, 10, 11]
-RIM_LIGHT, RIM_TOP, RIM_SHADOW, LETTER_BASE = 11, 15, 8, 1
-
-
-def RAMP_SOLID_AT(r):
-    """The plain colour nearest a row's shading, for half-block cells at a letter's edge."""
-    level = ROW_LEVEL[min(r, len(ROW_LEVEL) - 1)]
-    return 11 if level < 6 else 3 if level < 10 else 9
-
-
-def draw_logo(canvas):
-    mask = logo_mask()
-
-    def inside(col, row):
-        return (col, 2 * row) in mask, (col, 2 * row + 1) in mask
-
-    def open_above(x, y):
-        """A top edge under open sky, not the floor of a counter (which stays unlit)."""
-        return all((x, y - k) not in mask for k in range(1, GLYPH_H))
-
-    for row in range(LOGO_ROW, LOGO_ROW + GLYPH_H // 2 + 1):
-        r = min(row - LOGO_ROW, len(ROW_LEVEL) - 1)
-        for col in range(80):
-            t, b = inside(col, row)
-            if t and b:
-                # Inside a stroke: shade by row; the left column one step lighter, the right
-                # column two steps darker, so every stroke reads round.
-                level = ROW_LEVEL[r]
-                if not any(inside(col - 1, row)):
-                    level -= 1
-                if not any(inside(col + 1, row)):
-                    level += 2
-                ch, fg, bg = RAMP[max(0, min(len(RAMP) - 1, level))]
-                if (col, 2 * row - 1) not in mask and open_above(col, 2 * row):
-                    # The stroke starts on this cell's top pixel: a white rim over the fill.
-                    ch, fg, bg = UPPER, RIM_TOP, 3 if level < 9 else 1
-                canvas.put(col, row, ch, fg, bg)
-            elif b:
-                # Top edge of a stroke: a white rim under open sky, the fill inside a counter.
-                if open_above(col, 2 * row + 1):
-                    canvas.put(col, row, LOWER, RIM_TOP, 0)
-                else:
-                    canvas.put(col, row, LOWER, RAMP_SOLID_AT(r), 0)
-            elif t:
-                # Bottom edge: the stroke's dark base over its own shadow.
-                canvas.put(col, row, LOWER, RIM_SHADOW, LETTER_BASE)
-            else:
-                above = (col, 2 * row - 1) in mask
-                lit = all(inside(col + 1, row))
-                shaded = all(inside(col - 1, row))
-                if lit and not shaded:
-                    canvas.put(col, row, 0xDE, RIM_LIGHT, 0)
-                elif shaded and not lit:
-                    canvas.put(col, row, 0xDD, RIM_SHADOW, 0)
-                elif above:
-                    canvas.put(col, row, UPPER, RIM_SHADOW, 0)
+def draw_logo(pic):
+    letters = letter_samples()
+    # A blue drop shadow, a column right and half a row down.
+    for (x, y) in letters:
+        pic.set(x, y + 1, flat(1))
+    for (x, y), p in letters.items():
+        pic.set(x, y, chrome(p))
+    # The word mirrored in still water below it, squeezed to half its height and broken by
+    # ripples: the gold nearest the waterline, the sky's cyan deeper down.
+    top = 2 * LOGO_ROW + 14 + 3
+    for x in range(0, 160):
+        if (x // 4) % 6 != 5:
+            pic.set(x, top - 1, flat(1))  # the waterline
+    for (x, y), p in letters.items():
+        depth = (13 - p) // 2
+        ry = top + depth
+        if ry >= 2 * ROWS - 2:
+            continue
+        shift = 1 if depth % 2 else 0
+        if (x // 3 + depth * 2) % 7 == 0:
+            continue
+        pic.set(x + shift, ry, REFLECT_GOLD if p >= 7 else REFLECT_SKY)
 
 
 # ---------------------------------------------------------------------------------------------
 # The kingfisher, facing left, as a half-block picture (one character = one pixel).
 # ---------------------------------------------------------------------------------------------
-BIRD_COL, BIRD_Y = 46, 2  # top-left pixel
+BIRD_COL, BIRD_Y = 43, 1  # top-left pixel; its feet stand on the top of the O
 # A legend value is a colour number, or (character, fg, bg, solid) for a shaded pixel: a cell
 # whose two pixels share it is drawn with that shading character, else with the solid colour.
 BIRD_LEGEND = {
@@ -285,23 +155,6 @@ BIRD = [
     "....................BBbbB........",
 ]
 
-# The branch: a bare alder twig from the right edge, in screen pixels (x, y).
-BRANCH_LEGEND = {"n": 6, "N": 8, "h": 7, "d": 0}
-BRANCH_COL, BRANCH_Y = 36, 17
-BRANCH = [
-    "..hh............................................",
-    "...nh...........................................",
-    "....nh..........................................",
-    ".....nhhhhhhhhh.................................",
-    "...hhnnnnnnnnnnhhhhhhhhhhhhhhhh.................",
-    "..nnnnNNNNnnnnnnnnnnnnnnnnnnnnnnhhhhhhhhhhhhhhhhh",
-    ".NNN.....NNNNNNNNnnnnNNNdnnnnnnnnnnnnnnnnnnnnnnnn",
-    "...............NNNNNNN..NNNNNNNNNNNNnnnnnnnnnnnnn",
-    "............................NN....NNNNNNNNNNNNNNN",
-    "..................................NN........NN...",
-]
-
-
 def picture_pixels():
     """The bird and branch as a pixel grid: legend values as above, None where empty."""
     pix = [[None] * 80 for _ in range(2 * ROWS)]
@@ -312,13 +165,19 @@ def picture_pixels():
                 if c in legend and 0 <= x0 + x < 80 and 0 <= y0 + y < 2 * ROWS:
                     pix[y0 + y][x0 + x] = legend[c]
 
-    stamp(BRANCH, BRANCH_LEGEND, BRANCH_COL, BRANCH_Y)
     stamp(BIRD, BIRD_LEGEND, BIRD_COL, BIRD_Y)
     return pix
 
 
-def draw_picture(canvas):
-    compose_pixels(canvas, picture_pixels())
+def draw_bird(pic):
+    """The bird over the letters: each of its half-cell pixels sets both halves of a column."""
+    for y, line in enumerate(picture_pixels()):
+        for x, p in enumerate(line):
+            if p is None:
+                continue
+            t = tone(*p) if isinstance(p, tuple) else flat(p)
+            pic.set(2 * x, y, t)
+            pic.set(2 * x + 1, y, t)
 
 
 def signature(canvas):
@@ -339,9 +198,10 @@ def tagline(canvas):
 
 
 def build():
-    canvas = Canvas(ROWS)
-    draw_picture(canvas)
-    draw_logo(canvas)
+    pic = Picture(ROWS, bright_top)
+    draw_logo(pic)
+    draw_bird(pic)
+    canvas = pic.canvas()
     signature(canvas)
     tagline(canvas)
     return canvas

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """'kestrel': a small comic. A kestrel hovers over a field; the mouse below has an idea. 80x18.
 
-The sky is a ramp of shade rows (blue to light blue at the horizon). The clouds, the bird, the
+The sky is plain blue above a light haze of shading towards the horizon. The figures are cel
+shaded as a comic is: a shadow colour along each one's underside and back edge, a light one
+along its top; the hovering kestrel's shadow falls on the meadow right over the mouse. The clouds, the bird, the
 mouse, the meadow and its grass tufts are half-block pixels (80x36) drawn from the maps below;
 the meadow's texture, the speech balloon and its words, the mouse's alarm, the daisies and the
 whiskers are cells placed on top.
@@ -78,11 +80,26 @@ MOUSE = [
     ".....pp.....ppgg..ggggg.",
 ]
 
-def blit_map(pix, art, x0, y0):
+# Cel shading, the comic way: one shadow colour per colour along a figure's underside and its
+# back edge, one light colour along its top, so a flat figure gets weight.
+SHADOW_OF = {12: 4, 6: 4, 14: 6, 7: 8, 15: 7, 8: 0}
+LIGHT_OF = {7: 15, 14: 15, 12: 14}
+
+
+def blit_map(pix, art, x0, y0, shade=False, back=+1):
+    def inside(i, j):
+        return 0 <= j < len(art) and 0 <= i < len(art[j]) and art[j][i] != "."
+
     for j, line in enumerate(art):
         for i, ch in enumerate(line):
             if ch != "." and 0 <= y0 + j < PH and 0 <= x0 + i < W:
-                pix[y0 + j][x0 + i] = LEG[ch]
+                colour = LEG[ch]
+                if shade:
+                    if not inside(i, j + 1) or not inside(i, j + 2) or not inside(i - back, j):
+                        colour = SHADOW_OF.get(colour, colour)
+                    elif not inside(i, j - 1):
+                        colour = LIGHT_OF.get(colour, colour)
+                pix[y0 + j][x0 + i] = colour
 
 
 # Sky: blue, paling to light blue toward the horizon (px 0..23); field below.
@@ -92,7 +109,7 @@ pix = [[None] * W for _ in range(PH)]
 # The field: colour 2 meadow from a gently rolling skyline down, its crest caught by the sun in
 # light green, grass blades at the front.
 fr = random.Random(1997)
-SKYLINE = [HORIZON - int(round(1.3 + 1.3 * math.sin(x / 10.5 + 0.9))) for x in range(W)]
+SKYLINE = [HORIZON - 2 - int(round(1.0 + 1.0 * math.sin(x / 10.5 + 0.9))) for x in range(W)]
 for x in range(W):
     for y in range(SKYLINE[x], PH):
         pix[y][x] = 2
@@ -122,8 +139,14 @@ blit_map(pix, CLOUD_B, 66, 16)
 
 BIRD_X, BIRD_Y = 6, 1
 MOUSE_X, MOUSE_Y = 52, 22
-blit_map(pix, KESTREL, BIRD_X, BIRD_Y)
-blit_map(pix, MOUSE, MOUSE_X, MOUSE_Y)
+# The kestrel's shadow on the meadow, right over the mouse: the joke before the joke.
+for y in range(PH - 5, PH - 2):
+    for x in range(MOUSE_X - 4, MOUSE_X + 26):
+        e = ((x - MOUSE_X - 11) / 15.0) ** 2 + ((y - (PH - 3.5)) / 1.6) ** 2
+        if e <= 1.0:
+            pix[y][x] = 0 if e < 0.6 else 8
+blit_map(pix, KESTREL, BIRD_X, BIRD_Y, shade=True, back=-1)
+blit_map(pix, MOUSE, MOUSE_X, MOUSE_Y, shade=True, back=-1)
 
 # Front grass: tufts of blades, light green tips on colour 2 stems, in front of the mouse's feet;
 # the last pixel row is the dark shade under them.
@@ -148,7 +171,7 @@ grid = [[None] * W for _ in range(ROWS)]
 # Sky cells: shade ramp by row.
 SKY_ROWS = {0: (0x20, 7, 1), 1: (0x20, 7, 1), 2: (0x20, 7, 1), 3: (0x20, 7, 1), 4: (0x20, 7, 1),
             5: (0x20, 7, 1), 6: (LIGHT, 9, 1), 7: (LIGHT, 9, 1), 8: (LIGHT, 9, 1),
-            9: (MEDIUM, 9, 1), 10: (MEDIUM, 9, 1), 11: (DARK, 9, 1)}
+            9: (LIGHT, 9, 1), 10: (LIGHT, 9, 1), 11: (LIGHT, 9, 1)}
 for r, cell in SKY_ROWS.items():
     for c in range(W):
         grid[r][c] = cell

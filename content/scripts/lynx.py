@@ -1,4 +1,4 @@
-"""lynx: "the watcher in the birches", an ASCII portrait for quillmoor 1997.
+"""lynx: "the watcher", an ASCII portrait for quillmoor 1997.
 
 A lynx face on: tufted ears, slanted eyes under a striped brow, a broad nose over the whisker
 pads and whiskers, and the cheek ruff flaring out and hanging in points below the jaw.
@@ -12,7 +12,7 @@ from entrykit import write_ascii_entry  # noqa: E402
 
 ROWS = 18
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ascii-3-lynx.ans")
-TITLE = "the watcher in the birches"
+TITLE = "the watcher"
 AUTHOR = "lynx"
 DATE = "19970524"
 
@@ -33,7 +33,7 @@ ART = [
     r"         / .:::::  .::               \::::/               ::.  :::::. \         ",
     r"        ( .:::::' .:::  .             `..'             .  :::. `:::::. )        ",
     r"         \ `::::  ::``--..__   .-''-.  ||  .-``-.   __..--''::  ::::' /         ",
-    r"          \/\ `:  ----------- ( .:.  `-'`-'  .:. ) -----------  :' /\/          ",
+    r"          \/\ `:  --~~-.__.-~ ( .:.  `-'`-'  .:. ) ~-.__.-~~--  :' /\/          ",
     r"             \/\ `: __..--''   `-.__        __.-'   ``--..__ :' /\/             ",
     r"                \/\/\ `:' ._   `._    `--'    _.'   _. `:' /\/\/                ",
     r"                     \/\/\/\`-.___`-.______.-'___.-'/\/\/\/              -lynx  ",

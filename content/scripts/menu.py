@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402
 import packstyle as ps  # noqa: E402
 
 ROWS = 26  # the 26th row is never written
@@ -168,26 +168,25 @@ def main():
                 continue
             # far hills: moonlit heather speckles on the blue
             if ch == FULL and fg == 1:
-                v = rnd.random()
                 depth = py - far[x]
-                if depth <= 2 and v < 0.35:
-                    cell = (LIGHT, 0x10 | 9)
-                elif v < 0.08:
-                    cell = (LIGHT, 0x10 | 9)
-                elif depth > 4 and v < 0.3:
+                if depth <= 1:
+                    cell = (LIGHT, 0x10 | 9)  # the moonlit crest
+                elif depth > 5:
                     cell = (DARK, 1)
             # the ridge: lit from above, sinking into the dark of the foreground
             if ch == FULL and fg == 5:
-                depth = py - mid[x] + rnd.choice((-1, 0, 0, 1))
-                v = rnd.random()
+                # One ramp down the slope, from the moonlit crest into the dark.
+                depth = py - mid[x]
                 if depth <= 1:
-                    cell = (LIGHT, 0x50 | 13) if v < 0.45 else (FULL, 5)
+                    cell = (MEDIUM, 0x50 | 13)
                 elif depth <= 3:
-                    cell = (FULL, 5) if v < 0.7 else (LIGHT, 0x50 | 13) if v < 0.8 else (DARK, 5)
+                    cell = (LIGHT, 0x50 | 13)
                 elif depth <= 6:
-                    cell = (FULL, 5) if v < 0.6 else (DARK, 5) if v < 0.9 else (LIGHT, 0x50 | 13)
+                    cell = (FULL, 5)
+                elif depth <= 8:
+                    cell = (DARK, 5)
                 else:
-                    cell = (DARK, 5) if v < 0.6 else (FULL, 5) if v < 0.85 else (MEDIUM, 5)
+                    cell = (MEDIUM, 5)
             if cell is None:
                 c.clear(x, r) if c.get(x, r) is not None and r >= 17 else None
                 continue
@@ -235,8 +234,9 @@ def main():
     # --- heather in the foreground
     foreground(c, rnd)
 
-    # --- small print
-    credit = "the fourth round  ::  ansi and ascii art  ::  released 21 june 1997"
+    # --- the frame, and the small print set into its foot
+    frame(c)
+    credit = " the fourth round  ::  ansi and ascii art  ::  released 21 june 1997 "
     col = (WIDTH - len(credit)) // 2
     for i, ch in enumerate(credit):
         if ch != " ":
@@ -269,44 +269,70 @@ def draw_logo(c):
         c.put(x, r, ch, attr & 15, attr >> 4)
 
 
+def bank_top(x):
+    """The near bank's skyline in half rows: a long low swell, a dip under the feather."""
+    return 42.5 - 1.8 * math.sin(x / 13.0 + 0.4) - 0.8 * math.sin(x / 5.0 + 1.3)
+
+
+# A clump of heather in bloom, cell by cell from its top left: blooms in light magenta on the
+# lit top, magenta on the shaded side, dark stems going into the bank.
+CLUMP = [
+    [None, (LOWER, 13, 0), (LOWER, 13, 0), (LOWER, 5, 0)],
+    [(RIGHT, 13, 0), (DARK, 13, 5), (MEDIUM, 13, 5), (LIGHT, 13, 5), (LEFT, 5, 0)],
+    [None, (UPPER, 5, 0), (UPPER, 5, 0), (UPPER, 5, 0)],
+]
+CLUMPS = [3, 17, 31, 52, 66]
+
+
 def foreground(c, rnd):
-    """The near bank of heather in silhouette against the lit ridge, blooms on its rim."""
-    top = []
+    """The near bank, a dark silhouette against the lit ridge: one clean rim of light along
+    its edge, and clumps of heather in bloom set along it at an even stride."""
     for x in range(WIDTH):
-        y = 45.0 - 3.2 * abs(math.sin(x / 4.4 + 0.5)) - 1.2 * math.sin(x / 11.0 + 2.0)
-        top.append(int(round(y)))
-    for x in range(WIDTH):
-        t = top[x]
-        r0 = t // 2
+        t = bank_top(x)
+        r0 = int(t) // 2
         for r in range(r0, 24):
             if (x, r) in c.keep:
                 continue
-            v = rnd.random()
-            if r == r0 and t % 2:
-                # the ridge shows above the bank's edge
-                cell = (UPPER, 13) if v < 0.15 else (UPPER, 5)
-            elif r == r0:
-                cell = (LOWER, 0x50 | 0) if v < 0.0 else (",", 13) if v < 0.2 else None
+            if r == r0:
+                ridge = c.get(x, r)
+                if int(t) % 2:
+                    # the bank's edge in the lower half: the ridge above, the rim below
+                    up = ridge[1] & 15 if ridge and ridge[0] == FULL else 5
+                    c.put(x, r, UPPER, up if up < 8 else 5, 0)
+                else:
+                    c.put(x, r, UPPER, 13 if x % 7 else 5, 0)
+            elif r == r0 + 1:
+                c.put(x, r, LIGHT, 5, 0)  # the bank's dim heather, fading into the dark
+            elif r == r0 + 2 and x % 2:
+                c.put(x, r, 0xF9, 5, 0)
             else:
-                cell = ((LIGHT, 5) if v < 0.18 else (",", 13) if v < 0.24 else
-                        (0xF9, 5) if v < 0.32 else None)
-            if cell is None:
                 c.clear(x, r)
-            else:
-                c.put(x, r, cell[0], cell[1] & 15, cell[1] >> 4)
-    # clumps of heather in bloom on the bank
-    for k in range(16):
-        x = 2 + k * 5 + rnd.randint(-1, 2)
-        r = rnd.choice((21, 22, 22, 23))
-        if top[min(x, WIDTH - 1)] // 2 >= r:
-            r = top[min(x, WIDTH - 1)] // 2 + 1
+    for x0 in CLUMPS:
+        r0 = int(bank_top(x0 + 1)) // 2
+        for dy, line in enumerate(CLUMP):
+            for dx, cell in enumerate(line):
+                xx, rr = x0 + dx, r0 - 1 + dy
+                if cell and rr <= 23 and 0 <= xx < WIDTH and (xx, rr) not in c.keep:
+                    c.put(xx, rr, *cell)
 
-        cells = [(0, 0, LOWER, 13, 0), (1, 0, LOWER, 5, 0), (-1, 1, MEDIUM, 13, 5),
-                 (0, 1, DARK, 5, 0), (1, 1, LIGHT, 13, 5), (2, 1, UPPER, 5, 0)]
-        for dx, dy, ch, fg, bg in cells:
-            xx, rr = x + dx, r + dy
-            if rr <= 23 and 0 <= xx < WIDTH and (xx, rr) not in c.keep and rnd.random() < 0.85:
-                c.put(xx, rr, ch, fg, bg)
+
+def frame(c):
+    """A thin frame round the picture: its top edge is the ground the label rows stand on, the
+    small print is set into its foot."""
+    c.put(0, ART_TOP, 0xDA, 8)
+    c.put(WIDTH - 1, ART_TOP, 0xBF, 8)
+    for x in range(1, WIDTH - 1):
+        c.put(x, ART_TOP, 0xC4, 8)
+    for r in range(ART_TOP + 1, 24):
+        for x in (0, WIDTH - 1):
+            c.put(x, r, 0xB3, 8)
+    c.put(0, 24, 0xC0, 8)
+    c.put(WIDTH - 1, 24, 0xD9, 8)
+    for x in range(1, WIDTH - 1):
+        c.put(x, 24, 0xC4, 8)
+    # a magenta tick under each label row's heading, where the eye starts reading
+    for x in (3, 4):
+        c.put(x, ART_TOP, 0xC4, 13)
 
 
 def check(c):

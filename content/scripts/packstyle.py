@@ -1,8 +1,10 @@
 """The quillmoor 1997 house style: the block-letter font, the header frame and the text helpers.
 
 The menu logo and the headers of the four sections are all drawn with this module, so the pack
-has one face: lower-case block letters with a light-to-dark night gradient (white, light cyan,
-cyan, blue), a dark grey drop shadow, a yellow moon, stars and a strip of heather in magenta.
+has one face: lower-case block letters shaded from white at the top to dark at the foot, with a
+dark grey drop shadow, a subtitle and a rule carrying the tag. Each page inks the letters its
+own way (night blue, gold, heather) and carries its own emblem: the editor's quill, the winners'
+cup, a card of shading steps, the moon and stars over the hall of fame.
 """
 
 import random
@@ -240,7 +242,7 @@ def word_mask(word):
 # its shaded right edge when both pixels are ink, and the solid colour of a half-filled cell.
 # Light comes from the moon, above and to the left: white on the tall strokes and the lit rims,
 # light cyan across the x-height, cyan and blue shading into the foot.
-_FILL = [
+_NIGHT = [
     # lit edge        middle            shaded edge       half cell
     ((FULL, 15, 0), (FULL, 15, 0), (DARK, 15, 3), 15),
     ((FULL, 15, 0), (DARK, 15, 3), (DARK, 11, 3), 15),
@@ -251,13 +253,38 @@ _FILL = [
     ((DARK, 3, 1), (MEDIUM, 9, 1), (LIGHT, 9, 1), 9),
     ((MEDIUM, 9, 1), (LIGHT, 9, 1), (LIGHT, 8, 1), 1),
 ]
+# The same letters in the other two inks of the pack: gold for the results, heather for the
+# tutorial; each runs from white at the top to its darkest at the foot, as the night one does.
+_GOLD = [
+    ((FULL, 15, 0), (FULL, 15, 0), (DARK, 15, 6), 15),
+    ((FULL, 15, 0), (DARK, 15, 6), (DARK, 14, 6), 15),
+    ((FULL, 15, 0), (FULL, 14, 0), (DARK, 14, 6), 14),
+    ((DARK, 15, 6), (DARK, 14, 6), (MEDIUM, 14, 6), 14),
+    ((DARK, 14, 6), (MEDIUM, 14, 6), (DARK, 6, 4), 6),
+    ((MEDIUM, 14, 6), (DARK, 6, 4), (MEDIUM, 12, 4), 12),
+    ((DARK, 6, 4), (MEDIUM, 12, 4), (LIGHT, 12, 4), 12),
+    ((MEDIUM, 12, 4), (LIGHT, 12, 4), (LIGHT, 8, 4), 4),
+]
+_HEATHER = [
+    ((FULL, 15, 0), (FULL, 15, 0), (DARK, 15, 5), 15),
+    ((FULL, 15, 0), (DARK, 15, 5), (DARK, 13, 5), 15),
+    ((FULL, 15, 0), (FULL, 13, 0), (DARK, 13, 5), 13),
+    ((DARK, 15, 5), (DARK, 13, 5), (MEDIUM, 13, 5), 13),
+    ((DARK, 13, 5), (MEDIUM, 13, 5), (DARK, 5, 1), 5),
+    ((MEDIUM, 13, 5), (DARK, 5, 1), (MEDIUM, 9, 1), 9),
+    ((DARK, 5, 1), (MEDIUM, 9, 1), (LIGHT, 9, 1), 9),
+    ((MEDIUM, 9, 1), (LIGHT, 9, 1), (LIGHT, 8, 1), 1),
+]
+INKS = {"night": _NIGHT, "gold": _GOLD, "heather": _HEATHER}
+_FILL = _NIGHT
 SHADOW = 8
 
 
-def draw_word(canvas, col, row, word, shadow=True):
+def draw_word(canvas, col, row, word, shadow=True, ink_name="night"):
     """Draw a word in the house block font; col, row is the top left of its ascender row.
 
     Returns the width in columns (without the shadow)."""
+    fill = INKS[ink_name]
     mask = word_mask(word)
     width = word_width(word)
 
@@ -272,7 +299,7 @@ def draw_word(canvas, col, row, word, shadow=True):
         for x in range(-1, width + 2):
             it, ib = ink(x, top), ink(x, bottom)
             st, sb = shade(x, top), shade(x, bottom)
-            lit, mid, dark, edge = _FILL[r]
+            lit, mid, dark, edge = fill[r]
             c, y = col + x, row + r
             if it and ib:
                 if not ink(x - 1, top) and not ink(x - 1, bottom):
@@ -288,7 +315,7 @@ def draw_word(canvas, col, row, word, shadow=True):
                 else:
                     canvas.put(c, y, UPPER, edge, 0)
             elif ib:
-                low = _FILL[r][3] if r < 2 else _FILL[max(r - 1, 0)][3]
+                low = fill[r][3] if r < 2 else fill[max(r - 1, 0)][3]
                 if st and low < 8:
                     canvas.put(c, y, UPPER, SHADOW, low)
                 else:
@@ -469,32 +496,46 @@ def heather(canvas, row, c0, c1, seed, rows=2):
 HEADER_ROWS = 10
 
 
-def header(canvas, words, moon_at, seed=7, sub=None, tag="quillmoor 97", glow=True):
+def header(canvas, words, moon_at=None, seed=7, sub=None, tag="quillmoor 97", glow=True,
+           ink="night", emblem="moon", sky=True, foot="heather"):
     """Draw a section header on rows 0-9 and return the first free row below it.
+
+    One identity, four pages: every header has the house letters, the subtitle and the rule with
+    the tag; each page picks its own ink, emblem and ground, so no two look stamped alike.
 
     words: a list of (column, word) in the house font, or (column, text) pairs whose text
     starts with '~' for a small joining word set in magenta on the x-height (as in "hall of
-    fame"). moon_at: (centre column, centre half-row, radius) of the moon.
+    fame"). emblem: "moon" (moon_at = centre column, centre half-row, radius), "quill",
+    "trophy" or "ramp" (moon_at = its left column). sky: stars over the strip. foot: "heather"
+    for a strip of heather under the letters, or None.
     """
-    mx, my, mr = moon_at
-    # the moon's glow, then the moon
-    for r in range(0, 8):
-        for x in range(WIDTH):
-            d = ((x - mx) ** 2 + ((2 * r + 0.5 - my) * 1.2) ** 2) ** 0.5
-            if glow and mr + 1.0 < d <= mr + 2.4:
-                canvas.put(x, r, LIGHT, 1)
-    moon(canvas, mx, my, mr, crescent=True)
-    # heather along the foot, the letters stand on it
-    heather_strip(canvas, 7, seed)
+    keep_out = []
+    if emblem == "moon":
+        mx, my, mr = moon_at
+        for r in range(0, 8):
+            for x in range(WIDTH):
+                d = ((x - mx) ** 2 + ((2 * r + 0.5 - my) * 1.2) ** 2) ** 0.5
+                if glow and mr + 1.0 < d <= mr + 2.4:
+                    canvas.put(x, r, LIGHT, 1)
+        moon(canvas, mx, my, mr, crescent=True)
+        keep_out = [(mx - mr - 3, 0, mx + mr + 3, (my + mr) // 2 + 1)]
+    elif emblem == "quill":
+        _put_pixels(canvas, quill_pixels(moon_at[0]))
+    elif emblem == "trophy":
+        _put_pixels(canvas, trophy_pixels(moon_at[0]))
+    elif emblem == "ramp":
+        ramp_card(canvas, moon_at[0])
+    if foot == "heather":
+        heather_strip(canvas, 7, seed)
     for col, w in words:
         if w.startswith("~"):
             canvas.text(col, 4, w[1:], ACCENT)
             canvas.put(col - 1, 4, SMALL_DOT, DIM_ACCENT)
             canvas.put(col + len(w) - 1, 4, SMALL_DOT, DIM_ACCENT)
         else:
-            draw_word(canvas, col, 1, w)
-    stars(canvas, range(0, 6), range(WIDTH), 0.12, seed,
-          keep_out=[(mx - mr - 3, 0, mx + mr + 3, (my + mr) // 2 + 1)])
+            draw_word(canvas, col, 1, w, ink_name=ink)
+    if sky:
+        stars(canvas, range(0, 6), range(WIDTH), 0.12, seed, keep_out=keep_out)
     if sub:
         canvas.text(1, 8, sub, RULE)
     # the rule with the pack's tag in it
@@ -508,6 +549,74 @@ def header(canvas, words, moon_at, seed=7, sub=None, tag="quillmoor 97", glow=Tr
         if ch == " ":
             canvas.put(tc + i, 9, " ", 7, 0)
     return HEADER_ROWS
+
+
+# The emblems, in half-block pixels: W white, w light grey, g dark grey, Y yellow, y brown,
+# K black, b blue, r red.
+_EMBLEM_COLOURS = {"W": 15, "w": 7, "g": 8, "Y": 14, "y": 6, "K": 0, "b": 9, "B": 1, "r": 12}
+
+# The editor's quill, nib down to the left, the vane white on its lit side; a drop of ink.
+_QUILL = [
+    "..........W",
+    ".........WW",
+    "........WWw",
+    ".......WWwg",
+    "......WWWwg",
+    ".....WWWwg.",
+    "....WWWwg..",
+    "....WWwg...",
+    "...WWwg....",
+    "...Wwg.....",
+    "..Wwg......",
+    "..wg.......",
+    ".yg........",
+    ".y.........",
+    "Ky.........",
+    "b..........",
+]
+
+# The winners' cup: gold lit from the left, a dark foot.
+_TROPHY = [
+    "WWYYYYYYYYy",
+    "WYYYYYYYYyy",
+    "Y.WYYYYYy.y",
+    "Y.WYYYYYy.y",
+    ".YWYYYYYyy.",
+    "..WYYYYyy..",
+    "...WYYyy...",
+    "....Yyy....",
+    "....Yy.....",
+    "....Yy.....",
+    "...WYYy....",
+    "..WYYYYy...",
+    "..gggggg...",
+    ".gggggggg..",
+]
+
+
+def _emblem(art, left, top=0):
+    return {(left + x, top + y): _EMBLEM_COLOURS[ch]
+            for y, line in enumerate(art) for x, ch in enumerate(line) if ch in _EMBLEM_COLOURS}
+
+
+def quill_pixels(left):
+    return _emblem(_QUILL, left)
+
+
+def trophy_pixels(left):
+    return _emblem(_TROPHY, left, 1)
+
+
+def ramp_card(canvas, left):
+    """The tutorial's emblem: a card of shading steps, dark to light, in heather and white."""
+    steps = [(LIGHT, 5, 0), (MEDIUM, 5, 0), (DARK, 5, 0), (FULL, 5, 0), (LIGHT, 13, 5),
+             (MEDIUM, 13, 5), (DARK, 13, 5), (FULL, 13, 0), (DARK, 15, 5), (FULL, 15, 0)]
+    for i, cell in enumerate(steps):
+        for r in range(2, 6):
+            canvas.put(left + i, r, *cell)
+    for i in range(len(steps)):
+        canvas.put(left + i, 1, LOWER, 8, 0)
+        canvas.put(left + i, 6, UPPER, 8, 0)
 
 
 def rule(canvas, row, c0=0, c1=WIDTH - 1, ch=0xC4, fg=RULE, label=None):

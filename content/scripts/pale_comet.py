@@ -256,6 +256,25 @@ for row in range(ROWS):
             cell = half_block(t, b, full_top)
         grid[row][col] = cell
 
+# The faces fade with depth below their ridge, the way haze gathers in the valleys: plain rock
+# near the crest, then dark, medium and light shading into the night. Only the solid cells of a
+# face are shaded, so the ridge lines and the half-block edges stay sharp.
+def fade(heights, colour, steps):
+    for col in range(W):
+        for row in range(ROWS):
+            if grid[row][col] != (FULL, colour, 0):
+                continue
+            k = row - heights[col] // 2
+            if k >= len(steps):
+                k = len(steps) - 1
+            if k >= 0 and steps[k] is not None:
+                grid[row][col] = steps[k]
+
+
+fade(mid, 8, [None, None, None, (DARK, 8, 0), (DARK, 8, 0), (MEDIUM, 8, 0), (MEDIUM, 8, 0),
+              (LIGHT, 8, 0)])
+fade(far, 1, [None, None, (DARK, 1, 0), (MEDIUM, 1, 0)])
+
 # ---------------------------------------------------------------- signature
 SIG = "pale comet"
 for i, ch in enumerate(SIG):

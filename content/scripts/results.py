@@ -12,9 +12,10 @@ import standings as st  # noqa: E402
 ROWS = 25
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "results.ans")
 
-COL_RANK, COL_ARTIST, COL_TITLE = 0, 5, 21
-COL_JUROR = [38, 46, 57, 68]  # where each juror's name starts
-COL_TOTAL = 75
+# Two columns of margin on either side, as on the other pages.
+COL_RANK, COL_ARTIST, COL_TITLE = 2, 7, 23
+COL_JUROR = [39, 46, 56, 66]  # where each juror's name starts
+COL_TOTAL = 73
 
 
 def centre(c, col, width, row, s, fg):
@@ -23,7 +24,7 @@ def centre(c, col, width, row, s, fg):
 
 def main():
     c = Canvas(ROWS)
-    row = ps.header(c, [(2, "results")], (71, 6, 5), seed=23,
+    row = ps.header(c, [(2, "results")], (66,), seed=23, ink="gold", emblem="trophy", foot=None,
                     sub="the marks of the four jurors, one to ten each")
 
     c.text(COL_RANK, row, "rank", ps.HEAD)
@@ -33,7 +34,7 @@ def main():
         c.text(col, row, name, ps.HEAD)
     c.text(COL_TOTAL, row, "total", ps.BRIGHT)
     row += 1
-    ps.rule(c, row, 1, 79)
+    ps.rule(c, row, COL_RANK, COL_TOTAL + 4)
     row += 1
 
     for cat in ("ansi", "ascii"):
@@ -63,9 +64,9 @@ def main():
             row += 1
 
     assert row <= ROWS - 1, row
-    note = "marks 1-10 within each category; the highest mark of each juror is in cyan."
-    c.text(0, ROWS - 1, note, ps.RULE)
-    assert len(note) + 1 <= WIDTH
+    note = "marks 1-10 within each category; each juror's highest mark is in cyan."
+    c.text(COL_RANK, ROWS - 1, note, ps.RULE)
+    assert COL_RANK + len(note) <= WIDTH - 2
 
     ps.check(c, ROWS)
     c.save(OUT, "results", "larkspur", "quillmoor", "19970621")

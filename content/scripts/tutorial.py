@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, \
     load_cells  # noqa: E402
+import lessons  # noqa: E402
 import packstyle as ps  # noqa: E402
 import standings as st  # noqa: E402
 
@@ -44,55 +45,43 @@ WINDOWS = {
 NOTES = {
     "ozone": (
         "vesper",
-        "the swamp toad won the ansi category, and it earned it. ozone builds the whole "
-        "picture from one family of hues, greens from the darkest to the brightest, and "
-        "spends the two strong contrasts where they count: the yellow eyes and the black "
-        "line of the mouth. the skin is dithered with dark grey and black so that it reads "
-        "as warts and wet shadow rather than noise, and the bulrushes behind are kept dim "
-        "and thin so the toad stands forward. if anything the lily pads along the bottom "
-        "are scattered; fewer and larger would frame it better.",
-        "pick one colour family, and save your brightest cells for the focal point.",
+        "the bog king won, and nobody argued. each cell of the toad is one step of one ramp, "
+        "brown to gold, set by where the light falls, so the back swells and the flanks turn "
+        "away. half blocks only where an edge crosses a cell, one black line round each leg, a "
+        "green rim where the glow catches it: the brightest cells go to the eyes and the crown.",
+        "shade along the light with one ramp, and keep half blocks for the edges.",
     ),
     "pale comet": (
         "thornbury",
-        "one point behind, and the closest call of the round. the comet's tail is a long "
-        "diagonal of cyan and white that fades through the shading blocks into the stars, "
-        "and that diagonal leads the eye down to the dome on the peak. the ranges step back "
-        "in value, grey in front and blue behind: the oldest trick for depth and still the "
-        "best. the yellow slit in the dome is the one warm note in a cold picture, and it "
-        "is just right. the grey rocks in front, all of one value, could go darker still.",
-        "let one strong line carry the picture, and let values, not outlines, tell near "
-        "from far.",
+        "one point behind, the closest call of the round and its best composition. the comet's "
+        "tail is one long diagonal of cyan and white that fades through the shading blocks and "
+        "leads the eye to the dome on the peak; the ranges step back in value, grey in front, "
+        "blue behind. the yellow slit in the dome is the one warm note.",
+        "let one strong line carry the picture across all 80 columns.",
     ),
     "driftwood": (
         "grimalkin",
-        "a sunset is the hardest subject to make fresh, and driftwood does it with bands: "
-        "rows of red, magenta and blue shading that stack into a sky, and a sun that sends "
-        "a column of glints across the sea. the headland on the right is solid and well "
-        "placed, its grass a strong edge against the sky. the beach is the weak part: the "
-        "sand and the logs fill a third of the picture with large flat shapes, and they "
-        "pull the eye away from the sun.",
-        "the foreground should lead the eye into a picture, not wall it off.",
+        "driftwood grades a sunset well: four hues in one ramp, a band a row, each band meeting"
+        " the next in checkered cells and bowing up round the sun. the basalt prisms are lit on"
+        " their sunward faces, and the gulls fly only on plain sky. the beach is weaker: its "
+        "ripples barely show, and the log sits heavily.",
+        "the foreground should lead the eye in, not wall it off.",
     ),
     "halcyon": (
         "quince",
-        "a logo with a picture, and both halves are good. the letters are cut cleanly and "
-        "shaded from light cyan down into blue, with a white rim on the lit side, and the "
-        "tail of the y curls away with confidence. the kingfisher is a lovely piece of "
-        "colour: blue back, orange breast, a long dagger of a beak. the two halves do not "
-        "quite talk to each other yet, as the bird sits above the word rather than on it. "
-        "perching it on a letter would tie the piece together.",
-        "in a logo with a mascot, make the two touch.",
+        "a logo with a picture, and the halves talk: the kingfisher stands on the o. the "
+        "capitals are halcyon's own slanted chrome, cyan sky over a thin horizon cut sharp "
+        "against gold, mirrored in still water; the slant is drawn in half columns, so the "
+        "edges stay smooth. the ripples are a little busy.",
+        "give your letters a finish of your own.",
     ),
     "kestrel": (
         "vesper",
-        "the only comic of the round, and the jurors laughed. the joke works because the "
-        "reading order is clear: the bird first, then the mouse, then the balloon, placed "
-        "where the eye arrives last. the meadow has a sunlit crest and a few daisies, and "
-        "the mouse needs no more than its ears and one eye to look startled. the kestrel "
-        "is the weak part: its red and yellow are laid in flat areas with hardly a shadow, "
-        "so it reads as a paper cut-out against the softly dithered sky.",
-        "even in a cartoon, a shadow side gives a figure its weight.",
+        "the only comic of the round. the reading order is clear: bird, mouse, then the balloon"
+        " where the eye arrives last, and the bird's shadow already lies on the mouse. both "
+        "figures are cel shaded, darker along each underside, so they have weight. the flecked "
+        "meadow competes with them.",
+        "in a cartoon too, a shadow side gives a figure weight.",
     ),
     "saltmarsh raven": (
         "thornbury",
@@ -105,18 +94,18 @@ NOTES = {
     ),
     "lynx": (
         "grimalkin",
-        "a face in plain characters is a hard test, because every character is a stroke and "
-        "a wrong one shows. lynx builds it from the outside in: the tufted ears, the ruff "
-        "of fur along the cheeks in colons and zigzags, then the eyes, where the heaviest "
-        "characters sit, which is where the weight belongs. the whiskers are long straight "
-        "runs of dashes, the one place where the drawing turns mechanical; broken, curving "
-        "whiskers would feel alive.",
+        "a face in plain characters is a hard test, because every character is a stroke and a "
+        "wrong one shows. lynx builds it from the outside in: the tufted ears, the ruff of fur "
+        "along the cheeks in colons and zigzags, then the eyes, where the heaviest characters "
+        "sit, which is where the weight belongs. the whiskers fan out in three strokes a side, "
+        "the middle one kinked as if it twitched. only the brow is a little even, a row of "
+        "marks where a few would do.",
         "choose each character for its weight and direction, as a pen artist chooses a nib.",
     ),
     "fernfall": (
         "quince",
         "a full-rigged ship under sail, drawn with patience: the yards, the sails bellied "
-        "out with colons and the row of gunports along the hull are all there, and the "
+        "out between curved edges and the row of gunports along the hull are all there, and the "
         "waves below keep a steady rhythm of tildes and dashes. the piece is strong in "
         "detail and weaker in weight: sails, hull and sea share the same thin line, so "
         "nothing comes forward. a darker hull, filled with denser characters, would anchor "
@@ -125,12 +114,12 @@ NOTES = {
     ),
     "ember": (
         "vesper",
-        "a typographic logo with curls of flame rising from the letters. the letterforms "
-        "are solid and evenly spaced, and the flames are drawn with a light hand, thinning "
-        "towards the tips just as a flame fades. the jurors wanted more ambition: the logo "
-        "is short and the flames are small, so the piece is over before it starts. a "
-        "taller flame, or one that grows out of a letter and bends across the word, would "
-        "make it sing.",
+        "a typographic logo set on fire, and this time ember dared: a row of curling tongues "
+        "runs the length of the word, thick with embers at the roots and thinning to single "
+        "strokes and sparks at the tips, and the tallest rises out of the b's stem like a "
+        "torch. the letterforms are solid and evenly spaced. what holds it back is the "
+        "letters themselves: plain outlines with a little stippling, they do not burn the way"
+        " the flames do.",
         "a logo needs one daring idea; the rest can stay plain.",
     ),
 }
@@ -262,24 +251,29 @@ def note(c, i, e):
     juror, body, lesson = NOTES[e.artist]
     r = ps.para(c, tcol, frow, body, TEXT_W)
     r += 1
+    # The worked example: the technique this entry shows best, drawn small beside the note.
+    if e.artist == "pale comet":
+        r = lessons.composition_example(c, tcol, r, TEXT_W, os.path.join(ROOT, e.path), e.rows) + 1
+    elif e.artist in lessons.EXAMPLES:
+        r = lessons.EXAMPLES[e.artist](c, tcol, r, TEXT_W) + 1
     c.text(tcol, r, "the lesson:", ps.ACCENT)
     sig = f"- {juror}"
     c.text(tcol + TEXT_W - len(sig), r, sig, ps.HEAD)
     r = ps.para(c, tcol, r + 1, lesson, TEXT_W, ps.BRIGHT)
-    assert r <= frow + FRAME_H + 1, (e.artist, r - frow)
+    assert r <= frow + FRAME_H + 1, (e.artist, r - frow - FRAME_H - 1, "rows too many")
     assert tcol + TEXT_W <= WIDTH
 
 
 def main():
     c = Canvas(ROWS)
-    row = ps.header(c, [(2, "tutorial")], (72, 6, 5), seed=31,
+    row = ps.header(c, [(2, "tutorial")], (69,), seed=31, ink="heather", emblem="ramp", sky=False,
                     sub="the jurors' notes on every entry of 1997")
     row += 1
     row = ps.para(c, 2, row,
-                  "notes on all nine entries, in the order of the results, from the four "
-                  "jurors. each note sits beside a piece cut from the entry itself; open the "
-                  "entry from the menu to see it whole. the four marks in each title are "
-                  "those of vesper, grimalkin, thornbury and quince, in that order.", 76)
+                  "the jurors' notes on all nine entries, best first, each beside a piece cut "
+                  "from the entry itself; with every ansi note, a worked example of what that "
+                  "entry does best: try it. the marks in each title are vesper's, grimalkin's, "
+                  "thornbury's and quince's.", 76)
     assert row <= FIRST_BLOCK - 1, row
 
     order = st.ranked("ansi") + st.ranked("ascii")
