@@ -274,6 +274,26 @@ class RealTime(unittest.TestCase):
         self.tap("Escape")
         wait_for(self.on_menu, what="Esc back to the menu")
 
+    def test_page_controls(self):
+        size = lambda: self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.width, r.height]")
+        w, h = size()
+        self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
+        self.assertEqual(self.driver.title, "quillmoor 1997")
+        self.assertTrue(self.driver.execute_script(
+            "return document.getElementById('icon').href.startsWith('data:image/png')"))
+        self.driver.find_element("id", "hide-keys").click()
+        wait_for(lambda: size()[1] > h, what="the picture to take the keys line's room")
+        self.assertAlmostEqual(size()[0] / size()[1], 4 / 3, delta=0.01)
+        self.driver.find_element("id", "fullscreen").click()
+        time.sleep(0.2)
+        # Esc on the menu, then Enter on the DOS screen starts the program again.
+        self.tap("Escape")
+        wait_for(lambda: self.row(0).startswith("quillmoor 1997"), what="the sign-off")
+        self.tap("Enter")
+        wait_for(self.on_menu, what="Enter to start again")
+
     def test_a_tap_shorter_than_a_frame_is_seen(self):
         start = self.bar()
         self.tap("ArrowRight", hold=0)
@@ -353,6 +373,7 @@ class TouchScreen(RealTime):
     # The keyboard tests are RealTime's; here only the pad's.
     test_bar_page_scroll_and_the_end = None
     test_every_key_of_the_menu = None
+    test_page_controls = None
     test_a_tap_shorter_than_a_frame_is_seen = None
     test_losing_focus_releases_held_keys = None
     test_a_frozen_page_resyncs_instead_of_bursting = None
