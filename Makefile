@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test sanitize format clean install uninstall deb
+.PHONY: all deps build run web test sanitize format clean install uninstall deb
 
 all: build
 
@@ -22,11 +22,23 @@ build:
 run: build
 	./build/app/src/frontend/window/quillmoor
 
-test:
+# The release in one web page, build/web/quillmoor.html: the viewer compiled with Emscripten. The
+# art and font converters run natively, from the app build, to make its generated sources.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/install-deps.sh run web
+	cmake --preset app
+	cmake --build --preset app -j $(JOBS) --target quillmoor-art quillmoor-font
+	$(EMSCRIPTEN_ENV) emcmake cmake -S src/frontend/web -B build/web -DCMAKE_BUILD_TYPE=Release \
+	  -DQUILLMOOR_HOST_TOOLS=$(CURDIR)/build/app/tools
+	$(EMSCRIPTEN_ENV) cmake --build build/web -j $(JOBS)
+
+# The web page's browser tests are part of the suite; here they fail rather than skip.
+test: web
 	@scripts/install-deps.sh run test
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug -j $(JOBS)
+	QUILLMOOR_REQUIRE_WEB=1 ctest --preset debug -j $(JOBS)
 
 # The same tests under AddressSanitizer + UndefinedBehaviorSanitizer, and ThreadSanitizer.
 sanitize:

@@ -1,0 +1,199 @@
+// quillmoor in a browser page. The program runs on the emulated PC as everywhere else; its waits
+// end in the page's sleep at each frame edge, which hands control back to the browser until the
+// frame is due on the real-time clock. Key changes from the page go in at frame edges.
+//
+// With `--frame N [--keys SCRIPT]` (the page's URL parameters) it runs on the virtual clock
+// instead, as quillmoor-capture does, shows frame N and stops there: the tests compare it with
+// the capture tool's picture of the same frame.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture/harness.h"
+#include "pc/machine.h"
+#include "render/console_font.h"
+#include "shell/main.h"
+#include "web/dos_output.h"
+#include "web/frame_clock.h"
+#include "web/key_relay.h"
+#include "web/page.h"
+#include "web/screen.h"
+
+namespace {
+
+constexpr std::uint64_t NEVER = ~std::uint64_t(0);
+
+// Returns whether the picture changed.
+bool show(web::Screen& screen, const pc::Snapshot& frame) {
+  const web::RowSpan rows = screen.show(frame);
+  if (rows.empty()) return false;
+  web::page::show_rows(screen.rgba(), rows.first, rows.end, screen.shown());
+  return true;
+}
+
+// The program's standard output, kept in memory for the screen DOS shows after it.
+class OutputBuffer {
+ public:
+  OutputBuffer() : file_(open_memstream(&data_, &size_)) {}
+  ~OutputBuffer() {
+    if (file_) std::fclose(file_);
+    std::free(data_);
+  }
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+  std::FILE* file() const { return file_; }
+  std::string_view text() {
+    std::fflush(file_);
+    return {data_, size_};
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
+// Each frame edge waits for its moment on the real-time clock, then the newest picture goes to
+// the page and the key changes seen meanwhile go to the keyboard.
+//
+// A picture that has stayed the same for a while and cannot change by itself (no cursor, nothing
+// blinking: a still page) next changes on a key, so the page dozes until a key comes, waking
+// every DOZE_MS at least; the frames that fell due meanwhile then run at once to catch up, well
+// within the clock's lag limit. An idle viewer on a still page so costs a few wake-ups a second.
+class PacedFrames : public pc::FrameSink {
+ public:
+  static constexpr int QUIET_FRAMES = 8;
+  static constexpr double DOZE_MS = 100.0;
+
+  PacedFrames(pc::Machine& machine, web::Screen& screen)
+      : machine_(machine), screen_(screen), clock_(machine.now(), web::page::now_ms()) {}
+
+  std::uint64_t next_wanted(std::uint64_t frame) const override { return frame; }
+
+  void frame(const pc::Snapshot& picture) override {
+    const double wait = clock_.wait_ms(machine_.now(), web::page::now_ms());
+    if (wait > 0) web::page::sleep_ms(wait);
+    web::page::frame_edge(picture.frame);
+    unchanged_ = show(screen_, picture) ? 0 : unchanged_ + 1;
+    while (auto key = web::page::take_key()) keys_.push(*key);
+    if (web::page::focus_lost()) keys_.release_all();
+    bytes_.clear();
+    keys_.deliver(picture.frame, bytes_);
+    for (std::uint8_t b : bytes_) machine_.schedule_key_byte(machine_.now(), b);
+    // Only when on time: the frames run to catch up after a doze must not doze again.
+    if (wait > 0 && unchanged_ >= QUIET_FRAMES && bytes_.empty() && keys_.idle() &&
+        screen_.timeless()) {
+      web::page::doze_ms(DOZE_MS);
+    }
+  }
+
+  web::FrameClock& clock() { return clock_; }
+
+ private:
+  pc::Machine& machine_;
+  web::Screen& screen_;
+  web::FrameClock clock_;
+  web::KeyRelay keys_;
+  std::vector<std::uint8_t> bytes_;
+  int unchanged_ = 0;  // frames in a row whose picture did not change
+};
+
+// One run of the program in real time, then the screen DOS leaves until the page asks for
+// another run. Only the cursor's blink changes it, every eighth frame: the page dozes between.
+void run_live(web::Screen& screen) {
+  OutputBuffer output;
+  pc::Machine machine(pc::Clock::virtual_time);
+  machine.set_stdout(output.file());
+  PacedFrames frames(machine, screen);
+  machine.attach_frames(&frames);
+  char name[] = "quillmoor";
+  char* argv[] = {name, nullptr};
+  char* envp[] = {nullptr};
+  machine.run(quillmoor::program_start, 1, argv, envp);
+  machine.attach_frames(nullptr);
+
+  pc::Snapshot prompt = web::with_dos_output(machine.snapshot(), output.text());
+  web::page::program_ended();
+  for (std::uint64_t f = (machine.frame() | 7) + 1;; f += 8) {
+    for (;;) {
+      if (web::page::restart_requested()) return;
+      const double wait = frames.clock().wait_ms(pc::frame_start(f), web::page::now_ms());
+      if (wait <= 0) break;
+      web::page::doze_ms(wait);
+    }
+    while (web::page::take_key()) {
+    }
+    prompt.frame = f;
+    show(screen, prompt);
+  }
+}
+
+// The virtual clock: the picture of one frame, exactly as the capture tool makes it.
+class OneFrame : public pc::FrameSink {
+ public:
+  OneFrame(web::Screen& screen, std::uint64_t wanted) : screen_(screen), wanted_(wanted) {}
+  std::uint64_t next_wanted(std::uint64_t frame) const override {
+    return frame <= wanted_ ? wanted_ : NEVER;
+  }
+  void frame(const pc::Snapshot& picture) override {
+    show(screen_, picture);
+    web::page::test_frame_shown(picture.frame);
+    web::page::sleep_forever();
+  }
+
+ private:
+  web::Screen& screen_;
+  std::uint64_t wanted_;
+};
+
+int run_test(web::Screen& screen, std::uint64_t wanted, std::string_view script) {
+  std::vector<capture::KeyEvent> keys;
+  std::string bad_word;
+  if (!capture::parse_key_script(script, keys, bad_word)) {
+    std::fprintf(stderr, "quillmoor: bad key script near \"%s\"\n", bad_word.c_str());
+    return 2;
+  }
+  pc::Machine machine(pc::Clock::virtual_time);
+  OutputBuffer output;
+  machine.set_stdout(output.file());
+  for (const capture::KeyEvent& e : keys) machine.schedule_key_byte(e.when, e.byte);
+  OneFrame frames(screen, wanted);
+  machine.attach_frames(&frames);
+  char name[] = "quillmoor";
+  char* argv[] = {name, nullptr};
+  char* envp[] = {nullptr};
+  machine.run(quillmoor::program_start, 1, argv, envp);
+  // The program ended before the frame: the screen as it was left.
+  show(screen, machine.snapshot());
+  web::page::test_frame_shown(wanted);
+  return 0;
+}
+
+// A test frame further on than this is refused: the page would run virtual time for minutes.
+constexpr std::uint64_t MAX_TEST_FRAME = 1'000'000;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  web::Screen screen(render::console_font());
+  std::string_view script;
+  std::uint64_t test_frame = NEVER;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view option = argv[i];
+    if (option == "--keys") script = argv[i + 1];
+    if (option == "--frame") test_frame = std::strtoull(argv[i + 1], nullptr, 10);
+  }
+  if (test_frame != NEVER) {
+    if (test_frame > MAX_TEST_FRAME) {
+      std::fprintf(stderr, "quillmoor: test frame over %llu\n", (unsigned long long)MAX_TEST_FRAME);
+      return 2;
+    }
+    return run_test(screen, test_frame, script);
+  }
+  for (;;) {
+    run_live(screen);
+    screen.reset();
+  }
+}

@@ -1,0 +1,37 @@
+// The page around the program: the calls into the page's script (page.js). Only the sleeps give
+// control back to the browser; everything else returns at once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "pc/snapshot.h"
+#include "web/key_relay.h"
+
+namespace web::page {
+
+double now_ms();  // performance.now()
+// Gives control back to the browser for `ms` milliseconds (the program's stack is kept).
+void sleep_ms(double ms);
+// The same, but a key change (or a loss of focus, or a restart) ends it early.
+void doze_ms(double ms);
+// Gives control back to the browser for good: the page has what it waits for.
+[[noreturn]] void sleep_forever();
+
+// The next key change the page has seen, oldest first.
+std::optional<HostKey> take_key();
+// Whether focus or visibility was lost since the last call (every held key is to be released).
+bool focus_lost();
+
+// Frame `frame` has begun (the page may keep its time, for measuring).
+void frame_edge(std::uint64_t frame);
+// Rows [first, end) of the 720x400 RGBA picture at `rgba` are new; `cells` are the text cells it
+// shows (character, attribute; for the tests to read).
+void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot& frame);
+// The program has ended: the page offers to start it again.
+void program_ended();
+bool restart_requested();
+// Virtual-clock mode: the frame asked for is on the canvas.
+void test_frame_shown(std::uint64_t frame);
+
+}  // namespace web::page

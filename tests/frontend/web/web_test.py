@@ -1,0 +1,439 @@
+#!/usr/bin/python3
+"""The one-file web page in headless Chromium.
+
+The virtual-clock mode must draw exactly the pixels quillmoor-capture --png draws for the same key
+script and frame; in real time, keys sent through the browser must drive the program as in the
+window; and the page must make no request but its own.
+
+Usage: web_test.py PAGE CAPTURE [unittest options]. When the page, Chromium or Selenium is missing
+the tests are skipped, unless CI or QUILLMOOR_REQUIRE_WEB is set: then they fail.
+"""
+import base64
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+if len(sys.argv) < 3:
+    sys.exit(__doc__)
+PAGE, CAPTURE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+REQUIRED = bool(os.environ.get("CI") or os.environ.get("QUILLMOOR_REQUIRE_WEB"))
+
+try:
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import browser
+    SELENIUM = None
+except ImportError as e:  # python3-selenium not installed
+    SELENIUM = str(e)
+
+
+def lacking():
+    if SELENIUM:
+        return SELENIUM
+    if not os.path.exists(PAGE):
+        return f"{PAGE} is not built (make web)"
+    return browser.missing()
+
+
+def page_url(**params):
+    url = "file://" + PAGE
+    return url + "?" + urllib.parse.urlencode(params) if params else url
+
+
+def wait_for(condition, timeout=5.0, what="condition"):
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.01)
+
+
+def browser_log_errors(driver):
+    return [e for e in driver.get_log("browser")]
+
+
+# Decodes a PNG in the page and compares it with the picture canvas: the count of differing bytes
+# and the pixel of the first.
+COMPARE = """
+const [png, done] = arguments;
+const img = new Image();
+img.onload = () => {
+  const c = document.createElement('canvas');
+  c.width = 720; c.height = 400;
+  const x = c.getContext('2d');
+  x.drawImage(img, 0, 0);
+  const want = x.getImageData(0, 0, 720, 400).data;
+  const got = quillmoorPage.source.getContext('2d').getImageData(0, 0, 720, 400).data;
+  let diff = 0, first = -1;
+  for (let i = 0; i < want.length; ++i) {
+    if (want[i] !== got[i]) { if (first < 0) first = i >> 2; ++diff; }
+  }
+  done([img.width, img.height, diff, first]);
+};
+img.onerror = () => done([0, 0, -1, -1]);
+img.src = 'data:image/png;base64,' + png;
+"""
+
+
+class VirtualClock(unittest.TestCase):
+    """The page's virtual-clock mode against quillmoor-capture --png."""
+
+    CASES = [
+        # name, key script, frame
+        ("menu at power-on", "", 0),
+        ("menu, bar rising", "", 20),
+        ("menu, bar bright", "", 64),
+        ("menu, bar falling", "", 110),
+        ("menu, bar moved", "tap right, wait 12, tap down", 40),
+        ("still page", "tap right, wait 10, tap enter, wait 30", 60),
+        ("scrolled page, half a row", "tap right, wait 10, tap right, wait 10, tap enter, wait 20, "
+         "press down, wait 37, release down", 120),
+        ("scrolled page, end", "tap right, wait 10, tap right, wait 10, tap enter, wait 20, "
+         "tap end", 500),
+        ("after the program", "wait 30, tap esc", 200),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.context = browser.chromium()
+        cls.driver = cls.context.__enter__()
+        cls.driver.set_script_timeout(20)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.context.__exit__(None, None, None)
+
+    def test_frames_match_the_capture_tool(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, script, frame in self.CASES:
+                with self.subTest(name):
+                    png = os.path.join(tmp, f"{frame}.png")
+                    subprocess.run([CAPTURE, "--keys", script, "--png", f"{frame}:{png}",
+                                    "--max-frames", str(frame + 1)],
+                                   check=False, capture_output=True)
+                    with open(png, "rb") as f:
+                        encoded = base64.b64encode(f.read()).decode()
+                    self.driver.get(page_url(frame=frame, keys=script))
+                    wait_for(lambda: self.driver.execute_script(
+                        "return window.quillmoorPage && quillmoorPage.testShown !== null"),
+                        what="the test frame")
+                    w, h, diff, first = self.driver.execute_async_script(COMPARE, encoded)
+                    self.assertEqual((w, h), (720, 400))
+                    self.assertEqual(diff, 0, f"first differing pixel at "
+                                              f"({first % 720}, {first // 720})")
+                    self.assertEqual(browser_log_errors(self.driver), [])
+
+
+# DevTools key events: what a keyboard sends, with the key's code and its Windows key code.
+KEYS = {
+    "ArrowUp": ("ArrowUp", 38), "ArrowDown": ("ArrowDown", 40), "ArrowLeft": ("ArrowLeft", 37),
+    "ArrowRight": ("ArrowRight", 39), "Home": ("Home", 36), "End": ("End", 35),
+    "PageUp": ("PageUp", 33), "PageDown": ("PageDown", 34), "Enter": ("Enter", 13),
+    "Escape": ("Escape", 27), "Tab": ("Tab", 9), "F11": ("F11", 122),
+    # The keypad with Num Lock off, as the keyboard sends it.
+    "Numpad1": ("End", 35), "Numpad2": ("ArrowDown", 40), "Numpad3": ("PageDown", 34),
+    "Numpad4": ("ArrowLeft", 37), "Numpad6": ("ArrowRight", 39), "Numpad7": ("Home", 36),
+    "Numpad8": ("ArrowUp", 38), "Numpad9": ("PageUp", 33), "NumpadEnter": ("Enter", 13),
+}
+
+
+class RealTime(unittest.TestCase):
+    """The live page: keys through the browser, in real time."""
+
+    def setUp(self):
+        self.context = browser.chromium()
+        self.driver = self.context.__enter__()
+        self.driver.get(page_url())
+        wait_for(lambda: self.row(0).strip().startswith("editorial"), what="the menu")
+
+    def tearDown(self):
+        try:
+            self.assertEqual(browser_log_errors(self.driver), [], "console messages")
+        finally:
+            self.context.__exit__(None, None, None)
+
+    def key(self, code, down, repeat=False):
+        key, vk = KEYS[code]
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": "rawKeyDown" if down else "keyUp", "code": code, "key": key,
+            "windowsVirtualKeyCode": vk, "autoRepeat": repeat})
+
+    def tap(self, code, hold=0.05):
+        self.key(code, True)
+        time.sleep(hold)
+        self.key(code, False)
+
+    def settle(self):
+        """Waits out the menu's hold-off after a move, within which a tap goes unseen."""
+        time.sleep(0.15)
+
+    def cells(self):
+        return self.driver.execute_script("return Array.from(quillmoorPage.cells)")
+
+    def row(self, r, cells=None):
+        cells = cells or self.cells()
+        return bytes(cells[r * 160 + 2 * c] or 0x20 for c in range(80)).decode("cp437")
+
+    def bar(self):
+        """Where the selection bar is: (row, first column), from the cells' attributes."""
+        cells = self.cells()
+        for r in range(3):
+            for c in range(80):
+                if cells[r * 160 + 2 * c + 1] >> 4 == 2:
+                    return (r, c)
+        return None
+
+    def on_menu(self):
+        return self.row(0).strip().startswith("editorial")
+
+    def test_bar_page_scroll_and_the_end(self):
+        self.assertFalse(self.driver.find_element("id", "keypad").is_displayed(),
+                         "the key pad is for touch screens only")
+        start = self.bar()
+        self.assertEqual(start[0], 0)
+        self.tap("ArrowRight")
+        moved = wait_for(lambda: self.bar() != start and self.bar(), what="the bar to move")
+        self.assertEqual(moved[0], 0)
+        self.assertGreater(moved[1], start[1])
+        # Held, Down moves the bar on row by row.
+        self.key("ArrowDown", True)
+        wait_for(lambda: self.bar()[0] == 2, what="the bar on the last row")
+        self.key("ArrowDown", False)
+        self.settle()
+        # Home, then two to the right: the tutorial, the tall page.
+        self.tap("Home")
+        wait_for(lambda: self.bar() == start, what="Home")
+        self.settle()
+        for _ in range(2):
+            before = self.bar()
+            self.tap("ArrowRight")
+            wait_for(lambda: self.bar() != before, what="the bar to move")
+            self.settle()
+        self.tap("Enter")
+        wait_for(lambda: not self.on_menu(), what="the page to open")
+        top = self.cells()
+        self.key("ArrowDown", True)
+        time.sleep(0.7)
+        self.key("ArrowDown", False)
+        wait_for(lambda: self.cells() != top, what="the page to scroll")
+        self.tap("Escape")
+        wait_for(self.on_menu, what="Esc back to the menu")
+        self.tap("Escape")
+        wait_for(lambda: self.row(0).startswith("quillmoor 1997"), what="the sign-off")
+        self.assertEqual(self.row(1).strip(), "")
+        self.assertTrue(self.driver.execute_script(
+            "return !document.getElementById('again').hidden"))
+        self.driver.find_element("id", "again").click()
+        wait_for(self.on_menu, what="the program again")
+
+    def test_every_key_of_the_menu(self):
+        # key, where the bar goes from the first item (row, column of its label's bar)
+        first = self.bar()
+        last = (2, 45)  # ember
+        cases = [
+            ("ArrowRight", (0, 23)), ("Tab", (0, 23)), ("Numpad6", (0, 23)),
+            ("ArrowDown", (1, 12)), ("Numpad2", (1, 12)),
+            ("End", last), ("PageDown", last), ("Numpad1", last), ("Numpad3", last),
+        ]
+        for code, want in cases:
+            with self.subTest(code):
+                self.tap(code)
+                wait_for(lambda: self.bar() == want, what=f"{code} to move the bar to {want}")
+                self.settle()
+                back = {(0, 23): "ArrowLeft", (1, 12): "Numpad8"}.get(want, "Home")
+                self.tap(back)
+                wait_for(lambda: self.bar() == first, what=f"{back} back to the first item")
+                self.settle()
+        for code, back in [("Numpad9", "Numpad7"), ("ArrowUp", "PageUp"), ("Numpad4", "Numpad9")]:
+            with self.subTest(code):
+                self.tap("End")
+                wait_for(lambda: self.bar() == last, what="End")
+                self.settle()
+                self.tap(code)
+                wait_for(lambda: self.bar() != last, what=f"{code} to move the bar")
+                self.settle()
+                self.tap(back)
+                wait_for(lambda: self.bar() == first, what=f"{back} to the first item")
+                self.settle()
+        # The host's key: full screen, never the program's.
+        self.tap("F11")
+        time.sleep(0.2)
+        self.assertEqual(self.bar(), first)
+        # Keypad Enter opens the item; Esc closes it.
+        self.tap("NumpadEnter")
+        wait_for(lambda: not self.on_menu(), what="keypad Enter to open the page")
+        self.tap("Escape")
+        wait_for(self.on_menu, what="Esc back to the menu")
+
+    def test_page_controls(self):
+        size = lambda: self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.width, r.height]")
+        w, h = size()
+        self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
+        self.assertEqual(self.driver.title, "quillmoor 1997")
+        self.assertTrue(self.driver.execute_script(
+            "return document.getElementById('icon').href.startsWith('data:image/png')"))
+        self.driver.find_element("id", "hide-keys").click()
+        wait_for(lambda: size()[1] > h, what="the picture to take the keys line's room")
+        self.assertAlmostEqual(size()[0] / size()[1], 4 / 3, delta=0.01)
+        self.driver.find_element("id", "fullscreen").click()
+        time.sleep(0.2)
+        # Esc on the menu, then Enter on the DOS screen starts the program again.
+        self.tap("Escape")
+        wait_for(lambda: self.row(0).startswith("quillmoor 1997"), what="the sign-off")
+        self.tap("Enter")
+        wait_for(self.on_menu, what="Enter to start again")
+
+    def test_a_tap_shorter_than_a_frame_is_seen(self):
+        start = self.bar()
+        self.tap("ArrowRight", hold=0)
+        moved = wait_for(lambda: self.bar() != start and self.bar(), what="the bar to move")
+        time.sleep(0.3)
+        self.assertEqual(self.bar(), moved, "one tap, one move")
+
+    def test_a_frozen_page_resyncs_instead_of_bursting(self):
+        self.driver.get(page_url(stats=1))
+        wait_for(self.on_menu, what="the menu")
+        time.sleep(0.5)
+        # What a background tab's timers come to, and longer.
+        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        time.sleep(2)
+        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        time.sleep(1.5)
+        edges = self.driver.execute_script("return quillmoorPage.stats.edges")
+        wake = max(i for i in range(1, len(edges)) if edges[i][1] - edges[i - 1][1] > 1000)
+        back = edges[wake][1]
+        # The frame that slept through it and the one after; then the clock's own pace.
+        burst = [f for f, t in edges[wake:] if t - back < 5]
+        self.assertLessEqual(len(burst), 2)
+        second = [f for f, t in edges[wake:] if t - back <= 1000]
+        self.assertLess(abs(len(second) - 71), 6, "frames in the second after the page thawed")
+
+    def test_losing_focus_releases_held_keys(self):
+        start = self.bar()
+        self.key("ArrowRight", True)
+        wait_for(lambda: self.bar() != start, what="the bar to move")
+        self.driver.execute_script("window.dispatchEvent(new Event('blur'))")
+        time.sleep(0.05)
+        after_blur = self.bar()
+        time.sleep(0.5)  # 35 frames: a held key would have moved the bar four times
+        self.assertEqual(self.bar(), after_blur)
+        self.key("ArrowRight", False)
+
+
+class TouchScreen(RealTime):
+    """A phone held upright: the key pad is there and drives the program."""
+
+    def setUp(self):
+        self.context = browser.chromium(800, 1280, touch=True)
+        self.driver = self.context.__enter__()
+        self.driver.get(page_url())
+        wait_for(self.on_menu, what="the menu")
+
+    def pad(self, code):
+        return self.driver.find_element("css selector", f'#keypad button[data-code="{code}"]')
+
+    def touch(self, code, hold=0.05):
+        """A finger on the key pad's button, through DevTools' touch events."""
+        r = self.pad(code).rect
+        point = {"x": r["x"] + r["width"] / 2, "y": r["y"] + r["height"] / 2}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [point]})
+        time.sleep(hold)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchEnd", "touchPoints": []})
+
+    def test_key_pad_moves_the_bar_and_opens_a_page(self):
+        self.assertTrue(self.pad("ArrowRight").is_displayed())
+        start = self.bar()
+        self.touch("ArrowRight")
+        wait_for(lambda: self.bar() == (0, 23), what="the key pad's right to move the bar")
+        self.settle()
+        self.touch("Enter")
+        wait_for(lambda: not self.on_menu(), what="the key pad's Enter to open the page")
+        self.touch("Escape")
+        wait_for(self.on_menu, what="the key pad's Esc back to the menu")
+        self.settle()
+        self.touch("End")
+        wait_for(lambda: self.bar() == (2, 45), what="the key pad's End")
+        self.settle()
+        self.touch("Home")
+        wait_for(lambda: self.bar() == start, what="the key pad's Home")
+
+    # The keyboard tests are RealTime's; here only the pad's.
+    test_bar_page_scroll_and_the_end = None
+    test_every_key_of_the_menu = None
+    test_page_controls = None
+    test_a_tap_shorter_than_a_frame_is_seen = None
+    test_losing_focus_releases_held_keys = None
+    test_a_frozen_page_resyncs_instead_of_bursting = None
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class OneFile(unittest.TestCase):
+    """The page is the only request, from file:// and from a plain web server."""
+
+    def requests(self, driver):
+        import json
+        urls = []
+        for entry in driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        return urls
+
+    def load(self, url):
+        with browser.chromium() as driver:
+            driver.get("about:blank")
+            driver.get_log("performance")  # what the browser's own start-up page fetched
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.get(url)
+            wait_for(lambda: driver.execute_script(
+                "return window.quillmoorPage && quillmoorPage.cells !== null"), what="a frame")
+            time.sleep(0.5)
+            self.assertEqual(browser_log_errors(driver), [])
+            return self.requests(driver)
+
+    def test_file_url_makes_no_other_request(self):
+        urls = self.load(page_url())
+        self.assertEqual([u for u in urls if not u.startswith("data:")], [page_url()])
+
+    def test_web_server_sees_one_request(self):
+        paths = []
+
+        class Recording(QuietHandler):
+            def do_GET(self):
+                paths.append(self.path)
+                super().do_GET()
+
+        handler = functools.partial(Recording, directory=os.path.dirname(PAGE))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            self.load(f"http://127.0.0.1:{server.server_port}/{os.path.basename(PAGE)}")
+        finally:
+            server.shutdown()
+            server.server_close()
+        self.assertEqual(paths, ["/" + os.path.basename(PAGE)])
+
+
+if __name__ == "__main__":
+    if lacking():
+        print(f"web tests cannot run: {lacking()}", file=sys.stderr)
+        sys.exit(1 if REQUIRED else 77)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
