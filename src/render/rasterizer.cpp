@@ -12,7 +12,7 @@ constexpr int CELL_WIDTH = 9;
 // panning shifts in at the right edge (the next row's first cell in display memory).
 constexpr int CELLS_FETCHED = pc::TEXT_COLUMNS + 1;
 constexpr int FETCHED_WIDTH = CELLS_FETCHED * CELL_WIDTH;
-constexpr int LAST_ROW_SCAN = GLYPH_ROWS - 1;  // maximum scan line register of mode 3: 15
+constexpr int LAST_ROW_SCAN = pc::CHARACTER_SCANLINES - 1;  // maximum scan line register: 15
 
 // One cell as the attribute controller sees it for a whole text row.
 struct CellInk {
@@ -58,8 +58,8 @@ bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b) {
          a.line_graphics == b.line_graphics && a.cursor_start == b.cursor_start &&
          a.cursor_end == b.cursor_end && a.cursor_enabled == b.cursor_enabled &&
          a.cursor_address == b.cursor_address &&
-         blink_phase_on(a.frame) == blink_phase_on(b.frame) &&
-         cursor_phase_on(a.frame) == cursor_phase_on(b.frame);
+         pc::blink_phase_on(a.frame) == pc::blink_phase_on(b.frame) &&
+         pc::cursor_phase_on(a.frame) == pc::cursor_phase_on(b.frame);
 }
 
 void Rasterizer::draw(const pc::Snapshot& s,
@@ -75,9 +75,8 @@ void Rasterizer::draw(const pc::Snapshot& s,
   std::array<std::uint32_t, 16> colours;
   for (int c = 0; c < 16; ++c) colours[std::size_t(c)] = colour_of(s.colours[std::size_t(c)]);
 
-  const bool blink_on = blink_phase_on(s.frame);
-  const bool cursor_shown = s.cursor_enabled && s.cursor_start <= s.cursor_end &&
-                            s.cursor_start <= LAST_ROW_SCAN && cursor_phase_on(s.frame);
+  const bool blink_on = pc::blink_phase_on(s.frame);
+  const bool cursor_shown = pc::cursor_shape_shown(s) && pc::cursor_phase_on(s.frame);
   // 9-dot text: panning 8 is no shift, 0-7 shift left by 1-8 dots; 9-15 are not defined for
   // 9-dot cells and are taken as no shift.
   const int shift = s.pan < 8 ? s.pan + 1 : 0;
@@ -98,11 +97,11 @@ void Rasterizer::draw(const pc::Snapshot& s,
         ch = s.cells[std::size_t(index) * 2];
         attr = s.cells[std::size_t(index) * 2 + 1];
       }
-      const bool hidden = s.blink_enabled && (attr & 0x80) && !blink_on;
+      const bool hidden = pc::blinks(s, attr) && !blink_on;
       CellInk& c = ink[std::size_t(col)];
       c.glyph = hidden ? BLANK_GLYPH : font_.data() + std::size_t(ch) * GLYPH_ROWS;
-      c.fg = colours[attr & 0x0F];
-      c.bg = colours[s.blink_enabled ? (attr >> 4) & 0x07 : attr >> 4];
+      c.fg = colours[std::size_t(pc::foreground_of(attr))];
+      c.bg = colours[std::size_t(pc::background_of(s, attr))];
       c.ninth_bit = s.line_graphics && (ch & 0xE0) == 0xC0 ? 1u : 0u;
     }
   };

@@ -18,22 +18,8 @@ inline Font font_of(const std::uint8_t (&glyphs)[256][GLYPH_ROWS]) {
   return Font(&glyphs[0][0], 256 * GLYPH_ROWS);
 }
 
-// The DAC's 6-bit intensity widened to 8 bits so that 0 stays 0 and 63 becomes 255.
-constexpr std::uint8_t widen6(std::uint8_t v) {
-  v &= 0x3F;
-  return std::uint8_t(v << 2 | v >> 4);
-}
 constexpr std::uint32_t colour_of(pc::Rgb6 c) {
-  return rgb(widen6(c.r), widen6(c.g), widen6(c.b));
-}
-
-// The VGA's blink counter counts frames; the cursor follows its bit 3 (8 frames shown, 8 not) and
-// blinking characters its bit 4 (16 shown, 16 not). Both are shown in frame 0.
-constexpr bool cursor_phase_on(std::uint64_t frame) {
-  return (frame & 8) == 0;
-}
-constexpr bool blink_phase_on(std::uint64_t frame) {
-  return (frame & 16) == 0;
+  return rgb(pc::widen6(c.r), pc::widen6(c.g), pc::widen6(c.b));
 }
 
 // Whether two frames draw the same picture: all they hold is alike, and so are the blink and
