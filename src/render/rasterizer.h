@@ -6,6 +6,7 @@
 #include <span>
 
 #include "pc/snapshot.h"
+#include "render/damage.h"
 #include "render/picture.h"
 
 namespace render {
@@ -22,8 +23,7 @@ constexpr std::uint32_t colour_of(pc::Rgb6 c) {
   return rgb(pc::widen6(c.r), pc::widen6(c.g), pc::widen6(c.b));
 }
 
-// Whether two frames draw the same picture: all they hold is alike, and so are the blink and
-// cursor phases of their frame numbers.
+// Whether two frames draw the same picture: nothing of one needs drawing again for the other.
 bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b);
 
 class Rasterizer {
@@ -32,6 +32,12 @@ class Rasterizer {
 
   // Draws the frame into `out`, VGA_WIDTH x VGA_HEIGHT pixels.
   void draw(const pc::Snapshot& frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out) const;
+  // Draws only the damaged cells of the frame into `out`, which holds the picture of the frame
+  // the damage was found against.
+  void draw(const pc::Snapshot& frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out,
+            const Damage& damage) const;
+  // The same into a VGA_WIDTH x VGA_HEIGHT picture.
+  void draw(const pc::Snapshot& frame, Picture& out, const Damage& damage) const;
   Picture draw(const pc::Snapshot& frame) const;
 
  private:
