@@ -27,14 +27,10 @@ WholeFactors whole_factors(int src_w, int src_h, int dst_w, int dst_h) {
 
 namespace {
 
-// For each destination position along one axis: the two source pixels to blend and the weight
-// of the second, 0-256. The source is first enlarged `factor` times by repetition; the
-// destination samples that enlarged line linearly at pixel centres.
-struct Tap {
-  int a, b;
-  int weight;
-};
+using Tap = SharpScaler::Tap;
 
+// The source is first enlarged `factor` times by repetition; the destination samples that
+// enlarged line linearly at pixel centres.
 std::vector<Tap> taps(int src, int factor, int dst) {
   std::vector<Tap> out(std::size_t(std::max(0, dst)));
   const int big = src * factor;
@@ -57,26 +53,100 @@ inline std::uint32_t blend(std::uint32_t p, std::uint32_t q, int w) {
   return out;
 }
 
+template <typename SpanT>
+std::vector<SpanT> reaches(const std::vector<Tap>& taps, int src) {
+  std::vector<SpanT> out(std::size_t(std::max(0, src)));
+  for (int i = 0; i < int(taps.size()); ++i) {
+    for (int s : {taps[std::size_t(i)].a, taps[std::size_t(i)].b}) {
+      SpanT& r = out[std::size_t(s)];
+      if (r.first < 0) r.first = i;
+      r.last = i;
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+SharpScaler::SharpScaler(int src_w, int src_h, int dst_w, int dst_h)
+    : src_w_(std::max(0, src_w)),
+      src_h_(std::max(0, src_h)),
+      dst_w_(std::max(0, dst_w)),
+      dst_h_(std::max(0, dst_h)) {
+  if (src_w_ == 0 || src_h_ == 0 || dst_w_ == 0 || dst_h_ == 0) {
+    dst_w_ = dst_h_ = 0;
+    return;
+  }
+  const WholeFactors k = whole_factors(src_w_, src_h_, dst_w_, dst_h_);
+  xs_ = taps(src_w_, k.x, dst_w_);
+  ys_ = taps(src_h_, k.y, dst_h_);
+  x_reach_ = reaches<Span>(xs_, src_w_);
+  y_reach_ = reaches<Span>(ys_, src_h_);
+}
+
+Rect SharpScaler::reach(const Rect& src_area) const {
+  auto along = [](const std::vector<Span>& spans, int from, int to, int& first, int& last) {
+    first = -1;
+    last = -1;
+    for (int s = std::max(0, from); s < std::min(to, int(spans.size())); ++s) {
+      const Span r = spans[std::size_t(s)];
+      if (r.first < 0) continue;
+      if (first < 0 || r.first < first) first = r.first;
+      last = std::max(last, r.last);
+    }
+  };
+  int x0, x1, y0, y1;
+  along(x_reach_, src_area.x, src_area.x + src_area.w, x0, x1);
+  along(y_reach_, src_area.y, src_area.y + src_area.h, y0, y1);
+  if (x0 < 0 || y0 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+void SharpScaler::scale(const Picture& src, const Rect& dst_area, std::uint32_t* dst,
+                        std::size_t pitch) const {
+  const int x0 = std::max(0, dst_area.x), x1 = std::min(dst_w_, dst_area.x + dst_area.w);
+  const int y0 = std::max(0, dst_area.y), y1 = std::min(dst_h_, dst_area.y + dst_area.h);
+  if (x1 <= x0 || y1 <= y0 || src.width != src_w_ || src.height != src_h_) return;
+  const std::size_t w = std::size_t(x1 - x0);
+  // Source rows scaled across, the two a destination row blends; reused while they last.
+  std::vector<std::uint32_t> upper(w), lower(w);
+  int upper_row = -1, lower_row = -1;
+  auto across = [&](int sy, std::vector<std::uint32_t>& out) {
+    const std::uint32_t* row = src.pixels.data() + std::size_t(sy) * std::size_t(src_w_);
+    for (int x = x0; x < x1; ++x) {
+      const Tap t = xs_[std::size_t(x)];
+      out[std::size_t(x - x0)] = blend(row[t.a], row[t.b], t.weight);
+    }
+  };
+  for (int y = y0; y < y1; ++y) {
+    const Tap t = ys_[std::size_t(y)];
+    if (upper_row != t.a) {
+      if (lower_row == t.a) {
+        std::swap(upper, lower);
+        std::swap(upper_row, lower_row);
+      } else {
+        across(t.a, upper);
+        upper_row = t.a;
+      }
+    }
+    std::uint32_t* out = dst + std::size_t(y) * pitch + std::size_t(x0);
+    if (t.weight == 0 || t.b == t.a) {
+      std::copy(upper.begin(), upper.end(), out);
+      continue;
+    }
+    if (lower_row != t.b) {
+      across(t.b, lower);
+      lower_row = t.b;
+    }
+    for (std::size_t x = 0; x < w; ++x) out[x] = blend(upper[x], lower[x], t.weight);
+  }
+}
 
 Picture sharp_scale(const Picture& src, int dst_w, int dst_h) {
   Picture out(dst_w, dst_h);
-  if (src.width <= 0 || src.height <= 0 || dst_w <= 0 || dst_h <= 0) return out;
-  const WholeFactors k = whole_factors(src.width, src.height, dst_w, dst_h);
-  const std::vector<Tap> xs = taps(src.width, k.x, dst_w), ys = taps(src.height, k.y, dst_h);
-  std::vector<std::uint32_t> top(static_cast<std::size_t>(dst_w)), bottom(top.size());
-  for (int y = 0; y < dst_h; ++y) {
-    const Tap ty = ys[std::size_t(y)];
-    for (int x = 0; x < dst_w; ++x) {
-      const Tap tx = xs[std::size_t(x)];
-      top[std::size_t(x)] = blend(src.at(tx.a, ty.a), src.at(tx.b, ty.a), tx.weight);
-      bottom[std::size_t(x)] = blend(src.at(tx.a, ty.b), src.at(tx.b, ty.b), tx.weight);
-    }
-    std::uint32_t* row = out.pixels.data() + std::size_t(y) * std::size_t(dst_w);
-    for (int x = 0; x < dst_w; ++x) {
-      row[x] = blend(top[std::size_t(x)], bottom[std::size_t(x)], ty.weight);
-    }
-  }
+  const SharpScaler scaler(src.width, src.height, dst_w, dst_h);
+  scaler.scale(src, {0, 0, scaler.width(), scaler.height()}, out.pixels.data(),
+               std::size_t(std::max(0, dst_w)));
   return out;
 }
 
