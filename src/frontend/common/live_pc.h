@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/key_pacer.h"
 #include "pc/frames.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -32,8 +33,9 @@ class LivePc {
   LivePc(const LivePc&) = delete;
   LivePc& operator=(const LivePc&) = delete;
 
-  // Any thread. A key going down or up, as the keyboard sends it.
-  void key(pc::Set1Key key, bool down) { machine_.deliver_key(key, down); }
+  // Any thread. A key going down or up, as the keyboard sends it; a change that would last less
+  // than a frame is held back until the program has seen the level before it (see KeyPacer).
+  void key(pc::Set1Key key, bool down) { pacer_.key(key, down); }
 
   // Copies the newest frame into `out` if it is newer than the last one taken.
   bool take_frame(pc::Snapshot& out) { return frames_.take_newer(out, seen_); }
@@ -48,27 +50,32 @@ class LivePc {
   bool end_as_user(std::chrono::milliseconds timeout);
 
  private:
-  // Stamps each frame on its way into the mailbox.
-  class EdgeStamps : public pc::FrameSink {
+  // Each frame on its way into the mailbox: its edge told to the key pacer, and stamped when
+  // asked for.
+  class Edges : public pc::FrameSink {
    public:
-    EdgeStamps(pc::FrameMailbox& mailbox, std::vector<FrameEdge>& edges)
-        : mailbox_(mailbox), edges_(edges) {}
+    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps)
+        : mailbox_(mailbox), stamps_(stamps) {}
+    void pace(KeyPacer* pacer) { pacer_ = pacer; }
     std::uint64_t next_wanted(std::uint64_t frame) const override {
       return mailbox_.next_wanted(frame);
     }
-    void frame(const pc::Snapshot& picture) override {
-      edges_.push_back({picture.frame, std::chrono::steady_clock::now()});
-      mailbox_.frame(picture);
+    void frame(const pc::Snapshot& snapshot) override {
+      if (stamps_) stamps_->push_back({snapshot.frame, std::chrono::steady_clock::now()});
+      if (pacer_) pacer_->frame_edge(snapshot.frame);
+      mailbox_.frame(snapshot);
     }
 
    private:
     pc::FrameMailbox& mailbox_;
-    std::vector<FrameEdge>& edges_;
+    std::vector<FrameEdge>* stamps_;
+    KeyPacer* pacer_ = nullptr;
   };
 
   pc::FrameMailbox frames_;
-  std::optional<EdgeStamps> stamps_;
+  Edges edges_;
   pc::Machine machine_;
+  KeyPacer pacer_;
   std::uint64_t seen_ = 0;
   std::atomic<bool> ended_{false};
   std::atomic<int> status_{0};
