@@ -13,6 +13,7 @@
 #include "common/keymap.h"
 #include "common/live_pc.h"
 #include "render/console_font.h"
+#include "render/damage.h"
 #include "render/rasterizer.h"
 
 namespace window {
@@ -20,7 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Set by SIGINT and SIGTERM, on whichever thread takes them; lock-free, so a handler may store.
+// Set by SIGINT, SIGTERM, SIGHUP and SIGQUIT, on whichever thread takes them; lock-free, so a
+// handler may store.
 std::atomic<bool> end_signal{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -28,8 +30,9 @@ extern "C" void on_end_signal(int) {
   end_signal.store(true);
 }
 
-// The program is asked to end when the user closes the window or the process gets SIGINT or
-// SIGTERM; it has this long to leave through its own shutdown.
+// The program is asked to end when the user closes the window or the process gets one of the
+// ending signals; it has this long to leave through its own shutdown.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr auto END_TIMEOUT = std::chrono::seconds(2);
 // Longest sleep between looks at the window's events while no frame comes.
 constexpr auto EVENT_POLL = std::chrono::milliseconds(4);
@@ -68,7 +71,7 @@ std::int64_t ns(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
 }
 
-void write_frame_log(const Options& options, const Screen& screen,
+void write_frame_log(const Options& options, const PictureWindow& screen,
                      const std::vector<frontend::FrameEdge>& edges,
                      const std::vector<FrameRecord>& frames) {
   const std::string& path = options.frame_log;
@@ -86,8 +89,11 @@ void write_frame_log(const Options& options, const Screen& screen,
           std::chrono::duration_cast<std::chrono::nanoseconds>(wall.time_since_epoch()).count()),
       static_cast<long long>(ns(steady)));
   std::fprintf(out, "started %lld\n", static_cast<long long>(ns(options.started)));
-  std::fprintf(out, "renderer %s vsync %d\n", screen.renderer_name().c_str(),
+  std::fprintf(out, "renderer %s vsync %d\n", screen.drawing_path().c_str(),
                screen.synchronised_to_refresh() ? 1 : 0);
+  for (const StartStep& step : options.start_steps) {
+    std::fprintf(out, "step %s %lld\n", step.name, static_cast<long long>(ns(step.done)));
+  }
   for (const frontend::FrameEdge& e : edges) {
     std::fprintf(out, "edge %llu %lld\n", static_cast<unsigned long long>(e.frame),
                  static_cast<long long>(ns(e.published)));
@@ -105,11 +111,11 @@ bool is_enter(SDL_Scancode code) {
 }
 
 // Shows the program's frames and gives it the keys until it has ended; returns the exit status.
-int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) {
+int show(frontend::LivePc& live, PictureWindow& screen, Options& options,
+         std::vector<FrameRecord>* log) {
   const render::Rasterizer rasterizer(render::console_font());
+  options.note("font");
   render::Picture picture(render::VGA_WIDTH, render::VGA_HEIGHT);
-  const std::span<std::uint32_t, render::VGA_WIDTH * render::VGA_HEIGHT> pixels(
-      picture.pixels.data(), picture.pixels.size());
   pc::Snapshot snapshot;
   std::optional<pc::Snapshot> shown;  // the frame on the screen
   HeldKeys held(live);
@@ -141,6 +147,7 @@ int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) 
               break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+              screen.invalidate();
               redraw = true;
               break;
             default:
@@ -162,28 +169,35 @@ int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) 
         case SDL_KEYUP:
           held.up(e.key.keysym.scancode);
           break;
+        case SDL_SYSWMEVENT:
+          close = close || screen.gone(e);  // another client destroyed the window
+          break;
         default:
           break;
       }
     }
-    if (close || end_signal) return end_as_user();
+    if (close || end_signal || screen.gone()) return end_as_user();
     if (live.ended()) return live.exit_status().value_or(1);
 
     if (live.take_frame(snapshot)) {
       FrameRecord record{snapshot.frame, ns(Clock::now()), 0, 0};
-      // A frame that draws what the screen already shows is not drawn again.
-      if (!shown || !render::same_picture(snapshot, *shown)) {
-        rasterizer.draw(snapshot, pixels);
-        screen.upload(picture);
+      // Only what changed since the frame on the screen is drawn and sent; a frame that changes
+      // nothing costs nothing.
+      const render::Damage damage =
+          shown ? render::damage_between(*shown, snapshot) : render::Damage::everything();
+      if (!damage.empty() || redraw) {
+        rasterizer.draw(snapshot, picture, damage);
+        if (!shown) options.note("first raster");
+        const std::vector<render::Rect> changed = damage.areas(snapshot);
         record.drawn_ns = ns(Clock::now());
-        screen.present();
+        screen.show(picture, changed);
         record.shown_ns = ns(Clock::now());
         shown = snapshot;
         redraw = false;
       }
       if (log) log->push_back(record);
-    } else if (redraw) {
-      screen.present();
+    } else if (redraw && shown) {
+      screen.show_all(picture);
       redraw = false;
     } else {
       live.wait_frame(EVENT_POLL);
@@ -193,12 +207,11 @@ int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) 
 
 }  // namespace
 
-int run_live(Screen& screen, const Options& options) {
+int run_live(PictureWindow& screen, Options& options) {
   struct sigaction action {};
   action.sa_handler = on_end_signal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : ENDING_SIGNALS) sigaction(signal, &action, nullptr);
 
   const bool logging = !options.frame_log.empty();
   std::vector<frontend::FrameEdge> edges;
@@ -209,15 +222,14 @@ int run_live(Screen& screen, const Options& options) {
   }
   int status = 1;
   {
-    // The CPU thread starts with the two signals blocked, so that this thread takes them.
+    // The CPU thread starts with the ending signals blocked, so that this thread takes them.
     sigset_t ending, previous;
     sigemptyset(&ending);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGTERM);
+    for (int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
     pthread_sigmask(SIG_BLOCK, &ending, &previous);
     frontend::LivePc live(stdout, logging ? &edges : nullptr);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    status = show(live, screen, logging ? &log : nullptr);
+    status = show(live, screen, options, logging ? &log : nullptr);
   }
   if (logging) write_frame_log(options, screen, edges, log);
   return status;

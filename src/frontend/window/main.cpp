@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "window/live_window.h"
-#include "window/screen.h"
+#include "window/picture_window.h"
 
 #include "terminal/app.h"
 
@@ -53,10 +53,12 @@ int main(int argc, char** argv) {
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {
     std::optional<window::SdlVideo> video;
-    std::optional<window::Screen> screen;
+    std::optional<window::PictureWindow> screen;
     try {
       video.emplace();
+      options.note("SDL_Init");
       screen.emplace(*video);
+      options.note("window");
     } catch (const std::runtime_error& e) {
       why = e.what();
     }

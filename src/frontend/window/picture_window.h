@@ -1,10 +1,12 @@
-// The window and what it shows: an SDL window with a renderer, the 720x400 frame as a texture,
-// drawn in its 4:3 shape, letterboxed in black and sharply scaled.
+// The window and what it shows: the 720x400 frame in its 4:3 shape, letterboxed in black and
+// sharply scaled, sent to the display only where it changed. Drawn by the CPU into the window's
+// own surface, or by the GPU where the machine has one.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "render/picture.h"
@@ -22,46 +24,51 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-class Screen {
+class PictureWindow {
  public:
   // Opens the window at 720x540, or the largest multiple of it that fits the display. Throws
-  // std::runtime_error when no window or renderer can be made.
-  explicit Screen(const SdlVideo& video);
+  // std::runtime_error when no window can be made or drawn into.
+  explicit PictureWindow(const SdlVideo& video);
+  ~PictureWindow();
+  PictureWindow(const PictureWindow&) = delete;
+  PictureWindow& operator=(const PictureWindow&) = delete;
 
-  // Takes the next frame's pixels (720x400).
-  void upload(const render::Picture& frame);
-  // Draws the last frame uploaded and presents it; waits for the display's refresh where the
-  // renderer synchronises with it.
-  void present();
-  bool synchronised_to_refresh() const { return vsync_; }
-  const std::string& renderer_name() const { return renderer_name_; }
+  // Shows `frame` (720x400), of which only `changed` (frame pixels) differs from the frame shown
+  // last; after a resize or an expose the whole window is drawn anyway.
+  void show(const render::Picture& frame, std::span<const render::Rect> changed);
+  // Draws the whole window again from `frame` (after an expose, a resize).
+  void show_all(const render::Picture& frame);
+  // The window's size changed, or parts of it must be drawn again: the next show draws all.
+  void invalidate() { stale_ = true; }
+
+  // How the window draws: "window surface" or the name of SDL's renderer.
+  const std::string& drawing_path() const { return path_name_; }
+  bool synchronised_to_refresh() const;
+
+  // Whether another X client destroyed the window (seen in `e`, or in a refused request since).
+  bool gone(const SDL_Event& e) const;
+  bool gone() const;
 
   void toggle_fullscreen();
-  Uint32 window_id() const { return SDL_GetWindowID(window_.get()); }
-  // Where the picture lies in the window's drawable area (pixels, HiDPI aware).
+  // Where the picture lies in the window (pixels, HiDPI aware).
   render::Rect picture_area() const;
+
+  // The way pixels get to the display; one of two, chosen once.
+  class Path;
 
  private:
   struct WindowFree {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
   };
-  struct RendererFree {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-  };
-  struct TextureFree {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-  };
-  using Texture = std::unique_ptr<SDL_Texture, TextureFree>;
-
-  Texture make_texture(int w, int h, int access, SDL_ScaleMode mode);
 
   std::unique_ptr<SDL_Window, WindowFree> window_;
-  std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
-  Texture frame_;     // 720x400, as the rasterizer draws it
-  Texture enlarged_;  // the frame enlarged by whole factors, nearest neighbour
-  render::WholeFactors enlarged_factors_{0, 0};
-  bool vsync_ = false;
-  std::string renderer_name_;
+  std::unique_ptr<Path> path_;
+  std::string path_name_;
+  bool stale_ = true;
+  // Full screen done by moving the window over the whole display, where no window manager
+  // would do it: the window's place and size before.
+  bool bare_fullscreen_ = false;
+  SDL_Rect windowed_{};
 };
 
 }  // namespace window
