@@ -96,21 +96,37 @@ Damage damage_between(const pc::Snapshot& shown, const pc::Snapshot& next) {
                                                 shown.cursor_start != next.cursor_start ||
                                                 shown.cursor_end != next.cursor_end));
 
+  // The cursor's cells to draw again, as row * 80 + column (-1: none).
+  const int cursor_from = cursor_changed && cursor_was ? shown.cursor_address : -1;
+  const int cursor_to = cursor_changed && cursor_is ? next.cursor_address : -1;
+  // The cell panning brings in at the right edge shows only while the picture is shifted.
+  const int columns = pan_shift(next) != 0 ? DAMAGE_COLUMNS : pc::TEXT_COLUMNS;
+  const int cells = pc::SNAPSHOT_ROWS * pc::TEXT_COLUMNS;
+
   Damage d;
   for (int row = 0; row < DAMAGE_ROWS; ++row) {
-    for (int column = 0; column < DAMAGE_COLUMNS; ++column) {
-      if (cell_area(next, row, column).w == 0) continue;  // out of sight
-      const CellCode was = code_at(shown, row, column), is = code_at(next, row, column);
-      bool changed = was != is || colour_changed[std::size_t(pc::foreground_of(is.attr))] ||
-                     colour_changed[std::size_t(pc::background_of(next, is.attr))] ||
-                     (blink_edge && pc::blinks(next, is.attr));
-      // The cursor is drawn only in a row's own 80 cells, never in the one panning brings in.
-      if (cursor_changed && column < pc::TEXT_COLUMNS) {
-        const int at = row * pc::TEXT_COLUMNS + column;
-        changed = changed || (cursor_was && at == shown.cursor_address) ||
-                  (cursor_is && at == next.cursor_address);
+    if (cell_area(next, row, 0).h == 0) continue;  // out of sight
+    const int first = row * pc::TEXT_COLUMNS;
+    const bool cursor_here = (cursor_from >= first && cursor_from < first + columns) ||
+                             (cursor_to >= first && cursor_to < first + columns);
+    // A row whose cells are alike, where no colour, blink phase or cursor changed, is done.
+    if (colour_changed.none() && !blink_edge && !cursor_here) {
+      const int end = std::min(first + columns, cells);
+      if (end <= first || std::equal(shown.cells.begin() + first * 2, shown.cells.begin() + end * 2,
+                                     next.cells.begin() + first * 2)) {
+        continue;
       }
-      if (changed) d.mark(row, column);
+    }
+    for (int column = 0; column < columns; ++column) {
+      const CellCode was = code_at(shown, row, column), is = code_at(next, row, column);
+      const int at = first + column;
+      // The cursor is drawn only in a row's own 80 cells, never in the one panning brings in.
+      const bool cursor_cell = column < pc::TEXT_COLUMNS && (at == cursor_from || at == cursor_to);
+      if (was != is || cursor_cell || colour_changed[std::size_t(pc::foreground_of(is.attr))] ||
+          colour_changed[std::size_t(pc::background_of(next, is.attr))] ||
+          (blink_edge && pc::blinks(next, is.attr))) {
+        d.mark(row, column);
+      }
     }
   }
   return d;

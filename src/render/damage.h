@@ -28,7 +28,7 @@ class Damage {
   bool empty() const { return !whole_ && cells_.none(); }
   // Whether the cell at row, column (column 80: the cell panning brings in) is drawn anew.
   bool cell(int row, int column) const {
-    return whole_ || cells_.test(std::size_t(row * DAMAGE_COLUMNS + column));
+    return whole_ || cells_[std::size_t(row * DAMAGE_COLUMNS + column)];
   }
   void mark(int row, int column) { cells_.set(std::size_t(row * DAMAGE_COLUMNS + column)); }
 

@@ -95,6 +95,9 @@ void Rasterizer::draw(const pc::Snapshot& s, std::span<std::uint32_t, VGA_WIDTH 
     for (int col = 0; col < CELLS_FETCHED; ++col) {
       redrawn[std::size_t(col)] = damage.cell(row, col);
       row_redrawn = row_redrawn || redrawn[std::size_t(col)];
+    }
+    for (int col = 0; col < CELLS_FETCHED && row_redrawn; ++col) {
+      if (!redrawn[std::size_t(col)]) continue;
       const int index = row * pc::TEXT_COLUMNS + col;
       std::uint8_t ch = 0x20, attr = 0x07;  // past the snapshot: the blank a mode set leaves
       if (index < pc::SNAPSHOT_ROWS * pc::TEXT_COLUMNS) {

@@ -43,14 +43,14 @@ std::vector<Tap> taps(int src, int factor, int dst) {
   return out;
 }
 
+// Red and blue blended in one word and green in another: each channel's sum stays below 2^16
+// (255 * 256 + 128), so the lanes never carry into each other and every channel rounds exactly
+// as (a * (256 - w) + b * w + 128) >> 8.
 inline std::uint32_t blend(std::uint32_t p, std::uint32_t q, int w) {
-  if (w == 0 || p == q) return p;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int a = int(p >> shift & 0xFF), b = int(q >> shift & 0xFF);
-    out |= std::uint32_t((a * (256 - w) + b * w + 128) >> 8) << shift;
-  }
-  return out;
+  const std::uint32_t wq = std::uint32_t(w), wp = 256 - wq;
+  const std::uint32_t rb = ((p & 0xFF00FFu) * wp + (q & 0xFF00FFu) * wq + 0x800080u) >> 8;
+  const std::uint32_t g = ((p & 0xFF00u) * wp + (q & 0xFF00u) * wq + 0x8000u) >> 8;
+  return (rb & 0xFF00FFu) | (g & 0xFF00u);
 }
 
 template <typename SpanT>
@@ -111,8 +111,14 @@ void SharpScaler::scale(const Picture& src, const Rect& dst_area, std::uint32_t*
   // Source rows scaled across, the two a destination row blends; reused while they last.
   std::vector<std::uint32_t> upper(w), lower(w);
   int upper_row = -1, lower_row = -1;
+  // Same width, no blending across: each row is the source row as it is.
+  const bool same_width = src_w_ == dst_w_;
   auto across = [&](int sy, std::vector<std::uint32_t>& out) {
     const std::uint32_t* row = src.pixels.data() + std::size_t(sy) * std::size_t(src_w_);
+    if (same_width) {
+      std::copy(row + x0, row + x1, out.begin());
+      return;
+    }
     for (int x = x0; x < x1; ++x) {
       const Tap t = xs_[std::size_t(x)];
       out[std::size_t(x - x0)] = blend(row[t.a], row[t.b], t.weight);

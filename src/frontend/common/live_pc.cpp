@@ -7,8 +7,9 @@
 
 namespace frontend {
 
-LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges)
-    : edges_(frames_, edges),
+LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges,
+               std::function<void()> published)
+    : edges_(frames_, edges, std::move(published)),
       machine_(pc::Clock::real_time),
       pacer_([this](pc::Set1Key key, bool down) { machine_.deliver_key(key, down); },
              std::chrono::duration_cast<std::chrono::steady_clock::duration>(

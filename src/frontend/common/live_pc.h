@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -26,8 +27,10 @@ class LivePc {
  public:
   // Powers the PC on and starts the program. Its standard output goes to `program_stdout`.
   // With `edges`, the CPU thread notes there when each frame is published; read it only once
-  // the LivePc is gone.
-  explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr);
+  // the LivePc is gone. With `published`, the CPU thread calls it after each frame is published
+  // (to wake a front end that waits for its display's events and the frames at once).
+  explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr,
+                  std::function<void()> published = {});
   // Stops the program if it still runs (at its next wait) and joins the CPU thread.
   ~LivePc();
   LivePc(const LivePc&) = delete;
@@ -54,8 +57,9 @@ class LivePc {
   // asked for.
   class Edges : public pc::FrameSink {
    public:
-    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps)
-        : mailbox_(mailbox), stamps_(stamps) {}
+    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps,
+          std::function<void()> published)
+        : mailbox_(mailbox), stamps_(stamps), published_(std::move(published)) {}
     void pace(KeyPacer* pacer) { pacer_ = pacer; }
     std::uint64_t next_wanted(std::uint64_t frame) const override {
       return mailbox_.next_wanted(frame);
@@ -64,11 +68,13 @@ class LivePc {
       if (stamps_) stamps_->push_back({snapshot.frame, std::chrono::steady_clock::now()});
       if (pacer_) pacer_->frame_edge(snapshot.frame);
       mailbox_.frame(snapshot);
+      if (published_) published_();
     }
 
    private:
     pc::FrameMailbox& mailbox_;
     std::vector<FrameEdge>* stamps_;
+    std::function<void()> published_;
     KeyPacer* pacer_ = nullptr;
   };
 

@@ -8,7 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "common/keymap.h"
 #include "common/live_pc.h"
@@ -34,8 +37,36 @@ extern "C" void on_end_signal(int) {
 // ending signals; it has this long to leave through its own shutdown.
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr auto END_TIMEOUT = std::chrono::seconds(2);
-// Longest sleep between looks at the window's events while no frame comes.
+// Longest sleep between looks at the window's events while no frame comes, where the display's
+// events cannot be waited for.
 constexpr auto EVENT_POLL = std::chrono::milliseconds(4);
+// Where they can: the wait ends on an event or a frame; this only bounds it.
+constexpr int EVENT_WAIT_MS = 100;
+
+// Becomes readable when the CPU thread has published a frame: the window waits for its display's
+// events and the frames in one poll, and sleeps until one of them comes.
+class FrameSignal {
+ public:
+  FrameSignal() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~FrameSignal() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FrameSignal(const FrameSignal&) = delete;
+  FrameSignal& operator=(const FrameSignal&) = delete;
+
+  int fd() const { return fd_; }
+  void raise() const {
+    const std::uint64_t one = 1;
+    if (fd_ >= 0) (void)!write(fd_, &one, sizeof one);
+  }
+  void clear() const {
+    std::uint64_t count;
+    if (fd_ >= 0) (void)!read(fd_, &count, sizeof count);
+  }
+
+ private:
+  int fd_;
+};
 
 // The keys this front end has sent down to the PC and not yet up, by host scancode.
 class HeldKeys {
@@ -111,7 +142,7 @@ bool is_enter(SDL_Scancode code) {
 }
 
 // Shows the program's frames and gives it the keys until it has ended; returns the exit status.
-int show(frontend::LivePc& live, PictureWindow& screen, Options& options,
+int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& screen, Options& options,
          std::vector<FrameRecord>* log) {
   const render::Rasterizer rasterizer(render::console_font());
   options.note("font");
@@ -199,6 +230,9 @@ int show(frontend::LivePc& live, PictureWindow& screen, Options& options,
     } else if (redraw && shown) {
       screen.show_all(picture);
       redraw = false;
+    } else if (screen.event_fd() >= 0 && frames.fd() >= 0) {
+      pollfd fds[2] = {{screen.event_fd(), POLLIN, 0}, {frames.fd(), POLLIN, 0}};
+      if (poll(fds, 2, EVENT_WAIT_MS) > 0 && (fds[1].revents & POLLIN)) frames.clear();
     } else {
       live.wait_frame(EVENT_POLL);
     }
@@ -227,9 +261,10 @@ int run_live(PictureWindow& screen, Options& options) {
     sigemptyset(&ending);
     for (int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
     pthread_sigmask(SIG_BLOCK, &ending, &previous);
-    frontend::LivePc live(stdout, logging ? &edges : nullptr);
+    const FrameSignal frames;
+    frontend::LivePc live(stdout, logging ? &edges : nullptr, [&frames] { frames.raise(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    status = show(live, screen, options, logging ? &log : nullptr);
+    status = show(live, frames, screen, options, logging ? &log : nullptr);
   }
   if (logging) write_frame_log(options, screen, edges, log);
   return status;

@@ -384,11 +384,23 @@ bool PictureWindow::gone(const SDL_Event& e) const {
   return gone();
 }
 
+int PictureWindow::event_fd() const {
+  Display* d = x_display_of(window_.get());
+  return d ? ConnectionNumber(d) : -1;
+}
+
 bool PictureWindow::gone() const {
   return watched_window_gone.load();
 }
 
-PictureWindow::~PictureWindow() = default;
+PictureWindow::~PictureWindow() {
+  Display* d = x_display_of(window_.get());
+  path_.reset();
+  window_.reset();
+  // A window another client destroyed cannot be destroyed again: the server's refusal is taken
+  // here, while the handler that expects it is in place.
+  if (d) XSync(d, False);
+}
 
 bool PictureWindow::synchronised_to_refresh() const {
   return path_->vsync();

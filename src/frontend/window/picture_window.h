@@ -45,6 +45,10 @@ class PictureWindow {
   const std::string& drawing_path() const { return path_name_; }
   bool synchronised_to_refresh() const;
 
+  // The descriptor that becomes readable when the display has events for the window, or -1
+  // where the display does not show one.
+  int event_fd() const;
+
   // Whether another X client destroyed the window (seen in `e`, or in a refused request since).
   bool gone(const SDL_Event& e) const;
   bool gone() const;
