@@ -81,7 +81,7 @@ def period_stats(edges, start_ns, end_ns):
 
 
 def read_log(path):
-    log = {"edges": [], "frames": [], "renderer": ""}
+    log = {"edges": [], "frames": [], "renderer": "", "steps": []}
     with open(path) as f:
         for line in f:
             w = line.split()
@@ -91,6 +91,8 @@ def read_log(path):
                 log["started"] = int(w[1])
             elif w[0] == "renderer":
                 log["renderer"] = " ".join(w[1:])
+            elif w[0] == "step":
+                log["steps"].append((" ".join(w[1:-1]), int(w[-1])))
             elif w[0] == "edge":
                 log["edges"].append((int(w[1]), int(w[2])))
             elif w[0] == "frame":
@@ -179,10 +181,13 @@ def one_size(quillmoor, width, seconds, starts):
         run.tap("Escape")
         log = run.finish()
         first = []
+        steps = []
         for _ in range(starts):
             extra = Run(quillmoor, env)
             time.sleep(0.5)
-            first.append(extra.finish()["first_ms"])
+            extra_log = extra.finish()
+            first.append(extra_log["first_ms"])
+            steps.append(extra_log)
     finally:
         server.terminate()
         server.wait()
@@ -203,6 +208,19 @@ def one_size(quillmoor, width, seconds, starts):
         print(f"start to first frame shown: median {statistics.median(valid):.1f} ms over "
               f"{len(valid)} starts (min {min(valid):.1f}, max {max(valid):.1f}); first run "
               f"{log.get('first_from_main_ms', float('nan')):.1f} ms from main")
+    # The steps from main to the first frame, median over the starts: each as the time it took.
+    named = {}
+    for run in [log] + steps:
+        t = run.get("started")
+        for name, done in run["steps"]:
+            named.setdefault(name, []).append((done - t) / 1e6)
+            t = done
+        shown = [fr for fr in run["frames"] if fr[3]]
+        if shown and t is not None:
+            named.setdefault("first frame shown", []).append((shown[0][3] - t) / 1e6)
+    if named:
+        print("  steps from main (median ms each): " +
+              ", ".join(f"{k} {statistics.median(v):.1f}" for k, v in named.items()))
 
 
 def main():

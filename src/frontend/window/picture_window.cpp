@@ -320,7 +320,16 @@ SdlVideo::SdlVideo() {
                                       : has_wayland          ? "wayland"
                                                              : "x11");
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // SDL connects to the session bus at start; without one named, libdbus would fork a helper to
+  // find or launch one, a daemon no viewer should leave behind. The window needs no bus.
+  if (!named("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  // Keys reach the PC by position and the window takes no text, so X's input method needs no
+  // compose table: parsing the locale's takes longer than the rest of opening the display.
+  const bool own_compose = !named("XCOMPOSEFILE");
+  if (own_compose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const int init = SDL_Init(SDL_INIT_VIDEO);
+  if (own_compose) unsetenv("XCOMPOSEFILE");
+  if (init != 0) {
     std::string which;
     if (has_wayland) which = std::string(" ") + std::getenv("WAYLAND_DISPLAY");
     if (has_x11) which += std::string(which.empty() ? " " : " or ") + std::getenv("DISPLAY");

@@ -228,12 +228,9 @@ std::string compare(const Picture& shot, const Rect& area, const Expected& e) {
   return "";
 }
 
-// In an AddressSanitizer build the leak check of quillmoor itself is left off: the graphics
-// drivers that SDL loads and unloads again leave allocations whose code is gone by the time the
-// check runs, so they cannot be told apart from ours. (Our own code's leaks are caught by the
-// tests that run it in-process.)
-const bool quiet_driver_leaks = [] {
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+// In an AddressSanitizer build quillmoor's leaks are checked, but for libdbus's (see the file).
+const bool known_leaks_suppressed = [] {
+  setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS, 0);
   return true;
 }();
 
@@ -460,12 +457,14 @@ TEST_F(Window, FocusLossReleasesAHeldKey) {
 }
 
 TEST_F(Window, ResizeKeepsTheFourThirdsShapeLetterboxed) {
-  // Under Xvfb the window picks SDL's software renderer over OpenGL drawn by the CPU; the
-  // OpenGL path is taken once more by name.
+  // Under Xvfb the window draws into its surface on the CPU; the renderer path is taken once
+  // more by name. OpenGL's driver is unloaded before the leak check runs, and what it leaves
+  // has no module name left to suppress it by: that run goes without the check.
   for (const char* renderer : {"", "opengl"}) {
     SCOPED_TRACE(renderer);
     resize_and_look(*renderer
-                        ? std::vector<std::string>{std::string("SDL_RENDER_DRIVER=") + renderer}
+                        ? std::vector<std::string>{std::string("SDL_RENDER_DRIVER=") + renderer,
+                                                   "ASAN_OPTIONS=detect_leaks=0"}
                         : std::vector<std::string>{});
   }
 }
