@@ -60,6 +60,7 @@ std::vector<Rect> Damage::areas(const pc::Snapshot& s) const {
   if (whole_) return {{0, 0, VGA_WIDTH, VGA_HEIGHT}};
   std::vector<Rect> out;
   for (int row = 0; row < DAMAGE_ROWS; ++row) {
+    if (!this->row(row)) continue;
     for (int column = 0; column < DAMAGE_COLUMNS;) {
       if (!cell(row, column)) {
         ++column;
@@ -103,6 +104,15 @@ Damage damage_between(const pc::Snapshot& shown, const pc::Snapshot& next) {
   const int columns = pan_shift(next) != 0 ? DAMAGE_COLUMNS : pc::TEXT_COLUMNS;
   const int cells = pc::SNAPSHOT_ROWS * pc::TEXT_COLUMNS;
 
+  // Whether a cell with this attribute looks different through the colours or the blink phase.
+  std::array<bool, 256> restyled{};
+  for (int attr = 0; attr < 256; ++attr) {
+    const auto a = std::uint8_t(attr);
+    restyled[std::size_t(attr)] = colour_changed[std::size_t(pc::foreground_of(a))] ||
+                                  colour_changed[std::size_t(pc::background_of(next, a))] ||
+                                  (blink_edge && pc::blinks(next, a));
+  }
+
   Damage d;
   for (int row = 0; row < DAMAGE_ROWS; ++row) {
     if (cell_area(next, row, 0).h == 0) continue;  // out of sight
@@ -122,9 +132,7 @@ Damage damage_between(const pc::Snapshot& shown, const pc::Snapshot& next) {
       const int at = first + column;
       // The cursor is drawn only in a row's own 80 cells, never in the one panning brings in.
       const bool cursor_cell = column < pc::TEXT_COLUMNS && (at == cursor_from || at == cursor_to);
-      if (was != is || cursor_cell || colour_changed[std::size_t(pc::foreground_of(is.attr))] ||
-          colour_changed[std::size_t(pc::background_of(next, is.attr))] ||
-          (blink_edge && pc::blinks(next, is.attr))) {
+      if (was != is || cursor_cell || restyled[is.attr]) {
         d.mark(row, column);
       }
     }

@@ -2,6 +2,7 @@
 // where those cells lie in the 720x400 picture. Front ends redraw and send only these.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <vector>
 
@@ -25,12 +26,17 @@ class Damage {
 
   // Whole picture: every pixel is drawn anew (row scan, panning or display state changed).
   bool whole() const { return whole_; }
-  bool empty() const { return !whole_ && cells_.none(); }
+  bool empty() const { return !whole_ && rows_.none(); }
   // Whether the cell at row, column (column 80: the cell panning brings in) is drawn anew.
   bool cell(int row, int column) const {
-    return whole_ || cells_[std::size_t(row * DAMAGE_COLUMNS + column)];
+    return whole_ || cells_[std::size_t(row)][std::size_t(column)];
   }
-  void mark(int row, int column) { cells_.set(std::size_t(row * DAMAGE_COLUMNS + column)); }
+  // Whether any cell of the row is drawn anew.
+  bool row(int row) const { return whole_ || rows_[std::size_t(row)]; }
+  void mark(int row, int column) {
+    cells_[std::size_t(row)].set(std::size_t(column));
+    rows_.set(std::size_t(row));
+  }
 
   // The damaged pixels of a picture drawn from `s`: one rectangle per run of damaged cells along
   // a text row, clipped to the picture; the whole picture as one rectangle when whole.
@@ -38,7 +44,8 @@ class Damage {
 
  private:
   bool whole_ = false;
-  std::bitset<DAMAGE_ROWS * DAMAGE_COLUMNS> cells_;
+  std::array<std::bitset<DAMAGE_COLUMNS>, DAMAGE_ROWS> cells_{};
+  std::bitset<DAMAGE_ROWS> rows_;
 };
 
 // Where the cell at row, column lies in a picture drawn from `s` (empty when out of sight).

@@ -91,10 +91,9 @@ void Rasterizer::draw(const pc::Snapshot& s, std::span<std::uint32_t, VGA_WIDTH 
     if (cursor_shown && s.cursor_address / pc::TEXT_COLUMNS == row) {
       cursor_col = s.cursor_address % pc::TEXT_COLUMNS;
     }
-    row_redrawn = false;
-    for (int col = 0; col < CELLS_FETCHED; ++col) {
+    row_redrawn = damage.row(row);
+    for (int col = 0; col < CELLS_FETCHED && row_redrawn; ++col) {
       redrawn[std::size_t(col)] = damage.cell(row, col);
-      row_redrawn = row_redrawn || redrawn[std::size_t(col)];
     }
     for (int col = 0; col < CELLS_FETCHED && row_redrawn; ++col) {
       if (!redrawn[std::size_t(col)]) continue;

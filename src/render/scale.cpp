@@ -109,7 +109,10 @@ void SharpScaler::scale(const Picture& src, const Rect& dst_area, std::uint32_t*
   if (x1 <= x0 || y1 <= y0 || src.width != src_w_ || src.height != src_h_) return;
   const std::size_t w = std::size_t(x1 - x0);
   // Source rows scaled across, the two a destination row blends; reused while they last.
-  std::vector<std::uint32_t> upper(w), lower(w);
+  std::vector<std::uint32_t>& upper = upper_;
+  std::vector<std::uint32_t>& lower = lower_;
+  upper.resize(w);
+  lower.resize(w);
   int upper_row = -1, lower_row = -1;
   // Same width, no blending across: each row is the source row as it is.
   const bool same_width = src_w_ == dst_w_;

@@ -58,6 +58,9 @@ class SharpScaler {
   int src_w_, src_h_, dst_w_, dst_h_;
   std::vector<Tap> xs_, ys_;
   std::vector<Span> x_reach_, y_reach_;
+  // The two source rows scale() blends, scaled across: kept between calls, so a scaler is used
+  // by one thread at a time.
+  mutable std::vector<std::uint32_t> upper_, lower_;
 };
 
 }  // namespace render
