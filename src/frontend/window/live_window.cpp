@@ -230,9 +230,14 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
     } else if (redraw && shown) {
       screen.show_all(picture);
       redraw = false;
-    } else if (screen.event_fd() >= 0 && frames.fd() >= 0) {
-      pollfd fds[2] = {{screen.event_fd(), POLLIN, 0}, {frames.fd(), POLLIN, 0}};
-      if (poll(fds, 2, EVENT_WAIT_MS) > 0 && (fds[1].revents & POLLIN)) frames.clear();
+    }
+    // Sleep until the display has an event or the next frame comes: once a frame, and not at all
+    // while events are already read and waiting.
+    if (screen.event_fd() >= 0 && frames.fd() >= 0) {
+      if (!screen.events_waiting()) {
+        pollfd fds[2] = {{screen.event_fd(), POLLIN, 0}, {frames.fd(), POLLIN, 0}};
+        if (poll(fds, 2, EVENT_WAIT_MS) > 0 && (fds[1].revents & POLLIN)) frames.clear();
+      }
     } else {
       live.wait_frame(EVENT_POLL);
     }

@@ -398,6 +398,12 @@ int PictureWindow::event_fd() const {
   return d ? ConnectionNumber(d) : -1;
 }
 
+bool PictureWindow::events_waiting() const {
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  Display* d = x_display_of(window_.get());
+  return d && XEventsQueued(d, QueuedAlready) > 0;
+}
+
 bool PictureWindow::gone() const {
   return watched_window_gone.load();
 }

@@ -48,6 +48,8 @@ class PictureWindow {
   // The descriptor that becomes readable when the display has events for the window, or -1
   // where the display does not show one.
   int event_fd() const;
+  // Whether events have been read from the display (or made by SDL) and wait to be taken.
+  bool events_waiting() const;
 
   // Whether another X client destroyed the window (seen in `e`, or in a refused request since).
   bool gone(const SDL_Event& e) const;

@@ -228,9 +228,11 @@ std::string compare(const Picture& shot, const Rect& area, const Expected& e) {
   return "";
 }
 
-// In an AddressSanitizer build quillmoor's leaks are checked, but for libdbus's (see the file).
-const bool known_leaks_suppressed = [] {
+// In an AddressSanitizer build quillmoor's leaks are checked, but for libdbus's; under
+// ThreadSanitizer, what Mesa's own threads do is left out (see the files).
+const bool known_reports_suppressed = [] {
   setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS, 0);
+  setenv("TSAN_OPTIONS", "suppressions=" TSAN_SUPPRESSIONS, 0);
   return true;
 }();
 
