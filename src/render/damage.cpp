@@ -127,7 +127,20 @@ Damage damage_between(const pc::Snapshot& shown, const pc::Snapshot& next) {
         continue;
       }
     }
-    for (int column = 0; column < columns; ++column) {
+    // Cells inside the snapshot are compared in place; the one past its end is the blank.
+    const int inside = std::clamp(cells - first, 0, columns);
+    const std::uint8_t* old_cell = shown.cells.data() + std::size_t(first) * 2;
+    const std::uint8_t* new_cell = next.cells.data() + std::size_t(first) * 2;
+    for (int column = 0; column < inside; ++column, old_cell += 2, new_cell += 2) {
+      const int at = first + column;
+      const bool cursor_cell =
+          cursor_here && column < pc::TEXT_COLUMNS && (at == cursor_from || at == cursor_to);
+      if (old_cell[0] != new_cell[0] || old_cell[1] != new_cell[1] || cursor_cell ||
+          restyled[new_cell[1]]) {
+        d.mark(row, column);
+      }
+    }
+    for (int column = inside; column < columns; ++column) {
       const CellCode was = code_at(shown, row, column), is = code_at(next, row, column);
       const int at = first + column;
       // The cursor is drawn only in a row's own 80 cells, never in the one panning brings in.

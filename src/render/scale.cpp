@@ -124,7 +124,7 @@ void SharpScaler::scale(const Picture& src, const Rect& dst_area, std::uint32_t*
     }
     for (int x = x0; x < x1; ++x) {
       const Tap t = xs_[std::size_t(x)];
-      out[std::size_t(x - x0)] = blend(row[t.a], row[t.b], t.weight);
+      out[std::size_t(x - x0)] = t.weight == 0 ? row[t.a] : blend(row[t.a], row[t.b], t.weight);
     }
   };
   for (int y = y0; y < y1; ++y) {
