@@ -112,8 +112,6 @@ class PictureWindow::Path {
   // Draws the changed areas of `frame` (all of the window when `all`) and sends them on.
   virtual void show(const render::Picture& frame, std::span<const render::Rect> changed,
                     bool all) = 0;
-  // The window's drawable size in pixels.
-  virtual void output_size(int& w, int& h) const = 0;
   virtual bool vsync() const = 0;
 };
 
@@ -127,13 +125,6 @@ class SurfacePath : public PictureWindow::Path {
     if (!SDL_GetWindowSurface(window_)) fail("cannot draw into the window");
   }
 
-  void output_size(int& w, int& h) const override {
-    SDL_GetWindowSize(window_, &w, &h);
-    if (const SDL_Surface* s = SDL_GetWindowSurface(window_)) {
-      w = s->w;
-      h = s->h;
-    }
-  }
   bool vsync() const override { return false; }
 
   void show(const render::Picture& frame, std::span<const render::Rect> changed,
@@ -222,9 +213,6 @@ class RendererPath : public PictureWindow::Path {
     return SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
-  void output_size(int& w, int& h) const override {
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-  }
 
   void show(const render::Picture& frame, std::span<const render::Rect> changed,
             bool all) override {
@@ -267,7 +255,7 @@ class RendererPath : public PictureWindow::Path {
   void present() {
     SDL_Renderer* r = renderer_.get();
     int out_w = 0, out_h = 0;
-    output_size(out_w, out_h);
+    SDL_GetRendererOutputSize(r, &out_w, &out_h);
     const render::Rect area = render::fit_4_3(out_w, out_h);
     const SDL_Rect dst{area.x, area.y, area.w, area.h};
     const render::WholeFactors k =
@@ -380,6 +368,7 @@ PictureWindow::PictureWindow(const SdlVideo&) {
   }
   SDL_ShowWindow(window_.get());
   watch_x_window(window_.get());
+  x_display_ = x_display_of(window_.get());
 }
 
 bool PictureWindow::gone(const SDL_Event& e) const {
@@ -394,14 +383,12 @@ bool PictureWindow::gone(const SDL_Event& e) const {
 }
 
 int PictureWindow::event_fd() const {
-  Display* d = x_display_of(window_.get());
-  return d ? ConnectionNumber(d) : -1;
+  return x_display_ ? ConnectionNumber(x_display_) : -1;
 }
 
 bool PictureWindow::events_waiting() const {
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-  Display* d = x_display_of(window_.get());
-  return d && XEventsQueued(d, QueuedAlready) > 0;
+  return x_display_ && XEventsQueued(x_display_, QueuedAlready) > 0;
 }
 
 bool PictureWindow::gone() const {
@@ -409,7 +396,7 @@ bool PictureWindow::gone() const {
 }
 
 PictureWindow::~PictureWindow() {
-  Display* d = x_display_of(window_.get());
+  Display* d = x_display_;
   path_.reset();
   window_.reset();
   // A window another client destroyed cannot be destroyed again: the server's refusal is taken
@@ -429,12 +416,6 @@ void PictureWindow::show(const render::Picture& frame, std::span<const render::R
 void PictureWindow::show_all(const render::Picture& frame) {
   path_->show(frame, {}, true);
   stale_ = false;
-}
-
-render::Rect PictureWindow::picture_area() const {
-  int w = 0, h = 0;
-  path_->output_size(w, h);
-  return render::fit_4_3(w, h);
 }
 
 void PictureWindow::toggle_fullscreen() {

@@ -12,6 +12,8 @@
 #include "render/picture.h"
 #include "render/scale.h"
 
+struct _XDisplay;
+
 namespace window {
 
 // SDL's video subsystem, held for the lifetime of the object.
@@ -56,8 +58,6 @@ class PictureWindow {
   bool gone() const;
 
   void toggle_fullscreen();
-  // Where the picture lies in the window (pixels, HiDPI aware).
-  render::Rect picture_area() const;
 
   // The way pixels get to the display; one of two, chosen once.
   class Path;
@@ -68,6 +68,7 @@ class PictureWindow {
   };
 
   std::unique_ptr<SDL_Window, WindowFree> window_;
+  _XDisplay* x_display_ = nullptr;  // the X connection, when the window is on X
   std::unique_ptr<Path> path_;
   std::string path_name_;
   bool stale_ = true;
