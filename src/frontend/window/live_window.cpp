@@ -160,10 +160,17 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
   };
 
   bool redraw = false;
+  // Whether the display may have sent something since events were last read: SDL is asked to
+  // read it only then, not on every frame.
+  bool display_spoke = true;
+  auto next_event = [&](SDL_Event& e) {
+    if (display_spoke) return SDL_PollEvent(&e) == 1;
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+  };
   for (;;) {
     SDL_Event e;
     bool close = false;
-    while (SDL_PollEvent(&e)) {
+    while (next_event(e)) {
       switch (e.type) {
         case SDL_QUIT:
           close = true;
@@ -234,9 +241,12 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
     // Sleep until the display has an event or the next frame comes: once a frame, and not at all
     // while events are already read and waiting.
     if (screen.event_fd() >= 0 && frames.fd() >= 0) {
+      display_spoke = true;
       if (!screen.events_waiting()) {
         pollfd fds[2] = {{screen.event_fd(), POLLIN, 0}, {frames.fd(), POLLIN, 0}};
-        if (poll(fds, 2, EVENT_WAIT_MS) > 0 && (fds[1].revents & POLLIN)) frames.clear();
+        const int ready = poll(fds, 2, EVENT_WAIT_MS);
+        if (ready > 0 && (fds[1].revents & POLLIN)) frames.clear();
+        display_spoke = ready <= 0 || fds[0].revents != 0;
       }
     } else {
       live.wait_frame(EVENT_POLL);
