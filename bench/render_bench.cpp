@@ -1,6 +1,7 @@
 // The rasterizer's time for one 720x400 frame, on one core: the program's menu as it stands,
 // a screen full of random characters and attributes, and the same with pel panning (which
-// draws through a line buffer).
+// draws through a line buffer); and one step of the menu's pulse as a window draws it: the
+// damage found between two frames, the damaged cells drawn, their area scaled to 1440x1080.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,7 +9,9 @@
 
 #include "capture/harness.h"
 #include "render/console_font.h"
+#include "render/damage.h"
 #include "render/rasterizer.h"
+#include "render/scale.h"
 
 namespace {
 
@@ -62,7 +65,34 @@ void BM_RandomCellsPanned(benchmark::State& state) {
   draw(state, frame);
 }
 
+// Two frames of the menu a pulse step apart (DAC entry 2 changed): what the window does per frame
+// while idle on the menu.
+void BM_MenuPulseStep(benchmark::State& state) {
+  static const pc::Snapshot frame = menu_frame();
+  pc::Snapshot next = frame;
+  next.colours[2].g = std::uint8_t((next.colours[2].g + 1) & 0x3F);
+  const render::Rasterizer rasterizer(render::console_font());
+  render::Picture picture = rasterizer.draw(frame);
+  const render::SharpScaler scaler(render::VGA_WIDTH, render::VGA_HEIGHT, 1440, 1080);
+  std::vector<std::uint32_t> window(1440 * 1080);
+  bool odd = false;
+  for (auto _ : state) {
+    const pc::Snapshot& from = odd ? next : frame;
+    const pc::Snapshot& to = odd ? frame : next;
+    odd = !odd;
+    const render::Damage damage = render::damage_between(from, to);
+    rasterizer.draw(to, picture, damage);
+    for (const render::Rect& r : damage.areas(to)) {
+      scaler.scale(picture, scaler.reach(r), window.data(), 1440);
+    }
+    benchmark::DoNotOptimize(window.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_Menu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuPulseStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomCells)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomCellsPanned)->Unit(benchmark::kMicrosecond);
 

@@ -1,32 +1,36 @@
 #!/usr/bin/env python3
 """Timing of the real window under Xvfb.
 
-Runs quillmoor in its own X server for 20 s idle on the menu, then 20 s with Down held on the
-tutorial, and reports from its --frame-log:
-  - the CPU thread's (quillmoor-cpu) CPU time as a share of one core while idle on the menu;
-  - the mean frame period of the real-time clock (frames as the CPU thread publishes them)
-    and its p99 jitter (|interval - 14.268 ms|), per phase;
-  - the time the window takes to draw a frame (rasterizer and texture upload);
-  - the time from process start to the first frame shown.
+For each window size (720x540 on a 1024x768 screen, 1440x1080 on a 1920x1200 screen: the window
+opens at the largest multiple of 720x540 that fits), runs quillmoor in its own X server for N s
+idle on the menu, then N s with Down held on the tutorial, and reports:
+  - the whole process's CPU time (utime + stime of every thread) as a share of one core, and the
+    CPU thread's (quillmoor-cpu) alone, idle on the menu and with Down held;
+  - the X server's CPU time over the same spans;
+  - the frames drawn and the mean frame period of the real-time clock with its p99 jitter;
+  - the time from process start to the first frame shown (from its --frame-log), the median
+    of --starts extra starts.
 
-usage: bench/window_timing.py [--quillmoor PATH] [--seconds N]
+usage: bench/window_timing.py [--quillmoor PATH] [--seconds N] [--starts N] [--sizes 720,1440]
 (default PATH: build/release/src/frontend/window/quillmoor; needs Xvfb and xdotool)
 """
 import argparse
 import os
 import select
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 NOMINAL_MS = 1000.0 * 900 * 449 / 28_322_000  # 14.268 ms: 900 dots x 449 lines at 28.322 MHz
+SCREENS = {720: "1024x768x24", 1440: "1920x1200x24"}
 
 
-def start_xvfb():
+def start_xvfb(screen):
     r, w = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
         pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     number = b""
@@ -52,6 +56,7 @@ def thread_cpu_ns(pid, name):
 
 
 def process_cpu_s(pid):
+    """utime + stime of the whole process (all its threads), in seconds."""
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
@@ -72,8 +77,150 @@ def period_stats(edges, start_ns, end_ns):
     mean_ms = (t1 - t0) / (f1 - f0) / 1e6
     jitter = [abs((b[1] - a[1]) / 1e6 - NOMINAL_MS)
               for a, b in zip(inside, inside[1:]) if b[0] == a[0] + 1]
-    missed = sum(b[0] - a[0] - 1 for a, b in zip(inside, inside[1:]))
-    return mean_ms, percentile(jitter, 99), max(jitter), len(inside), missed
+    return mean_ms, percentile(jitter, 99)
+
+
+def read_log(path):
+    log = {"edges": [], "frames": [], "renderer": "", "steps": []}
+    with open(path) as f:
+        for line in f:
+            w = line.split()
+            if w[0] == "clock":
+                log["wall0"], log["steady0"] = int(w[1]), int(w[2])
+            elif w[0] == "started":
+                log["started"] = int(w[1])
+            elif w[0] == "renderer":
+                log["renderer"] = " ".join(w[1:])
+            elif w[0] == "step":
+                log["steps"].append((" ".join(w[1:-1]), int(w[-1])))
+            elif w[0] == "edge":
+                log["edges"].append((int(w[1]), int(w[2])))
+            elif w[0] == "frame":
+                log["frames"].append(tuple(int(x) for x in w[1:]))
+    return log
+
+
+class Run:
+    """One quillmoor in the given X server, with its frame log."""
+
+    def __init__(self, quillmoor, env):
+        self.env = env
+        self.log_path = tempfile.NamedTemporaryFile(prefix="quillmoor-frames-", suffix=".log",
+                                                    delete=False).name
+        self.spawned_wall = time.time_ns()
+        self.q = subprocess.Popen([quillmoor, "--frame-log", self.log_path], env=env,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE)
+        wid = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^quillmoor$").split()
+        if not wid:
+            sys.exit("window_timing: no window")
+        self.wid = wid[0]
+
+    def xdotool(self, *a):
+        return subprocess.run(["xdotool", *a], env=self.env, capture_output=True,
+                              text=True).stdout
+
+    def tap(self, key):
+        self.xdotool("keydown", key)
+        time.sleep(0.04)
+        self.xdotool("keyup", key)
+        time.sleep(0.25)
+
+    def finish(self):
+        self.tap("Escape")
+        time.sleep(0.3)
+        self.tap("Escape")
+        try:
+            out, err = self.q.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.q.kill()
+            out, err = self.q.communicate()
+        log = read_log(self.log_path)
+        os.unlink(self.log_path)
+        log["status"], log["stdout"], log["stderr"] = self.q.returncode, out, err
+        shown = [fr for fr in log["frames"] if fr[3]]
+        log["first_ms"] = None
+        if shown:
+            spawned = self.spawned_wall - log["wall0"] + log["steady0"]
+            log["first_ms"] = (shown[0][3] - spawned) / 1e6
+            log["first_from_main_ms"] = (shown[0][3] - log["started"]) / 1e6
+        return log
+
+
+def measure(pid, server_pid, seconds):
+    cpu0, proc0, x0 = thread_cpu_ns(pid, "quillmoor-cpu"), process_cpu_s(pid), process_cpu_s(server_pid)
+    t0 = time.time_ns()
+    time.sleep(seconds)
+    cpu1, proc1, x1 = thread_cpu_ns(pid, "quillmoor-cpu"), process_cpu_s(pid), process_cpu_s(server_pid)
+    t1 = time.time_ns()
+    span = (t1 - t0) / 1e9
+    return {"from": t0, "to": t1, "process": (proc1 - proc0) / span * 100,
+            "cpu_thread": (cpu1 - cpu0) / 1e9 / span * 100 if cpu0 is not None else float("nan"),
+            "x": (x1 - x0) / span * 100}
+
+
+def one_size(quillmoor, width, seconds, starts):
+    server, display = start_xvfb(SCREENS[width])
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("WAYLAND_DISPLAY", None)
+    try:
+        run = Run(quillmoor, env)
+        run.xdotool("windowfocus", "--sync", run.wid)
+        geometry = run.xdotool("getwindowgeometry", run.wid).split("Geometry:")[-1].strip()
+        time.sleep(2.0)
+        idle = measure(run.q.pid, server.pid, seconds)
+        # The tutorial (two to the right of editorial), Down held.
+        run.tap("Right")
+        run.tap("Right")
+        run.tap("Return")
+        time.sleep(1.0)
+        run.xdotool("keydown", "Down")
+        held = measure(run.q.pid, server.pid, seconds)
+        run.xdotool("keyup", "Down")
+        time.sleep(0.3)
+        run.tap("Escape")
+        log = run.finish()
+        first = []
+        steps = []
+        for _ in range(starts):
+            extra = Run(quillmoor, env)
+            time.sleep(0.5)
+            extra_log = extra.finish()
+            first.append(extra_log["first_ms"])
+            steps.append(extra_log)
+    finally:
+        server.terminate()
+        server.wait()
+
+    def steady(wall_ns):
+        return wall_ns - log["wall0"] + log["steady0"]
+
+    print(f"-- window {geometry} (Xvfb screen {SCREENS[width]}), renderer: {log['renderer']}; "
+          f"exit status {log['status']}; stderr {log['stderr']!r}")
+    for name, m in (("idle on the menu", idle), ("Down held on the tutorial", held)):
+        drawn = [fr for fr in log["frames"] if fr[3] and steady(m["from"]) <= fr[1] <= steady(m["to"])]
+        st = period_stats(log["edges"], steady(m["from"]), steady(m["to"]))
+        period = f", frame period {st[0]:.4f} ms, p99 jitter {st[1]:.3f} ms" if st else ""
+        print(f"{name}: process {m['process']:.2f} % of a core (CPU thread {m['cpu_thread']:.2f} %), "
+              f"X server {m['x']:.2f} %; {len(drawn)} frames drawn in {seconds:.0f} s{period}")
+    valid = [f for f in [log["first_ms"]] + first if f is not None]
+    if valid:
+        print(f"start to first frame shown: median {statistics.median(valid):.1f} ms over "
+              f"{len(valid)} starts (min {min(valid):.1f}, max {max(valid):.1f}); first run "
+              f"{log.get('first_from_main_ms', float('nan')):.1f} ms from main")
+    # The steps from main to the first frame, median over the starts: each as the time it took.
+    named = {}
+    for run in [log] + steps:
+        t = run.get("started")
+        for name, done in run["steps"]:
+            named.setdefault(name, []).append((done - t) / 1e6)
+            t = done
+        shown = [fr for fr in run["frames"] if fr[3]]
+        if shown and t is not None:
+            named.setdefault("first frame shown", []).append((shown[0][3] - t) / 1e6)
+    if named:
+        print("  steps from main (median ms each): " +
+              ", ".join(f"{k} {statistics.median(v):.1f}" for k, v in named.items()))
 
 
 def main():
@@ -82,108 +229,12 @@ def main():
     parser.add_argument("--quillmoor",
                         default=os.path.join(root, "build/release/src/frontend/window/quillmoor"))
     parser.add_argument("--seconds", type=float, default=20.0)
+    parser.add_argument("--starts", type=int, default=5)
+    parser.add_argument("--sizes", default="720,1440")
     args = parser.parse_args()
-
-    server, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display)
-    env.pop("WAYLAND_DISPLAY", None)
-
-    def xdotool(*a):
-        return subprocess.run(["xdotool", *a], env=env, capture_output=True, text=True).stdout
-
-    def tap(key):
-        xdotool("keydown", key)
-        time.sleep(0.04)
-        xdotool("keyup", key)
-        time.sleep(0.25)
-
-    log = tempfile.NamedTemporaryFile(prefix="quillmoor-frames-", suffix=".log", delete=False)
-    log.close()
-    try:
-        spawned_wall = time.time_ns()
-        q = subprocess.Popen([args.quillmoor, "--frame-log", log.name], env=env,
-                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE)
-        wid = xdotool("search", "--sync", "--onlyvisible", "--name", "^quillmoor$").split()
-        if not wid:
-            sys.exit("window_timing: no window")
-        xdotool("windowfocus", "--sync", wid[0])
-        time.sleep(2.0)
-
-        # Idle on the menu.
-        menu_from = time.time_ns()
-        cpu0, proc0 = thread_cpu_ns(q.pid, "quillmoor-cpu"), process_cpu_s(q.pid)
-        time.sleep(args.seconds)
-        cpu1, proc1 = thread_cpu_ns(q.pid, "quillmoor-cpu"), process_cpu_s(q.pid)
-        menu_to = time.time_ns()
-
-        # The tutorial (two to the right of editorial), Down held.
-        tap("Right")
-        tap("Right")
-        tap("Return")
-        time.sleep(1.0)
-        xdotool("keydown", "Down")
-        down_from = time.time_ns()
-        time.sleep(args.seconds)
-        down_to = time.time_ns()
-        xdotool("keyup", "Down")
-        time.sleep(0.3)
-        tap("Escape")
-        time.sleep(0.3)
-        tap("Escape")
-        try:
-            out, err = q.communicate(timeout=10)
-        except subprocess.TimeoutExpired:
-            q.kill()
-            out, err = q.communicate()
-    finally:
-        server.terminate()
-        server.wait()
-
-    wall0 = steady0 = started = None
-    renderer = ""
-    edges, frames = [], []
-    with open(log.name) as f:
-        for line in f:
-            w = line.split()
-            if w[0] == "clock":
-                wall0, steady0 = int(w[1]), int(w[2])
-            elif w[0] == "started":
-                started = int(w[1])
-            elif w[0] == "renderer":
-                renderer = " ".join(w[1:])
-            elif w[0] == "edge":
-                edges.append((int(w[1]), int(w[2])))
-            elif w[0] == "frame":
-                frames.append(tuple(int(x) for x in w[1:]))
-    os.unlink(log.name)
-
-    def steady(wall_ns):
-        return wall_ns - wall0 + steady0
-
-    shown = [fr for fr in frames if fr[3]]
-    first_shown = shown[0][3] if shown else None
-    draw_us = [(fr[2] - fr[1]) / 1e3 for fr in shown]
-
     print(f"quillmoor: {args.quillmoor}")
-    print(f"renderer: {renderer}; exit status {q.returncode}; stdout {out!r}; stderr {err!r}")
-    if first_shown is not None:
-        print(f"time to first frame shown: {(first_shown - steady(spawned_wall)) / 1e6:.1f} ms "
-              f"from process start ({(first_shown - started) / 1e6:.1f} ms from main)")
-    if cpu0 is not None and cpu1 is not None:
-        share = (cpu1 - cpu0) / (menu_to - menu_from) * 100
-        print(f"CPU thread, idle on the menu: {share:.3f} % of one core "
-              f"(whole process incl. drawing: {(proc1 - proc0) / ((menu_to - menu_from) / 1e9) * 100:.1f} %)")
-    for name, a, b in (("menu", menu_from, menu_to), ("tutorial, Down held", down_from, down_to)):
-        st = period_stats(edges, steady(a), steady(b))
-        if st:
-            mean_ms, p99, worst, n, missed = st
-            print(f"frame period, {name}: mean {mean_ms:.5f} ms "
-                  f"({(mean_ms / NOMINAL_MS - 1) * 100:+.4f} % of {NOMINAL_MS:.3f} ms), "
-                  f"p99 jitter {p99:.3f} ms, worst {worst:.3f} ms, {n} frames, {missed} missed")
-    if draw_us:
-        print(f"window draws per frame (rasterizer + upload): mean {sum(draw_us) / len(draw_us):.0f} us, "
-              f"p99 {percentile(draw_us, 99):.0f} us over {len(draw_us)} frames drawn")
+    for width in (int(s) for s in args.sizes.split(",")):
+        one_size(args.quillmoor, width, args.seconds, args.starts)
 
 
 if __name__ == "__main__":

@@ -2,10 +2,10 @@
 
 namespace pc {
 
-void FrameMailbox::frame(const Snapshot& picture) {
+void FrameMailbox::frame(const Snapshot& snapshot) {
   {
     std::lock_guard lock(mutex_);
-    latest_ = picture;
+    latest_ = snapshot;
     ++sequence_;
   }
   published_.notify_all();

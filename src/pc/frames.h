@@ -1,4 +1,4 @@
-// Hands the latest picture from the CPU thread to a front end's thread: the CPU thread publishes
+// Hands the latest snapshot from the CPU thread to a front end's thread: the CPU thread publishes
 // one snapshot per frame, the reader copies the newest one out. No frame is half-built when read.
 #pragma once
 
@@ -14,11 +14,11 @@ namespace pc {
 class FrameMailbox : public FrameSink {
  public:
   std::uint64_t next_wanted(std::uint64_t frame) const override { return frame; }
-  void frame(const Snapshot& picture) override;
+  void frame(const Snapshot& snapshot) override;
 
-  // Copies the newest picture into `out` if it is newer than `seen` and updates `seen`.
+  // Copies the newest snapshot into `out` if it is newer than `seen` and updates `seen`.
   bool take_newer(Snapshot& out, std::uint64_t& seen) const;
-  // Waits until a picture newer than `seen` is there, or the timeout passes.
+  // Waits until a snapshot newer than `seen` is there, or the timeout passes.
   bool wait_newer(std::uint64_t seen, std::chrono::nanoseconds timeout) const;
   // Wakes every waiter (for shutting down).
   void close();

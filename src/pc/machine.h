@@ -28,14 +28,14 @@ namespace pc {
 
 enum class Clock { virtual_time, real_time };
 
-// Receives the picture of the frames it asks for, at the end of each such frame's retrace, on the
+// Receives the snapshot of the frames it asks for, at the end of each such frame's retrace, on the
 // CPU thread.
 class FrameSink {
  public:
   virtual ~FrameSink() = default;
-  // The first frame at or after `frame` whose picture is wanted; UINT64_MAX for none.
+  // The first frame at or after `frame` whose snapshot is wanted; UINT64_MAX for none.
   virtual std::uint64_t next_wanted(std::uint64_t frame) const = 0;
-  virtual void frame(const Snapshot& picture) = 0;
+  virtual void frame(const Snapshot& snapshot) = 0;
 };
 
 // Thrown out of a wait when the machine stops a program that is still running.

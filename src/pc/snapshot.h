@@ -36,4 +36,43 @@ struct Snapshot {
   std::uint16_t cursor_address = 0;                 // CRT registers 0x0E/0x0F: cell index
 };
 
+// What the VGA makes of a snapshot: the rules every picture drawn from one follows, pixels and
+// terminal cells alike.
+
+// Mode 3's character rows are 16 scan lines (maximum scan line register 15).
+inline constexpr int CHARACTER_SCANLINES = 16;
+
+// The DAC's 6-bit intensity widened to 8 bits so that 0 stays 0 and 63 becomes 255.
+constexpr std::uint8_t widen6(std::uint8_t v) {
+  v &= 0x3F;
+  return std::uint8_t(v << 2 | v >> 4);
+}
+
+// A cell's colour numbers. With blinking on, attribute bit 7 blinks the character and the
+// background has only colours 0-7; with it off, bit 7 selects the bright backgrounds 8-15.
+constexpr int foreground_of(std::uint8_t attr) {
+  return attr & 0x0F;
+}
+constexpr int background_of(const Snapshot& s, std::uint8_t attr) {
+  return s.blink_enabled ? (attr >> 4) & 0x07 : attr >> 4;
+}
+constexpr bool blinks(const Snapshot& s, std::uint8_t attr) {
+  return s.blink_enabled && (attr & 0x80) != 0;
+}
+
+// The VGA's blink counter counts frames; the cursor follows its bit 3 (8 frames shown, 8 not) and
+// blinking characters its bit 4 (16 shown, 16 not). Both are shown in frame 0.
+constexpr bool cursor_phase_on(std::uint64_t frame) {
+  return (frame & 8) == 0;
+}
+constexpr bool blink_phase_on(std::uint64_t frame) {
+  return (frame & 16) == 0;
+}
+
+// Whether the cursor has a shape at all, whatever its blink phase: enabled, and starting on one
+// of the character row's scan lines no later than it ends.
+constexpr bool cursor_shape_shown(const Snapshot& s) {
+  return s.cursor_enabled && s.cursor_start <= s.cursor_end && s.cursor_start < CHARACTER_SCANLINES;
+}
+
 }  // namespace pc

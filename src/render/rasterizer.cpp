@@ -8,12 +8,11 @@
 namespace render {
 namespace {
 
-constexpr int CELL_WIDTH = 9;
 // Each scanline is built from the 80 cells of its row and the one after them, which pel
 // panning shifts in at the right edge (the next row's first cell in display memory).
 constexpr int CELLS_FETCHED = pc::TEXT_COLUMNS + 1;
 constexpr int FETCHED_WIDTH = CELLS_FETCHED * CELL_WIDTH;
-constexpr int LAST_ROW_SCAN = GLYPH_ROWS - 1;  // maximum scan line register of mode 3: 15
+constexpr int LAST_ROW_SCAN = pc::CHARACTER_SCANLINES - 1;  // maximum scan line register: 15
 
 // One cell as the attribute controller sees it for a whole text row.
 struct CellInk {
@@ -53,18 +52,17 @@ inline void put_dots(std::uint32_t* __restrict dst, unsigned row, bool ninth_on,
 }  // namespace
 
 bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b) {
-  return a.text_mode == b.text_mode && a.display_on == b.display_on && a.cells == b.cells &&
-         a.colours == b.colours && a.overscan == b.overscan && a.pan == b.pan &&
-         a.row_scan == b.row_scan && a.blink_enabled == b.blink_enabled &&
-         a.line_graphics == b.line_graphics && a.cursor_start == b.cursor_start &&
-         a.cursor_end == b.cursor_end && a.cursor_enabled == b.cursor_enabled &&
-         a.cursor_address == b.cursor_address &&
-         blink_phase_on(a.frame) == blink_phase_on(b.frame) &&
-         cursor_phase_on(a.frame) == cursor_phase_on(b.frame);
+  return damage_between(a, b).empty();
 }
 
 void Rasterizer::draw(const pc::Snapshot& s,
                       std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out) const {
+  draw(s, out, Damage::everything());
+}
+
+void Rasterizer::draw(const pc::Snapshot& s, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out,
+                      const Damage& damage) const {
+  if (damage.empty()) return;
   if (!s.text_mode) {
     std::fill(out.begin(), out.end(), 0u);
     return;
@@ -76,14 +74,16 @@ void Rasterizer::draw(const pc::Snapshot& s,
   std::array<std::uint32_t, 16> colours;
   for (int c = 0; c < 16; ++c) colours[std::size_t(c)] = colour_of(s.colours[std::size_t(c)]);
 
-  const bool blink_on = blink_phase_on(s.frame);
-  const bool cursor_shown = s.cursor_enabled && s.cursor_start <= s.cursor_end &&
-                            s.cursor_start <= LAST_ROW_SCAN && cursor_phase_on(s.frame);
+  const bool blink_on = pc::blink_phase_on(s.frame);
+  const bool cursor_shown = pc::cursor_shape_shown(s) && pc::cursor_phase_on(s.frame);
   // 9-dot text: panning 8 is no shift, 0-7 shift left by 1-8 dots; 9-15 are not defined for
   // 9-dot cells and are taken as no shift.
   const int shift = s.pan < 8 ? s.pan + 1 : 0;
+  const bool whole = damage.whole();
 
   std::array<CellInk, CELLS_FETCHED> ink;
+  std::array<bool, CELLS_FETCHED> redrawn;
+  bool row_redrawn = false;
   std::array<std::uint32_t, FETCHED_WIDTH> line;
   int cursor_col = -1;
 
@@ -92,18 +92,23 @@ void Rasterizer::draw(const pc::Snapshot& s,
     if (cursor_shown && s.cursor_address / pc::TEXT_COLUMNS == row) {
       cursor_col = s.cursor_address % pc::TEXT_COLUMNS;
     }
-    for (int col = 0; col < CELLS_FETCHED; ++col) {
+    row_redrawn = damage.row(row);
+    for (int col = 0; col < CELLS_FETCHED && row_redrawn; ++col) {
+      redrawn[std::size_t(col)] = damage.cell(row, col);
+    }
+    for (int col = 0; col < CELLS_FETCHED && row_redrawn; ++col) {
+      if (!redrawn[std::size_t(col)]) continue;
       const int index = row * pc::TEXT_COLUMNS + col;
       std::uint8_t ch = 0x20, attr = 0x07;  // past the snapshot: the blank a mode set leaves
       if (index < pc::SNAPSHOT_ROWS * pc::TEXT_COLUMNS) {
         ch = s.cells[std::size_t(index) * 2];
         attr = s.cells[std::size_t(index) * 2 + 1];
       }
-      const bool hidden = s.blink_enabled && (attr & 0x80) && !blink_on;
+      const bool hidden = pc::blinks(s, attr) && !blink_on;
       CellInk& c = ink[std::size_t(col)];
       c.glyph = hidden ? BLANK_GLYPH : font_.data() + std::size_t(ch) * GLYPH_ROWS;
-      c.fg = colours[attr & 0x0F];
-      c.bg = colours[s.blink_enabled ? (attr >> 4) & 0x07 : attr >> 4];
+      c.fg = colours[std::size_t(pc::foreground_of(attr))];
+      c.bg = colours[std::size_t(pc::background_of(s, attr))];
       c.ninth_bit = s.line_graphics && (ch & 0xE0) == 0xC0 ? 1u : 0u;
     }
   };
@@ -115,28 +120,34 @@ void Rasterizer::draw(const pc::Snapshot& s,
   unsigned scan = s.row_scan & 0x1F;
   load_row(row);
   for (int y = 0; y < VGA_HEIGHT; ++y) {
-    std::uint32_t* dst = shift == 0 ? out.data() + std::size_t(y) * VGA_WIDTH : line.data();
-    const int cells = shift == 0 ? pc::TEXT_COLUMNS : CELLS_FETCHED;
-    const bool cursor_line = cursor_col >= 0 && scan >= s.cursor_start && scan <= s.cursor_end;
-    if (scan <= LAST_ROW_SCAN) {
+    if (row_redrawn) {
+      std::uint32_t* screen_line = out.data() + std::size_t(y) * VGA_WIDTH;
+      std::uint32_t* dst = shift == 0 ? screen_line : line.data();
+      const int cells = shift == 0 ? pc::TEXT_COLUMNS : CELLS_FETCHED;
+      const bool cursor_line = cursor_col >= 0 && scan >= s.cursor_start && scan <= s.cursor_end;
       for (int col = 0; col < cells; ++col) {
+        if (!redrawn[std::size_t(col)]) continue;
         const CellInk& c = ink[std::size_t(col)];
-        const unsigned row_dots = c.glyph[scan];
+        const unsigned row_dots = scan <= LAST_ROW_SCAN ? c.glyph[scan] : 0u;
         put_dots(dst + col * CELL_WIDTH, row_dots, (row_dots & c.ninth_bit) != 0, c.fg, c.bg);
       }
-    } else {
-      for (int col = 0; col < cells; ++col) {
-        const CellInk& c = ink[std::size_t(col)];
-        put_dots(dst + col * CELL_WIDTH, 0, false, c.fg, c.bg);
+      if (cursor_line && cursor_col < cells && redrawn[std::size_t(cursor_col)]) {
+        const CellInk& c = ink[std::size_t(cursor_col)];
+        put_dots(dst + cursor_col * CELL_WIDTH, 0xFF, true, c.fg, c.bg);
       }
-    }
-    if (cursor_line && cursor_col < cells) {
-      const CellInk& c = ink[std::size_t(cursor_col)];
-      put_dots(dst + cursor_col * CELL_WIDTH, 0xFF, true, c.fg, c.bg);
-    }
-    if (shift != 0) {
-      std::memcpy(out.data() + std::size_t(y) * VGA_WIDTH, line.data() + shift,
-                  VGA_WIDTH * sizeof(std::uint32_t));
+      if (shift != 0 && whole) {
+        std::memcpy(screen_line, line.data() + shift, VGA_WIDTH * sizeof(std::uint32_t));
+      } else if (shift != 0) {
+        for (int col = 0; col < cells; ++col) {
+          if (!redrawn[std::size_t(col)]) continue;
+          const int from = std::max(col * CELL_WIDTH, shift);
+          const int to = std::min((col + 1) * CELL_WIDTH, VGA_WIDTH + shift);
+          if (to > from) {
+            std::memcpy(screen_line + (from - shift), line.data() + from,
+                        std::size_t(to - from) * sizeof(std::uint32_t));
+          }
+        }
+      }
     }
     if (scan == LAST_ROW_SCAN) {
       scan = 0;
@@ -145,6 +156,12 @@ void Rasterizer::draw(const pc::Snapshot& s,
       scan = (scan + 1) & 0x1F;
     }
   }
+}
+
+void Rasterizer::draw(const pc::Snapshot& frame, Picture& out, const Damage& damage) const {
+  draw(frame,
+       std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT>(out.pixels.data(), out.pixels.size()),
+       damage);
 }
 
 Picture Rasterizer::draw(const pc::Snapshot& frame) const {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "pc/snapshot.h"
+#include "render/damage.h"
 #include "render/picture.h"
 
 namespace render {
@@ -18,26 +19,11 @@ inline Font font_of(const std::uint8_t (&glyphs)[256][GLYPH_ROWS]) {
   return Font(&glyphs[0][0], 256 * GLYPH_ROWS);
 }
 
-// The DAC's 6-bit intensity widened to 8 bits so that 0 stays 0 and 63 becomes 255.
-constexpr std::uint8_t widen6(std::uint8_t v) {
-  v &= 0x3F;
-  return std::uint8_t(v << 2 | v >> 4);
-}
 constexpr std::uint32_t colour_of(pc::Rgb6 c) {
-  return rgb(widen6(c.r), widen6(c.g), widen6(c.b));
+  return rgb(pc::widen6(c.r), pc::widen6(c.g), pc::widen6(c.b));
 }
 
-// The VGA's blink counter counts frames; the cursor follows its bit 3 (8 frames shown, 8 not) and
-// blinking characters its bit 4 (16 shown, 16 not). Both are shown in frame 0.
-constexpr bool cursor_phase_on(std::uint64_t frame) {
-  return (frame & 8) == 0;
-}
-constexpr bool blink_phase_on(std::uint64_t frame) {
-  return (frame & 16) == 0;
-}
-
-// Whether two frames draw the same picture: all they hold is alike, and so are the blink and
-// cursor phases of their frame numbers.
+// Whether two frames draw the same picture: nothing of one needs drawing again for the other.
 bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b);
 
 class Rasterizer {
@@ -46,6 +32,12 @@ class Rasterizer {
 
   // Draws the frame into `out`, VGA_WIDTH x VGA_HEIGHT pixels.
   void draw(const pc::Snapshot& frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out) const;
+  // Draws only the damaged cells of the frame into `out`, which holds the picture of the frame
+  // the damage was found against.
+  void draw(const pc::Snapshot& frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out,
+            const Damage& damage) const;
+  // The same into a VGA_WIDTH x VGA_HEIGHT picture.
+  void draw(const pc::Snapshot& frame, Picture& out, const Damage& damage) const;
   Picture draw(const pc::Snapshot& frame) const;
 
   // Draws rows of cells (character, attribute; 160 bytes a row) one under another, 720 pixels

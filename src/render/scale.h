@@ -2,6 +2,10 @@
 // so the 720x400 frame fills a 4:3 area and its pixels are 1.35 times as tall as wide.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "render/picture.h"
 
 namespace render {
@@ -28,5 +32,45 @@ Picture sharp_scale(const Picture& src, int dst_w, int dst_h);
 // of any size: a tall image comes out row for row as a screenful of it would, its size times the
 // rate, rounded.
 Picture sharp_scale_at(const Picture& src, int from_w, int from_h, int to_w, int to_h);
+
+// The same scaling one area at a time, into pixels a caller owns (a window's surface), so that
+// only what changed is scaled again. Every pixel it writes equals sharp_scale's.
+class SharpScaler {
+ public:
+  SharpScaler(int src_w, int src_h, int dst_w, int dst_h);
+  // Scaling at the rate that takes from_w x from_h to to_w x to_h, for a source of any size.
+  struct Rate {
+    int from_w, from_h, to_w, to_h;
+  };
+  SharpScaler(int src_w, int src_h, int dst_w, int dst_h, const Rate& rate);
+  int width() const { return dst_w_; }
+  int height() const { return dst_h_; }
+
+  // The destination pixels that the source pixels in `src_area` reach (blended seams included).
+  Rect reach(const Rect& src_area) const;
+  // Writes destination pixels `dst_area` from `src`. `dst` is the destination's pixel (0, 0),
+  // `pitch` the words from one of its rows to the next.
+  void scale(const Picture& src, const Rect& dst_area, std::uint32_t* dst, std::size_t pitch) const;
+
+  // For each destination position along one axis: the two source pixels to blend and the weight
+  // of the second, 0-256.
+  struct Tap {
+    int a, b;
+    int weight;
+  };
+
+ private:
+  // The destination positions along one axis that each source position reaches.
+  struct Span {
+    int first = -1, last = -1;
+  };
+
+  int src_w_, src_h_, dst_w_, dst_h_;
+  std::vector<Tap> xs_, ys_;
+  std::vector<Span> x_reach_, y_reach_;
+  // The two source rows scale() blends, scaled across: kept between calls, so a scaler is used
+  // by one thread at a time.
+  mutable std::vector<std::uint32_t> upper_, lower_;
+};
 
 }  // namespace render

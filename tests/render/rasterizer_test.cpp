@@ -59,11 +59,11 @@ unsigned dots_at(const Picture& p, int col, int y, std::uint32_t fg) {
 }
 
 TEST(Rasterizer, WidensSixBitIntensities) {
-  EXPECT_EQ(render::widen6(0), 0);
-  EXPECT_EQ(render::widen6(21), 85);
-  EXPECT_EQ(render::widen6(42), 170);
-  EXPECT_EQ(render::widen6(63), 255);
-  EXPECT_EQ(render::widen6(1), 4);
+  EXPECT_EQ(pc::widen6(0), 0);
+  EXPECT_EQ(pc::widen6(21), 85);
+  EXPECT_EQ(pc::widen6(42), 170);
+  EXPECT_EQ(pc::widen6(63), 255);
+  EXPECT_EQ(pc::widen6(1), 4);
   EXPECT_EQ(render::colour_of({63, 21, 0}), 0xFF5500u);
 }
 

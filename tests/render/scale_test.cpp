@@ -43,4 +43,34 @@ TEST(SharpScale, BlendsOnlyAtTheSeamsBetweenWholeBlocks) {
   EXPECT_EQ(out.at(0, 1079), 0xFFFFFFu);
 }
 
+// A picture changed in one area and scaled again only where that area reaches matches the new
+// picture scaled whole, for enlargements and reductions, whole factors or not.
+TEST(SharpScaler, RescalingWhatAnAreaReachesMatchesScalingWhole) {
+  Picture before(720, 400), after(720, 400);
+  for (std::size_t i = 0; i < before.pixels.size(); ++i) {
+    before.pixels[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
+  }
+  const Rect changed{181, 163, 27, 16};
+  after = before;
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    for (int x = changed.x; x < changed.x + changed.w; ++x) {
+      after.pixels[std::size_t(y) * 720 + std::size_t(x)] ^= 0x808080;
+    }
+  }
+  struct Size {
+    int w, h;
+  };
+  for (const Size s :
+       {Size{1440, 1080}, Size{720, 540}, Size{1000, 750}, Size{480, 360}, Size{2160, 1620}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    const render::SharpScaler scaler(720, 400, s.w, s.h);
+    Picture out = render::sharp_scale(before, s.w, s.h);
+    const Rect reach = scaler.reach(changed);
+    EXPECT_GT(reach.w, 0);
+    EXPECT_LT(reach.w, s.w);
+    scaler.scale(after, reach, out.pixels.data(), std::size_t(s.w));
+    EXPECT_TRUE(out == render::sharp_scale(after, s.w, s.h));
+  }
+}
+
 }  // namespace

@@ -44,9 +44,9 @@ class Pictures : public pc::FrameSink {
     return it == wanted_.end() ? ~std::uint64_t(0) : *it;
   }
 
-  void frame(const pc::Snapshot& picture) override {
-    if (wanted_.count(picture.frame)) result_.pictures[picture.frame] = picture;
-    if (every_) every_(picture);
+  void frame(const pc::Snapshot& snapshot) override {
+    if (wanted_.count(snapshot.frame)) result_.pictures[snapshot.frame] = snapshot;
+    if (every_) every_(snapshot);
   }
 
  private:

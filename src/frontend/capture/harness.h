@@ -78,7 +78,7 @@ struct SessionOptions {
   const frontend::OpenedFiles* files = nullptr;
   pc::VgaPowerOn power_on{};
   std::FILE* program_stdout = stdout;
-  // Called with every frame's picture, on top of picture_frames (for checks that watch a run).
+  // Called with every frame's snapshot, on top of picture_frames (for checks that watch a run).
   std::function<void(const pc::Snapshot&)> every_frame;
 };
 
@@ -92,7 +92,7 @@ struct SessionResult {
 
 SessionResult run_session(const SessionOptions& options);
 
-// The picture of `frame` from a finished session: the frame's own picture if the run reached it,
+// The snapshot of `frame` from a finished session: the frame's own if the run reached it,
 // else the screen as the program left it.
 const pc::Snapshot& picture_of(const SessionResult& result, std::uint64_t frame);
 

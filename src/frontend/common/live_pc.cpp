@@ -2,19 +2,21 @@
 
 #include <pthread.h>
 
+#include "pc/timing.h"
 #include "shell/main.h"
 
 namespace frontend {
 
-LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges)
-    : machine_(pc::Clock::real_time) {
+LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges,
+               std::function<void()> published)
+    : edges_(frames_, edges, std::move(published)),
+      machine_(pc::Clock::real_time),
+      pacer_([this](pc::Set1Key key, bool down) { machine_.deliver_key(key, down); },
+             std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                 std::chrono::duration<double>(1.0 / pc::FRAME_HZ))) {
   machine_.set_stdout(program_stdout);
-  if (edges) {
-    stamps_.emplace(frames_, *edges);
-    machine_.attach_frames(&*stamps_);
-  } else {
-    machine_.attach_frames(&frames_);
-  }
+  edges_.pace(&pacer_);
+  machine_.attach_frames(&edges_);
   cpu_ = std::jthread([this] {
     // Named, so that tools and the timing benchmark can find the CPU thread.
     pthread_setname_np(pthread_self(), "quillmoor-cpu");

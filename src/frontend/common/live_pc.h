@@ -5,10 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "common/key_pacer.h"
 #include "pc/frames.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -25,15 +27,18 @@ class LivePc {
  public:
   // Powers the PC on and starts the program. Its standard output goes to `program_stdout`.
   // With `edges`, the CPU thread notes there when each frame is published; read it only once
-  // the LivePc is gone.
-  explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr);
+  // the LivePc is gone. With `published`, the CPU thread calls it after each frame is published
+  // (to wake a front end that waits for its display's events and the frames at once).
+  explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr,
+                  std::function<void()> published = {});
   // Stops the program if it still runs (at its next wait) and joins the CPU thread.
   ~LivePc();
   LivePc(const LivePc&) = delete;
   LivePc& operator=(const LivePc&) = delete;
 
-  // Any thread. A key going down or up, as the keyboard sends it.
-  void key(pc::Set1Key key, bool down) { machine_.deliver_key(key, down); }
+  // Any thread. A key going down or up, as the keyboard sends it; a change that would last less
+  // than a frame is held back until the program has seen the level before it (see KeyPacer).
+  void key(pc::Set1Key key, bool down) { pacer_.key(key, down); }
 
   // Copies the newest frame into `out` if it is newer than the last one taken.
   bool take_frame(pc::Snapshot& out) { return frames_.take_newer(out, seen_); }
@@ -48,27 +53,35 @@ class LivePc {
   bool end_as_user(std::chrono::milliseconds timeout);
 
  private:
-  // Stamps each frame on its way into the mailbox.
-  class EdgeStamps : public pc::FrameSink {
+  // Each frame on its way into the mailbox: its edge told to the key pacer, and stamped when
+  // asked for.
+  class Edges : public pc::FrameSink {
    public:
-    EdgeStamps(pc::FrameMailbox& mailbox, std::vector<FrameEdge>& edges)
-        : mailbox_(mailbox), edges_(edges) {}
+    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps,
+          std::function<void()> published)
+        : mailbox_(mailbox), stamps_(stamps), published_(std::move(published)) {}
+    void pace(KeyPacer* pacer) { pacer_ = pacer; }
     std::uint64_t next_wanted(std::uint64_t frame) const override {
       return mailbox_.next_wanted(frame);
     }
-    void frame(const pc::Snapshot& picture) override {
-      edges_.push_back({picture.frame, std::chrono::steady_clock::now()});
-      mailbox_.frame(picture);
+    void frame(const pc::Snapshot& snapshot) override {
+      if (stamps_) stamps_->push_back({snapshot.frame, std::chrono::steady_clock::now()});
+      if (pacer_) pacer_->frame_edge(snapshot.frame);
+      mailbox_.frame(snapshot);
+      if (published_) published_();
     }
 
    private:
     pc::FrameMailbox& mailbox_;
-    std::vector<FrameEdge>& edges_;
+    std::vector<FrameEdge>* stamps_;
+    std::function<void()> published_;
+    KeyPacer* pacer_ = nullptr;
   };
 
   pc::FrameMailbox frames_;
-  std::optional<EdgeStamps> stamps_;
+  Edges edges_;
   pc::Machine machine_;
+  KeyPacer pacer_;
   std::uint64_t seen_ = 0;
   std::atomic<bool> ended_{false};
   std::atomic<int> status_{0};

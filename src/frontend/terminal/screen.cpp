@@ -5,14 +5,8 @@
 namespace terminal {
 namespace {
 
-constexpr int CELL_SCANLINES = 16;
-
 Rgb rgb_of(pc::Rgb6 c) {
-  return {widen(c.r), widen(c.g), widen(c.b)};
-}
-
-bool cursor_shows(const pc::Snapshot& s) {
-  return s.cursor_enabled && s.cursor_start <= s.cursor_end && s.cursor_start < CELL_SCANLINES;
+  return {pc::widen6(c.r), pc::widen6(c.g), pc::widen6(c.b)};
 }
 
 }  // namespace
@@ -31,14 +25,11 @@ TermFrame compose(const pc::Snapshot& s) {
       const std::size_t at = std::size_t(((row + first_row) * COLUMNS + col) * 2);
       const std::uint8_t code = s.cells[at];
       const std::uint8_t attr = s.cells[at + 1];
-      // With blinking on, attribute bit 7 blinks the character and the background has only
-      // colours 0-7; with it off, bit 7 selects the bright backgrounds 8-15.
-      const int bg_colour = s.blink_enabled ? (attr >> 4) & 0x07 : attr >> 4;
       TermCell cell;
       cell.ch = glyph_code_point(code);
-      cell.fg = rgb_of(s.colours[attr & 0x0F]);
-      cell.bg = rgb_of(s.colours[std::size_t(bg_colour)]);
-      cell.blink = s.blink_enabled && (attr & 0x80) != 0;
+      cell.fg = rgb_of(s.colours[std::size_t(pc::foreground_of(attr))]);
+      cell.bg = rgb_of(s.colours[std::size_t(pc::background_of(s, attr))]);
+      cell.blink = pc::blinks(s, attr);
       if (cell.blank()) {
         cell.fg = cell.bg;
         cell.blink = false;
@@ -46,7 +37,7 @@ TermFrame compose(const pc::Snapshot& s) {
       frame.cells[std::size_t(row * COLUMNS + col)] = cell;
     }
   }
-  if (cursor_shows(s)) {
+  if (pc::cursor_shape_shown(s)) {
     const int row = s.cursor_address / COLUMNS - first_row;
     const int col = s.cursor_address % COLUMNS;
     if (row >= 0 && row < ROWS) frame.cursor = row * COLUMNS + col;

@@ -33,11 +33,6 @@ struct TermFrame {
   int cursor = -1;  // cell index of the visible text cursor, or -1 when none shows
 };
 
-// The DAC's 6-bit intensity widened to 8 bits so that 63 becomes 255.
-constexpr std::uint8_t widen(std::uint8_t v) {
-  return std::uint8_t((v << 2) | (v >> 4));
-}
-
 // The preset row scan moves the picture up by scanlines; a terminal can only show whole rows.
 // Up to half a row (8 of 16 scanlines) the picture keeps its rows in place; more than half shows
 // it one row further on. Half-way is kept in place because the row it would bring in, display row

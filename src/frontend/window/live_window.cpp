@@ -8,11 +8,15 @@
 #include <optional>
 #include <vector>
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "common/keymap.h"
 #include "common/live_pc.h"
 #include "render/console_font.h"
+#include "render/damage.h"
 #include "render/rasterizer.h"
 
 namespace window {
@@ -20,7 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Set by SIGINT and SIGTERM, on whichever thread takes them; lock-free, so a handler may store.
+// Set by SIGINT, SIGTERM, SIGHUP and SIGQUIT, on whichever thread takes them; lock-free, so a
+// handler may store.
 std::atomic<bool> end_signal{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -28,11 +33,40 @@ extern "C" void on_end_signal(int) {
   end_signal.store(true);
 }
 
-// The program is asked to end when the user closes the window or the process gets SIGINT or
-// SIGTERM; it has this long to leave through its own shutdown.
+// The program is asked to end when the user closes the window or the process gets one of the
+// ending signals; it has this long to leave through its own shutdown.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr auto END_TIMEOUT = std::chrono::seconds(2);
-// Longest sleep between looks at the window's events while no frame comes.
+// Longest sleep between looks at the window's events while no frame comes, where the display's
+// events cannot be waited for.
 constexpr auto EVENT_POLL = std::chrono::milliseconds(4);
+// Where they can: the wait ends on an event or a frame; this only bounds it.
+constexpr int EVENT_WAIT_MS = 100;
+
+// Becomes readable when the CPU thread has published a frame: the window waits for its display's
+// events and the frames in one poll, and sleeps until one of them comes.
+class FrameSignal {
+ public:
+  FrameSignal() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~FrameSignal() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FrameSignal(const FrameSignal&) = delete;
+  FrameSignal& operator=(const FrameSignal&) = delete;
+
+  int fd() const { return fd_; }
+  void raise() const {
+    const std::uint64_t one = 1;
+    if (fd_ >= 0) (void)!write(fd_, &one, sizeof one);
+  }
+  void clear() const {
+    std::uint64_t count;
+    if (fd_ >= 0) (void)!read(fd_, &count, sizeof count);
+  }
+
+ private:
+  int fd_;
+};
 
 // The keys this front end has sent down to the PC and not yet up, by host scancode.
 class HeldKeys {
@@ -68,7 +102,7 @@ std::int64_t ns(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
 }
 
-void write_frame_log(const Options& options, const Screen& screen,
+void write_frame_log(const Options& options, const PictureWindow& screen,
                      const std::vector<frontend::FrameEdge>& edges,
                      const std::vector<FrameRecord>& frames) {
   const std::string& path = options.frame_log;
@@ -86,8 +120,11 @@ void write_frame_log(const Options& options, const Screen& screen,
           std::chrono::duration_cast<std::chrono::nanoseconds>(wall.time_since_epoch()).count()),
       static_cast<long long>(ns(steady)));
   std::fprintf(out, "started %lld\n", static_cast<long long>(ns(options.started)));
-  std::fprintf(out, "renderer %s vsync %d\n", screen.renderer_name().c_str(),
+  std::fprintf(out, "renderer %s vsync %d\n", screen.drawing_path().c_str(),
                screen.synchronised_to_refresh() ? 1 : 0);
+  for (const StartStep& step : options.start_steps) {
+    std::fprintf(out, "step %s %lld\n", step.name, static_cast<long long>(ns(step.done)));
+  }
   for (const frontend::FrameEdge& e : edges) {
     std::fprintf(out, "edge %llu %lld\n", static_cast<unsigned long long>(e.frame),
                  static_cast<long long>(ns(e.published)));
@@ -105,11 +142,11 @@ bool is_enter(SDL_Scancode code) {
 }
 
 // Shows the program's frames and gives it the keys until it has ended; returns the exit status.
-int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) {
+int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& screen, Options& options,
+         std::vector<FrameRecord>* log) {
   const render::Rasterizer rasterizer(render::console_font());
+  options.note("font");
   render::Picture picture(render::VGA_WIDTH, render::VGA_HEIGHT);
-  const std::span<std::uint32_t, render::VGA_WIDTH * render::VGA_HEIGHT> pixels(
-      picture.pixels.data(), picture.pixels.size());
   pc::Snapshot snapshot;
   std::optional<pc::Snapshot> shown;  // the frame on the screen
   HeldKeys held(live);
@@ -123,10 +160,17 @@ int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) 
   };
 
   bool redraw = false;
+  // Whether the display may have sent something since events were last read: SDL is asked to
+  // read it only then, not on every frame.
+  bool display_spoke = true;
+  auto next_event = [&](SDL_Event& e) {
+    if (display_spoke) return SDL_PollEvent(&e) == 1;
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+  };
   for (;;) {
     SDL_Event e;
     bool close = false;
-    while (SDL_PollEvent(&e)) {
+    while (next_event(e)) {
       switch (e.type) {
         case SDL_QUIT:
           close = true;
@@ -141,6 +185,7 @@ int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) 
               break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+              screen.invalidate();
               redraw = true;
               break;
             default:
@@ -162,29 +207,47 @@ int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) 
         case SDL_KEYUP:
           held.up(e.key.keysym.scancode);
           break;
+        case SDL_SYSWMEVENT:
+          close = close || screen.gone(e);  // another client destroyed the window
+          break;
         default:
           break;
       }
     }
-    if (close || end_signal) return end_as_user();
+    if (close || end_signal || screen.gone()) return end_as_user();
     if (live.ended()) return live.exit_status().value_or(1);
 
     if (live.take_frame(snapshot)) {
       FrameRecord record{snapshot.frame, ns(Clock::now()), 0, 0};
-      // A frame that draws what the screen already shows is not drawn again.
-      if (!shown || !render::same_picture(snapshot, *shown)) {
-        rasterizer.draw(snapshot, pixels);
-        screen.upload(picture);
+      // Only what changed since the frame on the screen is drawn and sent; a frame that changes
+      // nothing costs nothing.
+      const render::Damage damage =
+          shown ? render::damage_between(*shown, snapshot) : render::Damage::everything();
+      if (!damage.empty() || redraw) {
+        rasterizer.draw(snapshot, picture, damage);
+        if (!shown) options.note("first raster");
+        const std::vector<render::Rect> changed = damage.areas(snapshot);
         record.drawn_ns = ns(Clock::now());
-        screen.present();
+        screen.show(picture, changed);
         record.shown_ns = ns(Clock::now());
         shown = snapshot;
         redraw = false;
       }
       if (log) log->push_back(record);
-    } else if (redraw) {
-      screen.present();
+    } else if (redraw && shown) {
+      screen.show_all(picture);
       redraw = false;
+    }
+    // Sleep until the display has an event or the next frame comes: once a frame, and not at all
+    // while events are already read and waiting.
+    if (screen.event_fd() >= 0 && frames.fd() >= 0) {
+      display_spoke = true;
+      if (!screen.events_waiting()) {
+        pollfd fds[2] = {{screen.event_fd(), POLLIN, 0}, {frames.fd(), POLLIN, 0}};
+        const int ready = poll(fds, 2, EVENT_WAIT_MS);
+        if (ready > 0 && (fds[1].revents & POLLIN)) frames.clear();
+        display_spoke = ready <= 0 || fds[0].revents != 0;
+      }
     } else {
       live.wait_frame(EVENT_POLL);
     }
@@ -193,12 +256,11 @@ int show(frontend::LivePc& live, Screen& screen, std::vector<FrameRecord>* log) 
 
 }  // namespace
 
-int run_live(Screen& screen, const Options& options) {
+int run_live(PictureWindow& screen, Options& options) {
   struct sigaction action {};
   action.sa_handler = on_end_signal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : ENDING_SIGNALS) sigaction(signal, &action, nullptr);
 
   const bool logging = !options.frame_log.empty();
   std::vector<frontend::FrameEdge> edges;
@@ -209,15 +271,15 @@ int run_live(Screen& screen, const Options& options) {
   }
   int status = 1;
   {
-    // The CPU thread starts with the two signals blocked, so that this thread takes them.
+    // The CPU thread starts with the ending signals blocked, so that this thread takes them.
     sigset_t ending, previous;
     sigemptyset(&ending);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGTERM);
+    for (int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
     pthread_sigmask(SIG_BLOCK, &ending, &previous);
-    frontend::LivePc live(stdout, logging ? &edges : nullptr);
+    const FrameSignal frames;
+    frontend::LivePc live(stdout, logging ? &edges : nullptr, [&frames] { frames.raise(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    status = show(live, screen, logging ? &log : nullptr);
+    status = show(live, frames, screen, options, logging ? &log : nullptr);
   }
   if (logging) write_frame_log(options, screen, edges, log);
   return status;

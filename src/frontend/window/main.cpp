@@ -13,7 +13,7 @@
 
 #include "common/opened_files.h"
 #include "window/live_window.h"
-#include "window/screen.h"
+#include "window/picture_window.h"
 
 #include "terminal/app.h"
 
@@ -56,10 +56,12 @@ int main(int argc, char** argv) {
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {
     std::optional<window::SdlVideo> video;
-    std::optional<window::Screen> screen;
+    std::optional<window::PictureWindow> screen;
     try {
       video.emplace();
+      options.note("SDL_Init");
       screen.emplace(*video);
+      options.note("window");
     } catch (const std::runtime_error& e) {
       why = e.what();
     }

@@ -281,8 +281,10 @@ class RealTime(unittest.TestCase):
         w, h = size()
         self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
         self.assertEqual(self.driver.title, "quillmoor 1997")
-        self.assertTrue(self.driver.execute_script(
-            "return document.getElementById('icon').href.startsWith('data:image/png')"))
+        # The favicon is cut from the menu once the program has drawn it.
+        wait_for(lambda: self.driver.execute_script(
+            "return document.getElementById('icon').href.startsWith('data:image/png')"),
+            what="the favicon made from the menu")
         self.driver.find_element("id", "hide-keys").click()
         wait_for(lambda: size()[1] > h, what="the picture to take the keys line's room")
         self.assertAlmostEqual(size()[0] / size()[1], 4 / 3, delta=0.01)

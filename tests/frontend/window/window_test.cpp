@@ -224,12 +224,11 @@ std::string compare(const Picture& shot, const Rect& area, const Expected& e) {
   return "";
 }
 
-// In an AddressSanitizer build the leak check of quillmoor itself is left off: the graphics
-// drivers that SDL loads and unloads again leave allocations whose code is gone by the time the
-// check runs, so they cannot be told apart from ours. (Our own code's leaks are caught by the
-// tests that run it in-process.)
-const bool quiet_driver_leaks = [] {
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+// In an AddressSanitizer build quillmoor's leaks are checked, but for libdbus's; under
+// ThreadSanitizer, what Mesa's own threads do is left out (see the files).
+const bool known_reports_suppressed = [] {
+  setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS, 0);
+  setenv("TSAN_OPTIONS", "suppressions=" TSAN_SUPPRESSIONS, 0);
   return true;
 }();
 
@@ -381,13 +380,64 @@ TEST_F(Window, CloseButtonEndsTheProgramThroughItsShutdown) {
   expect_sign_off(*q, 3000ms);
 }
 
-TEST_F(Window, SigintAndSigtermEndTheProgramThroughItsShutdown) {
-  for (int signal : {SIGINT, SIGTERM}) {
+TEST_F(Window, EndingSignalsEndTheProgramThroughItsShutdown) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
     std::unique_ptr<Child> q;
     ASSERT_FALSE(start(q).empty());
     kill(q->pid(), signal);
     expect_sign_off(*q, 3000ms);
   }
+}
+
+TEST_F(Window, DestroyedByAnotherClientEndsAsOnAClose) {
+  std::unique_ptr<Child> q;
+  const std::string id = start(q);
+  ASSERT_FALSE(id.empty());
+  shell("xdotool windowclose " + id);
+  expect_sign_off(*q, 3000ms);
+}
+
+// Taps as remote desktops and automation send them, down and up back to back: each one moves the
+// bar once, since the release is held until the program has seen the key down.
+TEST_F(Window, TapsShorterThanAFrameAreEachSeenOnce) {
+  ASSERT_TRUE(menu_moves()) << "the bar does not move with the keys";
+  std::unique_ptr<Child> q;
+  const std::string id = start(q);
+  ASSERT_FALSE(id.empty());
+  for (int i = 0; i < 3; ++i) {
+    shell("xdotool keydown Right keyup Right");
+    std::this_thread::sleep_for(300ms);
+  }
+  EXPECT_EQ(
+      compare(screenshot(id), {0, 0, 1440, 1080},
+              expected_frame("wait 5, tap right, wait 20, tap right, wait 20, tap right", 90)),
+      "");
+  shell("xdotool keydown Escape keyup Escape");
+  expect_sign_off(*q, 3000ms);
+}
+
+// Without a window manager nobody acts on a request for full screen: the window itself covers
+// the display, and the picture fits it; the second F11 brings the window back.
+TEST_F(Window, FullScreenUnderABareServerShowsTheWholePicture) {
+  std::unique_ptr<Child> q;
+  const std::string id = start(q);
+  ASSERT_FALSE(id.empty());
+  const Expected menu = expected_frame("", 40);
+  tap("F11");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(geometry(id), std::make_pair(1920, 1200));
+  Picture shot = screenshot(id);
+  ASSERT_EQ(shot.width, 1920);
+  EXPECT_EQ(compare(shot, render::fit_4_3(1920, 1200), menu), "");
+  tap("F11");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(geometry(id), std::make_pair(1440, 1080));
+  shot = screenshot(id);
+  ASSERT_EQ(shot.width, 1440);
+  EXPECT_EQ(compare(shot, {0, 0, 1440, 1080}, menu), "");
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
 }
 
 TEST_F(Window, FocusLossReleasesAHeldKey) {
@@ -405,12 +455,14 @@ TEST_F(Window, FocusLossReleasesAHeldKey) {
 }
 
 TEST_F(Window, ResizeKeepsTheFourThirdsShapeLetterboxed) {
-  // Under Xvfb the window picks SDL's software renderer over OpenGL drawn by the CPU; the
-  // OpenGL path is taken once more by name.
+  // Under Xvfb the window draws into its surface on the CPU; the renderer path is taken once
+  // more by name. OpenGL's driver is unloaded before the leak check runs, and what it leaves
+  // has no module name left to suppress it by: that run goes without the check.
   for (const char* renderer : {"", "opengl"}) {
     SCOPED_TRACE(renderer);
     resize_and_look(*renderer
-                        ? std::vector<std::string>{std::string("SDL_RENDER_DRIVER=") + renderer}
+                        ? std::vector<std::string>{std::string("SDL_RENDER_DRIVER=") + renderer,
+                                                   "ASAN_OPTIONS=detect_leaks=0"}
                         : std::vector<std::string>{});
   }
 }
@@ -516,6 +568,9 @@ TEST(WindowWithoutDisplay, SaysSoOnStderrAndExitsOne) {
     const std::string err = slurp(::testing::TempDir() + "/nodisplay.err");
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.rfind("quillmoor: ", 0), 0u) << err;
+    if (*display) {
+      EXPECT_NE(err.find(display), std::string::npos) << err;  // the display is named
+    }
   }
 }
 

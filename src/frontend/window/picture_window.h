@@ -1,0 +1,81 @@
+// The window and what it shows: the 720x400 frame in its 4:3 shape, letterboxed in black and
+// sharply scaled, sent to the display only where it changed. Drawn by the CPU into the window's
+// own surface, or by the GPU where the machine has one.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "render/picture.h"
+#include "render/scale.h"
+
+struct _XDisplay;
+
+namespace window {
+
+// SDL's video subsystem, held for the lifetime of the object.
+class SdlVideo {
+ public:
+  // Throws std::runtime_error when SDL cannot open a display.
+  SdlVideo();
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+class PictureWindow {
+ public:
+  // Opens the window at 720x540, or the largest multiple of it that fits the display. Throws
+  // std::runtime_error when no window can be made or drawn into.
+  explicit PictureWindow(const SdlVideo& video);
+  ~PictureWindow();
+  PictureWindow(const PictureWindow&) = delete;
+  PictureWindow& operator=(const PictureWindow&) = delete;
+
+  // Shows `frame` (720x400), of which only `changed` (frame pixels) differs from the frame shown
+  // last; after a resize or an expose the whole window is drawn anyway.
+  void show(const render::Picture& frame, std::span<const render::Rect> changed);
+  // Draws the whole window again from `frame` (after an expose, a resize).
+  void show_all(const render::Picture& frame);
+  // The window's size changed, or parts of it must be drawn again: the next show draws all.
+  void invalidate() { stale_ = true; }
+
+  // How the window draws: "window surface" or the name of SDL's renderer.
+  const std::string& drawing_path() const { return path_name_; }
+  bool synchronised_to_refresh() const;
+
+  // The descriptor that becomes readable when the display has events for the window, or -1
+  // where the display does not show one.
+  int event_fd() const;
+  // Whether events have been read from the display (or made by SDL) and wait to be taken.
+  bool events_waiting() const;
+
+  // Whether another X client destroyed the window (seen in `e`, or in a refused request since).
+  bool gone(const SDL_Event& e) const;
+  bool gone() const;
+
+  void toggle_fullscreen();
+
+  // The way pixels get to the display; one of two, chosen once.
+  class Path;
+
+ private:
+  struct WindowFree {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  };
+
+  std::unique_ptr<SDL_Window, WindowFree> window_;
+  _XDisplay* x_display_ = nullptr;  // the X connection, when the window is on X
+  std::unique_ptr<Path> path_;
+  std::string path_name_;
+  bool stale_ = true;
+  // Full screen done by moving the window over the whole display, where no window manager
+  // would do it: the window's place and size before.
+  bool bare_fullscreen_ = false;
+  SDL_Rect windowed_{};
+};
+
+}  // namespace window

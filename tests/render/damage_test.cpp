@@ -1,0 +1,202 @@
+#include "render/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "capture/harness.h"
+#include "render/console_font.h"
+#include "render/rasterizer.h"
+
+namespace {
+
+using pc::Snapshot;
+using render::Damage;
+using Cells = std::set<std::pair<int, int>>;
+
+const render::Rasterizer rasterizer(render::console_font());
+
+// Blank cells, sixteen different colours, no cursor: a still screen.
+Snapshot blank() {
+  Snapshot s;
+  for (std::size_t i = 0; i < s.cells.size(); i += 2) {
+    s.cells[i] = 0x20;
+    s.cells[i + 1] = 0x07;
+  }
+  for (int c = 0; c < 16; ++c) {
+    s.colours[std::size_t(c)] = {std::uint8_t(c * 4), std::uint8_t(63 - c), std::uint8_t(c + 30)};
+  }
+  s.cursor_enabled = false;
+  return s;
+}
+
+void put(Snapshot& s, int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  s.cells[std::size_t(row * 80 + col) * 2] = ch;
+  s.cells[std::size_t(row * 80 + col) * 2 + 1] = attr;
+}
+
+Cells cells_of(const Damage& d) {
+  Cells out;
+  for (int row = 0; row < render::DAMAGE_ROWS; ++row) {
+    for (int col = 0; col < render::DAMAGE_COLUMNS; ++col) {
+      if (d.cell(row, col)) out.insert({row, col});
+    }
+  }
+  return out;
+}
+
+// A screen with a bar in colour 2 (background) and a word in colour 2 (foreground).
+Snapshot with_colour_2() {
+  Snapshot s = blank();
+  for (int col = 20; col < 23; ++col) put(s, 10, col, 'x', 0x20);
+  put(s, 11, 0, 'y', 0x02);
+  return s;
+}
+
+struct Case {
+  std::string name;
+  Snapshot shown, next;
+  bool whole;
+  Cells cells;  // when not whole
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> t;
+  auto add = [&](std::string name, Snapshot shown, auto change, bool whole, Cells cells) {
+    Snapshot next = shown;
+    change(next);
+    t.push_back({std::move(name), shown, next, whole, std::move(cells)});
+  };
+  auto dac2 = [](Snapshot& s) { s.colours[2] = {1, 2, 3}; };
+  Snapshot cursor = blank();
+  cursor.cursor_enabled = true;
+  cursor.cursor_address = 5 * 80 + 7;
+  cursor.frame = 7;
+  Snapshot blinking = blank();
+  put(blinking, 2, 3, 'B', 0x87);
+  blinking.frame = 15;
+  Snapshot panned = blank();
+  panned.pan = 2;  // 3 dots left: column 80 shows the next row's first cell
+  Snapshot scrolled = blank();
+  scrolled.row_scan = 8;
+
+  add("nothing changed, later frame", blank(), [](Snapshot& s) { s.frame = 40; }, false, {});
+  add("one cell changed", blank(), [](Snapshot& s) { put(s, 3, 5, 'A', 0x07); }, false, {{3, 5}});
+  add("attribute only changed", blank(), [](Snapshot& s) { put(s, 0, 79, 0x20, 0x17); }, false,
+      {{0, 79}});
+  add("DAC entry 2 changed, colour-2 cells on screen", with_colour_2(), dac2, false,
+      {{10, 20}, {10, 21}, {10, 22}, {11, 0}});
+  add("DAC entry 2 changed, no colour-2 cell on screen", blank(), dac2, false, {});
+  add("cursor blink edge", cursor, [](Snapshot& s) { s.frame = 8; }, false, {{5, 7}});
+  add("cursor within its phase", cursor, [](Snapshot& s) { s.frame = 6; }, false, {});
+  add("hidden cursor's blink edge", blank(), [](Snapshot& s) { s.frame = 8; }, false, {});
+  add("cursor moved", cursor, [](Snapshot& s) { s.cursor_address = 6 * 80; }, false,
+      {{5, 7}, {6, 0}});
+  add("cursor shape changed", cursor, [](Snapshot& s) { s.cursor_start = 0; }, false, {{5, 7}});
+  add("cursor switched off", cursor, [](Snapshot& s) { s.cursor_enabled = false; }, false,
+      {{5, 7}});
+  add("blink edge", blinking, [](Snapshot& s) { s.frame = 16; }, false, {{2, 3}});
+  add("blink edge with blinking off", blinking,
+      [](Snapshot& s) {
+        s.blink_enabled = false;
+        s.frame = 16;
+      },
+      true, {});
+  add("row scan changed", blank(), [](Snapshot& s) { s.row_scan = 1; }, true, {});
+  add("panning changed", blank(), [](Snapshot& s) { s.pan = 0; }, true, {});
+  add("display off", blank(), [](Snapshot& s) { s.display_on = false; }, true, {});
+  Snapshot dark = blank();
+  dark.display_on = false;
+  add("display stays off, border unchanged", dark, [](Snapshot& s) { put(s, 1, 1, 'Z', 0x07); },
+      false, {});
+  add("display off, border changed", dark, [](Snapshot& s) { s.overscan = {1, 1, 1}; }, true, {});
+  add("panned, a row's first cell changed", panned, [](Snapshot& s) { put(s, 4, 0, 'P', 0x07); },
+      false, {{4, 0}, {3, 80}});
+  add("row 25 out of sight", blank(), [](Snapshot& s) { put(s, 25, 0, 'Q', 0x07); }, false, {});
+  add("row 25 scrolled into sight", scrolled, [](Snapshot& s) { put(s, 25, 0, 'Q', 0x07); }, false,
+      {{25, 0}});
+  Snapshot edge = scrolled;  // display row 25 in sight, and panned: the blank after it too
+  edge.pan = 0;
+  for (std::size_t i = 1; i < edge.cells.size(); i += 2) edge.cells[i] = 0x01;
+  add("blank past the snapshot in sight, its colour changed", edge,
+      [](Snapshot& s) {
+        s.colours[7] = {9, 9, 9};
+      },
+      false, {{25, 80}});
+  return t;
+}
+
+TEST(Damage, EachChangeRedrawsExactlyItsCells) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    const Damage d = render::damage_between(c.shown, c.next);
+    EXPECT_EQ(d.whole(), c.whole);
+    if (!c.whole) {
+      EXPECT_EQ(cells_of(d), c.cells);
+    }
+    EXPECT_EQ(render::same_picture(c.shown, c.next), !c.whole && c.cells.empty());
+
+    // Drawing only the damage over the shown picture gives the next picture.
+    render::Picture incremental = rasterizer.draw(c.shown);
+    rasterizer.draw(c.next, incremental, d);
+    EXPECT_TRUE(incremental == rasterizer.draw(c.next));
+  }
+}
+
+TEST(Damage, AreasAreRunsOfCellsAlongARowInPicturePixels) {
+  const Snapshot s = with_colour_2();
+  Snapshot next = s;
+  next.colours[2] = {1, 2, 3};
+  EXPECT_EQ(render::damage_between(s, next).areas(next),
+            (std::vector<render::Rect>{{180, 160, 27, 16}, {0, 176, 9, 16}}));
+
+  Snapshot panned = blank();
+  panned.pan = 2;
+  panned.row_scan = 4;
+  Damage d;
+  d.mark(0, 0);   // 3 dots shifted out on the left, 4 scan lines above the top
+  d.mark(3, 79);  // and the cell panning brings in, next to it
+  d.mark(3, 80);
+  EXPECT_EQ(d.areas(panned), (std::vector<render::Rect>{{0, 0, 6, 12}, {708, 44, 12, 16}}));
+  EXPECT_EQ(Damage::everything().areas(panned), (std::vector<render::Rect>{{0, 0, 720, 400}}));
+  EXPECT_TRUE(Damage::nothing().areas(panned).empty());
+}
+
+// The real program through menu moves, the pulsing bar, a page opened and scrolled with a held
+// key and closed again: every frame drawn from the damage alone matches the frame drawn whole.
+TEST(Damage, IncrementalDrawingMatchesFullDrawingThroughASession) {
+  capture::SessionOptions options;
+  std::string bad;
+  ASSERT_TRUE(capture::parse_key_script(
+      "wait 40, tap right, wait 20, tap right, wait 20, tap enter, wait 60, press down, wait 150, "
+      "release down, wait 20, press pgdn, wait 40, release pgdn, wait 30, tap esc, wait 40",
+      options.keys, bad))
+      << bad;
+  options.max_frames = 600;
+  options.program_stdout = nullptr;
+  render::Picture incremental(render::VGA_WIDTH, render::VGA_HEIGHT);
+  std::optional<Snapshot> shown;
+  int partial = 0, frames = 0;
+  std::uint64_t first_mismatch = 0;
+  bool mismatch = false;
+  options.every_frame = [&](const Snapshot& s) {
+    const Damage d = shown ? render::damage_between(*shown, s) : Damage::everything();
+    if (!d.whole() && !d.empty()) ++partial;
+    rasterizer.draw(s, incremental, d);
+    if (!mismatch && !(incremental == rasterizer.draw(s))) {
+      mismatch = true;
+      first_mismatch = s.frame;
+    }
+    shown = s;
+    ++frames;
+  };
+  capture::run_session(options);
+  EXPECT_FALSE(mismatch) << "first at frame " << first_mismatch;
+  EXPECT_GT(frames, 500);
+  EXPECT_GT(partial, 0);  // the pulse and the menu moves draw only some cells
+}
+
+}  // namespace
