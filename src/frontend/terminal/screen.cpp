@@ -19,6 +19,7 @@ bool cursor_shows(const pc::Snapshot& s) {
 
 TermFrame compose(const pc::Snapshot& s) {
   TermFrame frame;
+  for (std::size_t i = 0; i < frame.palette.size(); ++i) frame.palette[i] = rgb_of(s.colours[i]);
   if (!s.text_mode || !s.display_on) {
     // No picture: the whole screen in the overscan (border) colour, or black without text mode.
     const Rgb fill = s.text_mode ? rgb_of(s.overscan) : Rgb{};

@@ -14,6 +14,14 @@ struct TermSize {
   int rows = 0;
 };
 
+// What entering and leaving send besides raw mode, the hidden cursor and line wrap.
+struct TtyModes {
+  // Both empty: the terminal has no alternate screen, and leaving clears the screen instead.
+  std::string enter_alternate, leave_alternate;
+  bool synchronized_update = false;  // a frame cut short by a signal is ended on leaving
+  bool console_palette = false;      // the console's palette is reset on leaving
+};
+
 class Tty {
  public:
   // Opens /dev/tty (non-blocking). On failure `ok()` is false and `error()` says why.
@@ -27,6 +35,8 @@ class Tty {
   int fd() const { return fd_; }
   TermSize size() const;
 
+  // What the following enter() and leave() send.
+  void configure(const TtyModes& modes);
   // Saves the terminal's modes and enters raw mode, the alternate screen, cursor hidden, line
   // wrap off. Returns false if the terminal's modes cannot be read or set.
   bool enter();
@@ -37,10 +47,10 @@ class Tty {
   // Sets raw mode again (after a stop, the shell may have changed the modes).
   void reapply_raw_mode();
   // Undoes enter() in this order: synchronized update ended, scroll region reset, attributes
-  // reset, cursor shown, line wrap on, keyboard protocol popped, alternate screen left, the saved
-  // modes back with pending input discarded. Does nothing when not entered.
+  // reset, cursor shown, line wrap on, keyboard protocol popped, palette reset, alternate screen
+  // left (or the screen cleared), the saved modes back with pending input discarded. Does
+  // nothing when not entered.
   void leave();
-  bool entered() const;
 
   // Writes all of `bytes`, waiting a short while for a blocked terminal (for the few bytes of
   // mode changes; frames go through their own non-blocking writer).
@@ -49,6 +59,7 @@ class Tty {
  private:
   int fd_ = -1;
   std::string error_;
+  TtyModes modes_;
 };
 
 // Async-signal-safe: leaves the terminal that is entered, if any.
