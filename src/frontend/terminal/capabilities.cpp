@@ -66,6 +66,16 @@ std::optional<Capabilities> decide_capabilities(const std::optional<TerminfoEntr
 
   Capabilities caps;
   TerminalOutput& out = caps.output;
+  if (!entry->enter_alternate.empty() && !entry->leave_alternate.empty()) {
+    caps.enter_alternate = entry->enter_alternate;
+    caps.leave_alternate = entry->leave_alternate;
+  }
+  // An entry with an alternate screen is a terminal emulator of the xterm family: those ignore
+  // private modes they do not have, and some of them have synchronized output, the kitty
+  // keyboard protocol and 24-bit colour without their terminfo entry saying so. The terminals
+  // without one (the VT100 family, the Linux console, serial lines) have none of these, draw
+  // bytes as they come, and would make the keyboard query wait for nothing.
+  const bool emulator = !caps.enter_alternate.empty();
   // The Linux console sets a palette entry with ESC ] P n rrggbb and resets them with ESC ] R;
   // terminfo has exactly those as initc and oc.
   out.console_palette =
@@ -74,7 +84,7 @@ std::optional<Capabilities> decide_capabilities(const std::optional<TerminfoEntr
   if (out.console_palette)
     out.colours = ColourDepth::eight;
   else if (entry->direct_colour || entry->colours >= (1 << 24) ||
-           (colorterm_direct && entry->colours >= 256))
+           (colorterm_direct && emulator))
     out.colours = ColourDepth::direct;
   else if (entry->colours >= 256)
     out.colours = ColourDepth::indexed;
@@ -94,16 +104,6 @@ std::optional<Capabilities> decide_capabilities(const std::optional<TerminfoEntr
 
   out.utf8 = env.utf8_locale;
 
-  if (!entry->enter_alternate.empty() && !entry->leave_alternate.empty()) {
-    caps.enter_alternate = entry->enter_alternate;
-    caps.leave_alternate = entry->leave_alternate;
-  }
-  // An entry with an alternate screen is a terminal emulator of the xterm family: those ignore
-  // private modes they do not have, and some of them have synchronized output and the kitty
-  // keyboard protocol without their terminfo entry saying so. The terminals without one (the
-  // VT100 family, the Linux console, serial lines) have neither, draw bytes as they come, and
-  // would make the keyboard query wait for nothing.
-  const bool emulator = !caps.enter_alternate.empty();
   out.synchronized_update = entry->synchronized || emulator;
   caps.keyboard_query = emulator;
   return caps;
