@@ -282,8 +282,8 @@ int run(int, char**) {
     complain(refusal);
     return EXIT_FAILURE_STATUS;
   }
-  tty.configure({caps->enter_alternate, caps->leave_alternate,
-                 caps->output.synchronized_update, caps->output.console_palette});
+  tty.configure({caps->enter_alternate, caps->leave_alternate, caps->output.synchronized_update,
+                 caps->output.console_palette});
   SignalWatch signals;
   if (!signals.ok()) {
     complain("cannot watch signals");

@@ -40,8 +40,9 @@ std::optional<Capabilities> decide_capabilities(const std::optional<TerminfoEntr
                                                 const Environment& env, std::string& refusal) {
   const std::string name = shown_name(env.term);
   if (env.term.empty()) {
-    refusal = "TERM is not set, so the terminal is unknown: set it to the terminal's type "
-              "(for example TERM=xterm-256color)";
+    refusal =
+        "TERM is not set, so the terminal is unknown: set it to the terminal's type "
+        "(for example TERM=xterm-256color)";
     return std::nullopt;
   }
   if (!entry) {
@@ -83,8 +84,7 @@ std::optional<Capabilities> decide_capabilities(const std::optional<TerminfoEntr
   const bool colorterm_direct = env.colorterm == "truecolor" || env.colorterm == "24bit";
   if (out.console_palette)
     out.colours = ColourDepth::eight;
-  else if (entry->direct_colour || entry->colours >= (1 << 24) ||
-           (colorterm_direct && emulator))
+  else if (entry->direct_colour || entry->colours >= (1 << 24) || (colorterm_direct && emulator))
     out.colours = ColourDepth::direct;
   else if (entry->colours >= 256)
     out.colours = ColourDepth::indexed;

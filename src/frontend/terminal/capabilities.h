@@ -12,18 +12,18 @@ namespace terminal {
 
 // The parts of a terminfo entry that matter here, padding removed; empty strings are absent.
 struct TerminfoEntry {
-  bool hard_copy = false;          // hc
-  std::string cursor_address;      // cup
-  int colours = -1;                // colors; -1 when absent
-  bool direct_colour = false;      // RGB (an extended capability)
-  std::string enter_alternate;     // smcup
-  std::string leave_alternate;     // rmcup
-  bool scroll_region = false;      // csr
-  bool scroll_lines = false;       // indn and rin
-  bool index_lines = false;        // ind and ri
-  std::string palette_entry;       // initc
-  std::string palette_reset;       // oc
-  bool synchronized = false;       // Sync (an extended capability)
+  bool hard_copy = false;       // hc
+  std::string cursor_address;   // cup
+  int colours = -1;             // colors; -1 when absent
+  bool direct_colour = false;   // RGB (an extended capability)
+  std::string enter_alternate;  // smcup
+  std::string leave_alternate;  // rmcup
+  bool scroll_region = false;   // csr
+  bool scroll_lines = false;    // indn and rin
+  bool index_lines = false;     // ind and ri
+  std::string palette_entry;    // initc
+  std::string palette_reset;    // oc
+  bool synchronized = false;    // Sync (an extended capability)
 };
 
 struct Environment {

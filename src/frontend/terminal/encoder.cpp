@@ -334,13 +334,17 @@ void FrameEncoder::scroll(int shift, std::string& out) {
     out += "\x1b[";
     append_number(placement_.top + (shift > 0 ? ROWS : 1), out);
     out += 'H';
-    for (int i = 0; i < lines; ++i) out += shift > 0 ? "\x1b" "D" : "\x1b" "M";
+    for (int i = 0; i < lines; ++i)
+      out += shift > 0 ? "\x1b"
+                         "D"
+                       : "\x1b"
+                         "M";
   } else {
     out += "\x1b[";
     if (lines > 1) append_number(lines, out);
     out += shift > 0 ? 'S' : 'T';  // scroll up / down
   }
-  out += "\x1b[r";               // region back to the whole screen (this homes the cursor)
+  out += "\x1b[r";  // region back to the whole screen (this homes the cursor)
   cursor_known_ = false;
   shown_ = shifted(shown_, shift);
 }
@@ -404,8 +408,7 @@ TermFrame FrameEncoder::quantize(const TermFrame& next) const {
   return q;
 }
 
-void FrameEncoder::update_palette(const std::array<Rgb, PALETTE_SIZE>& palette,
-                                  std::string& out) {
+void FrameEncoder::update_palette(const std::array<Rgb, PALETTE_SIZE>& palette, std::string& out) {
   for (std::uint8_t i = 0; i < PALETTE_SIZE; ++i) {
     if (palette_known_ && palette_[i] == palette[i]) continue;
     // ESC ] P n rr gg bb: exactly seven hex digits, n the console's colour number. The ST after

@@ -15,7 +15,7 @@ constexpr std::string_view LOOK_ALIKE_LOW = " oo******oooodd*><|!PS_|^v><L-^v";
 constexpr std::string_view LOOK_ALIKE_HIGH =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>"  // 0x80-0xAF: letters and signs
     ".:#|++++++|+++++++++-++++++++=+++++++++++++#####"  // 0xB0-0xDF: shades, lines, blocks
-    "aBGpSsutFTOd8fen=+><()/~o..vn2# ";                  // 0xE0-0xFF: Greek and maths
+    "aBGpSsutFTOd8fen=+><()/~o..vn2# ";                 // 0xE0-0xFF: Greek and maths
 static_assert(LOOK_ALIKE_LOW.size() == 0x20);
 static_assert(LOOK_ALIKE_HIGH.size() == 0x80);
 

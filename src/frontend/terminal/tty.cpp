@@ -21,10 +21,10 @@ constexpr char ENTER_SCREEN[] =
 constexpr char PUSH_KEYBOARD_FLAGS[] = "\x1b[>11u";
 constexpr char END_UPDATE[] = "\x1b[?2026l";  // end a synchronized update cut short by a signal
 constexpr char LEAVE_BEFORE_POP[] =
-    "\x1b[r"       // scroll region: whole screen
-    "\x1b[0m"      // attributes reset
-    "\x1b[?25h"    // cursor shown
-    "\x1b[?7h";    // line wrap on
+    "\x1b[r"     // scroll region: whole screen
+    "\x1b[0m"    // attributes reset
+    "\x1b[?25h"  // cursor shown
+    "\x1b[?7h";  // line wrap on
 constexpr char POP_KEYBOARD_FLAGS[] = "\x1b[<u";
 // The Linux console's palette back to its defaults (those of setvtrgb, if it was used); the ST
 // after it is ignored by the console.

@@ -18,11 +18,10 @@ TEST(Capabilities, TerminalsThatCannotShowThePictureAreRefused) {
     const char* term;
     const char* says;
   };
-  for (const Row& r : {Row{"dumb", "cannot move its cursor"},
-                       Row{"no-such-terminal", "not in the terminfo database"},
-                       Row{"", "TERM is not set"},
-                       Row{"wyse50", "does not take ANSI"},
-                       Row{"adm3a", "does not take ANSI"}}) {
+  for (const Row& r :
+       {Row{"dumb", "cannot move its cursor"},
+        Row{"no-such-terminal", "not in the terminfo database"}, Row{"", "TERM is not set"},
+        Row{"wyse50", "does not take ANSI"}, Row{"adm3a", "does not take ANSI"}}) {
     SCOPED_TRACE(r.term);
     std::string refusal;
     EXPECT_FALSE(decide(r.term, "truecolor", refusal));

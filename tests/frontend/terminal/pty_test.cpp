@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "tmux_session.h"
@@ -27,7 +28,10 @@ constexpr char POP_FLAGS[] = "\x1b[<u";
 
 class PtyRun {
  public:
-  PtyRun() {
+  // The viewer under TERM=`term`, with COLORTERM=`colorterm` (unset when empty), in a UTF-8
+  // locale.
+  explicit PtyRun(const std::string& term = "xterm-256color",
+                  const std::string& colorterm = "truecolor") {
     char templ[] = "/tmp/quillmoor-pty-test-XXXXXX";
     const char* d = ::mkdtemp(templ);
     dir_ = d ? d : "/tmp";
@@ -40,7 +44,12 @@ class PtyRun {
       ::dup2(out, 1);
       const int err = ::open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(err, 2);
-      ::setenv("COLORTERM", "truecolor", 1);
+      ::setenv("TERM", term.c_str(), 1);
+      if (colorterm.empty())
+        ::unsetenv("COLORTERM");
+      else
+        ::setenv("COLORTERM", colorterm.c_str(), 1);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
       ::execl(QUILLMOOR_TERM, QUILLMOOR_TERM, static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -90,6 +99,7 @@ class PtyRun {
     return !status_;
   }
   const std::string& seen() const { return seen_; }
+  pid_t pid() const { return pid_; }
   std::string out() const { return read_file(dir_ + "/out"); }
   std::string err() const { return read_file(dir_ + "/err"); }
 
@@ -198,6 +208,130 @@ TEST(PtyTerminal, SilentTerminalStillStarts) {
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(run.err(), "");
+}
+
+// A terminal that cannot place its cursor is refused before anything is sent to it.
+TEST(PtyTerminal, TerminalsThatCannotShowThePictureAreRefused) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    PtyRun run(term);
+    const auto status = run.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 1);
+    const std::string err = run.err();
+    EXPECT_EQ(err.rfind("quillmoor-term: ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_NE(err.find(term), std::string::npos) << err;
+    EXPECT_EQ(run.seen().find('\x1b'), std::string::npos) << "nothing sent to the terminal";
+    EXPECT_EQ(run.out(), "");
+  }
+}
+
+// Terminals of 8 or 16 colours get 16-colour SGR only; the VT100, which has no alternate
+// screen, gets no private modes beyond its own and no queries, and is cleared on leaving.
+TEST(PtyTerminal, SixteenColourTerminals) {
+  struct Row {
+    const char* term;
+    bool emulator;
+  };
+  for (const Row r : {Row{"vt100", false}, Row{"xterm-16color", true}}) {
+    SCOPED_TRACE(r.term);
+    PtyRun run(r.term, "");
+    if (r.emulator) {
+      ASSERT_TRUE(run.wait_for(QUERY));
+      run.send("\x1b[?62;22c");
+    }
+    ASSERT_TRUE(run.wait_for("\x1b[2J"));
+    run.read_for(1000ms);  // the menu and its pulse
+    run.send("\x1b");
+    const auto status = run.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0) << run.err();
+    EXPECT_EQ(run.out(), SIGN_OFF);
+    const std::string& s = run.seen();
+    for (const char* wide : {"38;2", "38;5", "48;2", "48;5"})
+      EXPECT_EQ(s.find(wide), std::string::npos) << wide;
+    EXPECT_TRUE(std::regex_search(s, std::regex("\x1b\\[[0-9;]*4[0-7]m"))) << "backgrounds";
+    EXPECT_EQ(s.find("\x1b[?1049h") != std::string::npos, r.emulator);
+    EXPECT_EQ(s.find("\x1b[?2026h") != std::string::npos, r.emulator);
+    EXPECT_EQ(s.find("\x1b[?u") != std::string::npos, r.emulator);
+    if (!r.emulator) {
+      EXPECT_NE(s.rfind("\x1b[H\x1b[2J"), std::string::npos) << "the picture cleared away";
+      EXPECT_GT(s.rfind("\x1b[?25h"), s.rfind("\x1b[4")) << "cursor shown at the end";
+    }
+  }
+}
+
+// The Linux console: its 16 palette entries set to the frame's colours, the bar's pulse as
+// changes of entry 2 alone, and the palette reset on every way out.
+constexpr char PALETTE_RESET[] = "\x1b]R\x1b\\";
+
+void expect_palette_reset_last(const std::string& s) {
+  const std::size_t reset = s.rfind(PALETTE_RESET);
+  ASSERT_NE(reset, std::string::npos) << "palette reset";
+  EXPECT_GT(reset, s.rfind("\x1b]P")) << "after the last palette change";
+}
+
+TEST(PtyTerminal, LinuxConsolePaletteAndThePulse) {
+  PtyRun run("linux");
+  // The first frame sets all 16 entries: black, then the standard colours, light grey for 7.
+  ASSERT_TRUE(run.wait_for("\x1b]Pf"));
+  for (const char n : std::string("0123456789abcdef"))
+    EXPECT_NE(run.seen().find(std::string("\x1b]P") + n), std::string::npos) << n;
+  EXPECT_NE(run.seen().find("\x1b]P7aaaaaa\x1b\\"), std::string::npos);
+  EXPECT_EQ(run.seen().find("\x1b[?2026"), std::string::npos);
+  EXPECT_EQ(run.seen().find("\x1b[?1049"), std::string::npos);
+  EXPECT_EQ(run.seen().find("\x1b[?u"), std::string::npos) << "no keyboard query";
+
+  run.read_for(1500ms);  // the menu is drawn; the bar pulses
+  const std::size_t idle_from = run.seen().size();
+  run.read_for(1000ms);
+  const std::string idle = run.seen().substr(idle_from);
+  const std::regex entry_2("\x1b\\]P2[0-9a-f]{6}\x1b\\\\");
+  const auto changes = std::distance(std::sregex_iterator(idle.begin(), idle.end(), entry_2),
+                                     std::sregex_iterator());
+  EXPECT_GE(changes, 30) << "about 70 frames a second, most of them changing entry 2";
+  EXPECT_EQ(std::regex_replace(idle, entry_2, ""), "") << "nothing but the palette changes";
+
+  run.send("\x1b");
+  const auto status = run.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(run.out(), SIGN_OFF);
+  expect_palette_reset_last(run.seen());
+}
+
+TEST(PtyTerminal, LinuxConsolePaletteResetOnEveryWayOut) {
+  struct Row {
+    int sig;
+    int status;
+  };
+  for (const Row r : {Row{SIGTERM, 0}, Row{SIGINT, 0}, Row{SIGHUP, 0}, Row{SIGQUIT, 0},
+                      Row{SIGSEGV, 128 + SIGSEGV}, Row{SIGABRT, 128 + SIGABRT}}) {
+    SCOPED_TRACE(r.sig);
+    PtyRun run("linux");
+    ASSERT_TRUE(run.wait_for("\x1b]Pf"));
+    run.read_for(300ms);
+    ::kill(run.pid(), r.sig);
+    const auto status = run.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, r.status);
+    expect_palette_reset_last(run.seen());
+  }
+  // A stop gives the console back with its palette, and going on sets it again. (The viewer's
+  // process group has no shell here, so the kernel does not actually stop it.)
+  PtyRun run("linux");
+  ASSERT_TRUE(run.wait_for("\x1b]Pf"));
+  run.read_for(300ms);
+  const std::size_t before = run.seen().size();
+  ::kill(run.pid(), SIGTSTP);
+  const auto reset = run.wait_for(PALETTE_RESET, before);
+  ASSERT_TRUE(reset);
+  ::kill(run.pid(), SIGCONT);
+  EXPECT_TRUE(run.wait_for("\x1b]Pf", *reset)) << "set again";
+  run.send("\x1b");
+  ASSERT_TRUE(run.wait_exit());
+  expect_palette_reset_last(run.seen());
 }
 
 }  // namespace

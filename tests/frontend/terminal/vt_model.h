@@ -202,7 +202,9 @@ class VtModel {
       for (std::uint8_t k = 0; k < PALETTE_SIZE; ++k) palette_[ansi_colour(k)] = standard_value(k);
       end += 1;
     } else if (s.substr(end, 1) == "P" && end + 8 <= s.size()) {
-      const auto hex = [&](std::size_t at) { return std::stoi(std::string(s.substr(at, 2)), 0, 16); };
+      const auto hex = [&](std::size_t at) {
+        return std::stoi(std::string(s.substr(at, 2)), 0, 16);
+      };
       const int n = std::stoi(std::string(s.substr(end + 1, 1)), 0, 16);
       palette_[std::size_t(n)] = {std::uint8_t(hex(end + 2)), std::uint8_t(hex(end + 4)),
                                   std::uint8_t(hex(end + 6))};
@@ -247,7 +249,8 @@ class VtModel {
         break;
       case 'S':
       case 'T':
-        if (output_.scroll != ScrollMethod::lines) faults.push_back("SU/SD where the terminal has none");
+        if (output_.scroll != ScrollMethod::lines)
+          faults.push_back("SU/SD where the terminal has none");
         scroll(final_byte == 'S' ? std::max(n[0], 1) : -std::max(n[0], 1));
         break;
       case 'm':
