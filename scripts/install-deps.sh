@@ -12,8 +12,9 @@ packages=(
   console-data ansilove libspng-dev
   # the window front end and its tests under a virtual X server
   libsdl2-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
-  # the terminal front end's tests
-  tmux
+  # the terminal front end: terminfo (libtinfo); its tests, and the terminfo entries they use
+  # (xterm-16color and others beyond ncurses-base's)
+  libncurses-dev tmux ncurses-term
 )
 
 missing=()
