@@ -19,6 +19,8 @@ constexpr char RESET_PEN[] = "\x1b[0m";
 constexpr char CLEAR_SCREEN[] = "\x1b[2J";
 constexpr char SHOW_CURSOR[] = "\x1b[?25h";
 constexpr char HIDE_CURSOR[] = "\x1b[?25l";
+constexpr char INDEX[] = "\033D";          // down a line; at the bottom margin, scroll up
+constexpr char REVERSE_INDEX[] = "\033M";  // up a line; at the top margin, scroll down
 
 // What a scroll costs beyond the cells it redraws (region set, scroll, region reset, pen reset),
 // counted in cells, the unit of best_row_shift.
@@ -334,11 +336,7 @@ void FrameEncoder::scroll(int shift, std::string& out) {
     out += "\x1b[";
     append_number(placement_.top + (shift > 0 ? ROWS : 1), out);
     out += 'H';
-    for (int i = 0; i < lines; ++i)
-      out += shift > 0 ? "\x1b"
-                         "D"
-                       : "\x1b"
-                         "M";
+    for (int i = 0; i < lines; ++i) out += shift > 0 ? INDEX : REVERSE_INDEX;
   } else {
     out += "\x1b[";
     if (lines > 1) append_number(lines, out);
