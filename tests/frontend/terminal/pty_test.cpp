@@ -28,10 +28,11 @@ constexpr char POP_FLAGS[] = "\x1b[<u";
 
 class PtyRun {
  public:
-  // The viewer under TERM=`term`, with COLORTERM=`colorterm` (unset when empty), in a UTF-8
-  // locale.
+  // The viewer under TERM=`term`, with COLORTERM=`colorterm` (unset when empty), in the locale
+  // `locale`.
   explicit PtyRun(const std::string& term = "xterm-256color",
-                  const std::string& colorterm = "truecolor") {
+                  const std::string& colorterm = "truecolor",
+                  const std::string& locale = "C.UTF-8") {
     char templ[] = "/tmp/quillmoor-pty-test-XXXXXX";
     const char* d = ::mkdtemp(templ);
     dir_ = d ? d : "/tmp";
@@ -49,7 +50,7 @@ class PtyRun {
         ::unsetenv("COLORTERM");
       else
         ::setenv("COLORTERM", colorterm.c_str(), 1);
-      ::setenv("LC_ALL", "C.UTF-8", 1);
+      ::setenv("LC_ALL", locale.c_str(), 1);
       ::execl(QUILLMOOR_TERM, QUILLMOOR_TERM, static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -260,6 +261,19 @@ TEST(PtyTerminal, SixteenColourTerminals) {
       EXPECT_GT(s.rfind("\x1b[?25h"), s.rfind("\x1b[4")) << "cursor shown at the end";
     }
   }
+}
+
+// Without a UTF-8 locale the terminal may read bytes 0x80-0x9F as C1 controls (0x9B as CSI):
+// nothing but ASCII is sent, the characters as look-alikes.
+TEST(PtyTerminal, NoUtf8LocaleSendsAsciiOnly) {
+  PtyRun run("linux", "", "C");
+  ASSERT_TRUE(run.wait_for("\x1b]Pf"));
+  run.read_for(1000ms);
+  run.send("\x1b");
+  ASSERT_TRUE(run.wait_exit());
+  for (const char c : run.seen()) ASSERT_LT(static_cast<unsigned char>(c), 0x80u);
+  EXPECT_NE(run.seen().find("editorial"), std::string::npos);
+  EXPECT_NE(run.seen().find("##"), std::string::npos) << "blocks as look-alikes";
 }
 
 // The Linux console: its 16 palette entries set to the frame's colours, the bar's pulse as
