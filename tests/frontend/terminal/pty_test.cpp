@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "tmux_session.h"
@@ -228,6 +230,39 @@ TEST(PtyTerminal, TerminalsThatCannotShowThePictureAreRefused) {
   }
 }
 
+// Whether an SGR sequence in `s` has a parameter from `low` to `high`.
+bool has_sgr_between(const std::string& s, int low, int high) {
+  for (std::size_t at = s.find("\x1b["); at != std::string::npos; at = s.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < s.size() && (std::isdigit(static_cast<unsigned char>(s[end])) || s[end] == ';'))
+      ++end;
+    if (end >= s.size() || s[end] != 'm') continue;
+    std::stringstream params(s.substr(at + 2, end - at - 2));
+    for (std::string p; std::getline(params, p, ';');)
+      if (!p.empty() && std::stoi(p) >= low && std::stoi(p) <= high) return true;
+  }
+  return false;
+}
+
+// `s` without its changes of palette entry 2 (ESC ] P 2 rrggbb ST), counted in `changes`.
+std::string without_entry_2_changes(const std::string& s, int& changes) {
+  std::string rest;
+  for (std::size_t i = 0; i < s.size();) {
+    const bool change =
+        s.compare(i, 4, "\x1b]P2") == 0 && i + 12 <= s.size() &&
+        std::all_of(s.begin() + std::ptrdiff_t(i + 4), s.begin() + std::ptrdiff_t(i + 10),
+                    [](char c) { return std::isxdigit(c) && !std::isupper(c); }) &&
+        s.compare(i + 10, 2, "\x1b\\") == 0;
+    if (change) {
+      ++changes;
+      i += 12;
+    } else {
+      rest += s[i++];
+    }
+  }
+  return rest;
+}
+
 // Terminals of 8 or 16 colours get 16-colour SGR only; the VT100, which has no alternate
 // screen, gets no private modes beyond its own and no queries, and is cleared on leaving.
 TEST(PtyTerminal, SixteenColourTerminals) {
@@ -252,7 +287,7 @@ TEST(PtyTerminal, SixteenColourTerminals) {
     const std::string& s = run.seen();
     for (const char* wide : {"38;2", "38;5", "48;2", "48;5"})
       EXPECT_EQ(s.find(wide), std::string::npos) << wide;
-    EXPECT_TRUE(std::regex_search(s, std::regex("\x1b\\[[0-9;]*4[0-7]m"))) << "backgrounds";
+    EXPECT_TRUE(has_sgr_between(s, 40, 47)) << "backgrounds";
     EXPECT_EQ(s.find("\x1b[?1049h") != std::string::npos, r.emulator);
     EXPECT_EQ(s.find("\x1b[?2026h") != std::string::npos, r.emulator);
     EXPECT_EQ(s.find("\x1b[?u") != std::string::npos, r.emulator);
@@ -301,11 +336,9 @@ TEST(PtyTerminal, LinuxConsolePaletteAndThePulse) {
   const std::size_t idle_from = run.seen().size();
   run.read_for(1000ms);
   const std::string idle = run.seen().substr(idle_from);
-  const std::regex entry_2("\x1b\\]P2[0-9a-f]{6}\x1b\\\\");
-  const auto changes = std::distance(std::sregex_iterator(idle.begin(), idle.end(), entry_2),
-                                     std::sregex_iterator());
+  int changes = 0;
+  EXPECT_EQ(without_entry_2_changes(idle, changes), "") << "nothing but the palette changes";
   EXPECT_GE(changes, 30) << "about 70 frames a second, most of them changing entry 2";
-  EXPECT_EQ(std::regex_replace(idle, entry_2, ""), "") << "nothing but the palette changes";
 
   run.send("\x1b");
   const auto status = run.wait_exit();
