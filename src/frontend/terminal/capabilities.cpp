@@ -72,8 +72,8 @@ std::optional<Capabilities> decide_capabilities(const std::optional<TerminfoEntr
     caps.leave_alternate = entry->leave_alternate;
   }
   // An entry with an alternate screen is a terminal emulator of the xterm family: those ignore
-  // private modes they do not have, and some of them have synchronized output, the kitty
-  // keyboard protocol and 24-bit colour without their terminfo entry saying so. The terminals
+  // private modes they do not have, and some of them have synchronized output and the kitty
+  // keyboard protocol without their terminfo entry saying so. The terminals
   // without one (the VT100 family, the Linux console, serial lines) have none of these, draw
   // bytes as they come, and would make the keyboard query wait for nothing.
   const bool emulator = !caps.enter_alternate.empty();
@@ -81,10 +81,14 @@ std::optional<Capabilities> decide_capabilities(const std::optional<TerminfoEntr
   // terminfo has exactly those as initc and oc.
   out.console_palette =
       starts_with(entry->palette_entry, "\x1b]P") && entry->palette_reset == "\x1b]R";
+  // COLORTERM announces 24-bit colour for a terminal of 256 colours, whose entries rarely say
+  // RGB. It is inherited by everything started from that terminal, so a TERM naming 8 or 16
+  // colours (a multiplexer of 8, or a user asking for fewer) keeps them.
   const bool colorterm_direct = env.colorterm == "truecolor" || env.colorterm == "24bit";
   if (out.console_palette)
     out.colours = ColourDepth::eight;
-  else if (entry->direct_colour || entry->colours >= (1 << 24) || (colorterm_direct && emulator))
+  else if (entry->direct_colour || entry->colours >= (1 << 24) ||
+           (colorterm_direct && entry->colours >= 256))
     out.colours = ColourDepth::direct;
   else if (entry->colours >= 256)
     out.colours = ColourDepth::indexed;

@@ -54,10 +54,11 @@ TEST(Capabilities, EachTerminalGetsWhatItTakes) {
       {"linux", "", C::eight, true, false, false, false, S::index},
       {"linux", "truecolor", C::eight, true, false, false, false, S::index},
       // Emulators: the alternate screen, mode 2026, the keyboard query; COLORTERM's 24-bit
-      // colour where it is announced.
+      // colour on those of 256 colours, not where TERM names fewer.
       {"xterm-16color", "", C::sixteen, false, true, true, true, S::lines},
-      {"xterm-16color", "truecolor", C::direct, false, true, true, true, S::lines},
-      {"xterm", "", C::eight, false, true, true, true, S::lines},
+      {"xterm-16color", "truecolor", C::sixteen, false, true, true, true, S::lines},
+      {"xterm", "truecolor", C::eight, false, true, true, true, S::lines},
+      {"screen", "truecolor", C::eight, false, true, true, true, S::lines},
       {"xterm-256color", "", C::indexed, false, true, true, true, S::lines},
       {"xterm-256color", "24bit", C::direct, false, true, true, true, S::lines},
       {"xterm-256color", "yes", C::indexed, false, true, true, true, S::lines},

@@ -272,7 +272,7 @@ TEST(PtyTerminal, SixteenColourTerminals) {
   };
   for (const Row r : {Row{"vt100", false}, Row{"xterm-16color", true}}) {
     SCOPED_TRACE(r.term);
-    PtyRun run(r.term, "");
+    PtyRun run(r.term, "truecolor");  // inherited from the emulator: TERM says fewer
     if (r.emulator) {
       ASSERT_TRUE(run.wait_for(QUERY));
       run.send("\x1b[?62;22c");

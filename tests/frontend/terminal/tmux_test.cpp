@@ -292,7 +292,7 @@ TEST(TmuxTerminal, SixteenColourTerminals) {
   for (const char* term : {"xterm-16color", "vt100"}) {
     SCOPED_TRACE(term);
     const bool vt100 = std::string(term) == "vt100";
-    ViewerRun run(std::string("sixteen-") + term, 80, 25, "none", term);
+    ViewerRun run(std::string("sixteen-") + term, 80, 25, "truecolor", term);
     ASSERT_TRUE(eventually([&] {
       return run.tmux().text().find("editorial") != std::string::npos;
     })) << run.tmux().text();
