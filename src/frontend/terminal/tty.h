@@ -1,7 +1,7 @@
 // The terminal the viewer draws in, reached through /dev/tty so that standard output stays free
-// for the sign-off. Entering it sets raw mode, the alternate screen, a hidden cursor and no line
-// wrap; leaving it undoes all of that in a fixed order. Leaving is async-signal-safe, so signal
-// handlers can leave too.
+// for the sign-off. Entering it sets raw mode, the alternate screen (where there is one), a hidden
+// cursor and no line wrap; leaving it undoes all of that in a fixed order. Leaving is
+// async-signal-safe, so signal handlers can leave too.
 #pragma once
 
 #include <string>
@@ -37,8 +37,8 @@ class Tty {
 
   // What the following enter() and leave() send.
   void configure(const TtyModes& modes);
-  // Saves the terminal's modes and enters raw mode, the alternate screen, cursor hidden, line
-  // wrap off. Returns false if the terminal's modes cannot be read or set.
+  // Saves the terminal's modes and enters raw mode, the alternate screen (if configured), cursor
+  // hidden, line wrap off. Returns false if the terminal's modes cannot be read or set.
   bool enter();
   // The kitty keyboard protocol flags are pushed (after the alternate screen is entered, since
   // each screen keeps its own stack) and will be popped on leaving.
