@@ -1,33 +1,64 @@
-# The two commands of the README: `make run` and `make test`. Both install what is missing first.
+# The two commands of the README: `make run` and `make test`. Both install what is missing first,
+# each only the package groups it needs (scripts/install-deps.sh).
 JOBS ?= $(shell nproc)
+# `make install PREFIX=... DESTDIR=...`: where the files go, and a staging folder in front of it.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build run test sanitize format clean
+.PHONY: all deps build run test sanitize format clean install uninstall deb
 
 all: build
 
+# Every package group: what building, running, testing and packaging need.
 deps:
 	@scripts/install-deps.sh
 
-build: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+# The programs alone (preset app: release, no tests or benchmarks), for run, install and deb.
+build:
+	@scripts/install-deps.sh run
+	cmake --preset app
+	cmake --build --preset app -j $(JOBS)
 
 run: build
-	./build/release/src/frontend/window/quillmoor
+	./build/app/src/frontend/window/quillmoor
 
-test: deps
+test:
+	@scripts/install-deps.sh run test
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
 
 # The same tests under AddressSanitizer + UndefinedBehaviorSanitizer, and ThreadSanitizer.
-sanitize: deps
+sanitize:
+	@scripts/install-deps.sh run test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+# The files of the last install, staging folder included, are listed in build/app/installed.txt;
+# uninstall removes them. A tree built already is only brought up to date, not configured again,
+# so `sudo make install` after `make build` leaves the build folder the user's.
+install:
+	@[ -f build/app/CMakeCache.txt ] || $(MAKE) --no-print-directory build
+	cmake --build build/app -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/app --prefix "$(PREFIX)"
+	awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' build/app/install_manifest.txt \
+	  > build/app/installed.txt
+
+uninstall:
+	@test -f build/app/installed.txt || { echo "nothing installed from this tree" >&2; exit 1; }
+	xargs -r -d '\n' rm -f -- < build/app/installed.txt
+	rm -f build/app/installed.txt
+
+# quillmoor_<version>_amd64.deb in this folder.
+deb: build
+	@scripts/install-deps.sh package
+	rm -f build/app/quillmoor_*.deb
+	cd build/app && cpack -G DEB
+	cp build/app/quillmoor_*.deb .
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

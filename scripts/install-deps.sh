@@ -1,33 +1,76 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing quillmoor need, skipping the
-# ones already there. Uses sudo when not run as root.
+# Installs the Debian 12 packages of the named groups, skipping the ones already there; with no
+# group named, all of them. As root it runs apt-get itself, otherwise through sudo; a user with
+# neither gets one line naming what to install.
+#
+#   scripts/install-deps.sh run test     # what `make test` asks for
+#
+# To add a package, put it in the group of the make target that needs it. A new group is one more
+# array below, named in `groups` and passed by its make target.
 set -euo pipefail
 
-packages=(
-  # build
-  g++ cmake make pkgconf zlib1g-dev
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  # the art pipeline: the VGA console font, and the reference renderer the converter is checked by
-  console-data ansilove libspng-dev
-  # the window front end and its tests under a virtual X server
-  libsdl2-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
-  # the terminal front end: terminfo (libtinfo); its tests, and the terminfo entries they use
-  # (xterm-16color and others beyond ncurses-base's)
-  libncurses-dev tmux ncurses-term
+groups=(run test package web)
+
+# Building and running the viewer (`make run`, `make install`): the compiler and build tools, the
+# libraries the binaries link, the console font built into them, scdoc for the man pages.
+group_run=(
+  g++ cmake make pkgconf scdoc
+  zlib1g-dev libspng-dev console-data libsdl2-dev
+  libncurses-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
+# The tests and benchmarks (`make test`, `make sanitize`): GoogleTest, Benchmark, clang-format,
+# ansilove as the converter's reference, and what drives the window under a virtual X server and
+# the terminal in tmux.
+group_test=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  ansilove
+  libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
+  tmux
+  # terminfo entries beyond ncurses-base's that the terminal tests look up (xterm-16color, ...)
+  ncurses-term
+)
+# Making and checking the Debian package (`make deb`, scripts/check-install.sh): dpkg-shlibdeps and
+# file for the computed dependencies, the checkers of man pages, desktop entry and metainfo, and
+# the hicolor icon theme the icon is installed into.
+group_package=(dpkg-dev file fakeroot lintian man-db desktop-file-utils appstream hicolor-icon-theme)
+# The browser build (`make web`) and its tests in headless Chromium.
+group_web=(emscripten node-acorn chromium chromium-driver python3-selenium)
+
+wanted=("$@")
+[ ${#wanted[@]} -eq 0 ] && wanted=("${groups[@]}")
+
+packages=()
+for group in "${wanted[@]}"; do
+  case " ${groups[*]} " in
+    *" $group "*) ;;
+    *)
+      echo "install-deps.sh: no group '$group' (groups: ${groups[*]})" >&2
+      exit 2
+      ;;
+  esac
+  list="group_${group}[@]"
+  packages+=("${!list}")
+done
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  case " ${missing[*]} " in *" $p "*) continue ;; esac
+  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
     missing+=("$p")
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo -E apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# sudo resets the environment, so the setting travels on the command line through env.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -25,6 +25,18 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: quillmoor-art check [--pack] FILE.ans | bin FILE.ans OUT.bin | cpp FILE.ans OUT.cpp";
 
+constexpr const char* kHelp =
+    "usage: quillmoor-art check [--pack] FILE.ans\n"
+    "       quillmoor-art bin FILE.ans OUT.bin\n"
+    "       quillmoor-art cpp FILE.ans OUT.cpp\n"
+    "       quillmoor-art --help | --version\n"
+    "Checks ANSI art (.ans, with or without SAUCE) and converts it.\n"
+    "  check         exit 0 if the file converts, else 1 with file:line: what is wrong\n"
+    "  check --pack  also the rules of the pack's image of that file name\n"
+    "  bin           the picture as raw cells, 160 bytes a row\n"
+    "  cpp           a pack image as C++ data, its rules checked\n"
+    "Bad arguments: exit 2.\n";
+
 // Bad arguments: one line on stderr, exit status 2.
 struct Usage {
   std::string message;
@@ -102,6 +114,11 @@ const art::pack::PackImage& pack_image(const std::string& path) {
 }
 
 int run(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
+    std::cout << (args[0] == "--help" ? kHelp : "quillmoor-art " QUILLMOOR_VERSION "\n")
+              << std::flush;
+    return std::cout ? 0 : kExitProblem;
+  }
   if (args.size() >= 2 && args[0] == "check") {
     const bool pack = args[1] == "--pack";
     if (args.size() != (pack ? 3u : 2u)) throw Usage{kUsage};

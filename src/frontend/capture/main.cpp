@@ -23,6 +23,7 @@ constexpr char USAGE[] =
     "usage: quillmoor-capture [--keys SCRIPT] [--trace FILE] [--screen N:FILE]...\n"
     "                         [--png N:FILE]... [--scale 1|2] [--max-frames N]\n"
     "                         [-- PROGRAM-ARGS...]\n"
+    "       quillmoor-capture --help | --version\n"
     "Runs quillmoor on an emulated PC with a virtual clock.\n"
     "  --keys SCRIPT     comma-separated steps: press KEY, release KEY, tap KEY, wait N,\n"
     "                    byte 0xNN; each acts in the middle of the current frame\n"
@@ -87,9 +88,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(USAGE, stdout);
-      return 0;
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      std::fputs(arg == "--version" ? "quillmoor-capture " QUILLMOOR_VERSION "\n" : USAGE, stdout);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     } else if (arg == "--") {
       options.program_args.assign(argv + i + 1, argv + argc);
       break;

@@ -39,13 +39,9 @@ int main(int argc, char** argv) {
   window::Options options;  // notes the time first
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(HELP, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::puts("quillmoor " QUILLMOOR_VERSION);
-      return 0;
+    if (arg == "--help" || arg == "--version") {
+      std::fputs(arg == "--help" ? HELP : "quillmoor " QUILLMOOR_VERSION "\n", stdout);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     if (arg == "--frame-log" && i + 1 < argc) options.frame_log = argv[++i];
   }

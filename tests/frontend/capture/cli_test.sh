@@ -49,5 +49,17 @@ grep -qvE '^[0-9]+ [a-z0-9-]+( [a-z0-9]+)*$' "$dir/trace" && fail "a trace line 
 "$tool" --keys "press esc, wait 1, release esc" -- --help foo >"$dir/out" || fail "with program arguments"
 printf 'quillmoor 1997\n\n' | cmp -s - "$dir/out" || fail "program arguments changed the output"
 
+# The README's second example does what it says: down to halcyon, open it, dump frame 60 of
+# the page, close it, quit; the sign-off and status 0 at frame 74.
+"$tool" --keys "wait 10, tap down, wait 10, tap enter, wait 40, tap esc, wait 10, tap esc" \
+  --screen 60:"$dir/halcyon.bin" --png 60:"$dir/halcyon.png" --trace "$dir/run.txt" >"$dir/out"
+status=$?
+[ $status -eq 0 ] || fail "README example: exit status $status, want 0"
+printf 'quillmoor 1997\n\n' | cmp -s - "$dir/out" || fail "README example: no sign-off"
+LC_ALL=C grep -aqP 'h.a.l.c.y.o.n./.q.m.9.7' "$dir/halcyon.bin" ||
+  fail "README example: frame 60 is not the halcyon page"
+[ -s "$dir/halcyon.png" ] || fail "README example: no picture"
+tail -n 1 "$dir/run.txt" | grep -qx "74 exit 0" || fail "README example ends: $(tail -n 1 "$dir/run.txt")"
+
 [ $failures -eq 0 ] && echo "capture cli: all checks passed"
 exit $((failures > 0))
