@@ -26,7 +26,7 @@ group_test=(
   ansilove
   libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
   tmux
-  # terminfo entries beyond ncurses-base's that the terminal tests look up (xterm-16color, ...)
+  # terminfo entries beyond ncurses-base's that the terminal tests look up: xterm-16color and more
   ncurses-term
 )
 # Making and checking the Debian package (`make deb`, scripts/check-install.sh): dpkg-shlibdeps and
