@@ -386,9 +386,25 @@ TermFrame FrameEncoder::quantize(const TermFrame& next) const {
                                : standard_value(nearest_standard(c, count)));
       return seen.back().second;
     };
-    for (TermCell& cell : q.cells) {
-      cell.fg = shown_as(cell.fg, PALETTE_SIZE, foregrounds);
-      cell.bg = shown_as(cell.bg, backgrounds, backgrounds_seen);
+    const bool keep_near = output_.colours != ColourDepth::indexed && valid_;
+    const auto kept = [](Rgb want, Rgb nearest, Rgb shown) {
+      return distance(shown, want) * KEEP_SHOWN_DENOMINATOR <=
+                     distance(nearest, want) * KEEP_SHOWN_NUMERATOR
+                 ? shown
+                 : nearest;
+    };
+    for (std::size_t i = 0; i < q.cells.size(); ++i) {
+      TermCell& cell = q.cells[i];
+      const Rgb fg = shown_as(cell.fg, PALETTE_SIZE, foregrounds);
+      const Rgb bg = shown_as(cell.bg, backgrounds, backgrounds_seen);
+      const TermCell& shown = shown_[i];
+      if (keep_near && shown != UNKNOWN) {
+        cell.fg = kept(cell.fg, fg, shown.fg);
+        cell.bg = kept(cell.bg, bg, shown.bg);
+      } else {
+        cell.fg = fg;
+        cell.bg = bg;
+      }
     }
   }
   if (!output_.utf8) {

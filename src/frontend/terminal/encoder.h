@@ -51,6 +51,11 @@ Rgb indexed_value(std::uint8_t index);
 // `colour` (blue is 1, red 4).
 Rgb standard_value(std::uint8_t colour);
 std::uint8_t nearest_standard(Rgb c, int count = 16);
+// With 16 or 8 colours a cell keeps the colour it shows while that is no more than this much
+// farther (in squared distance, as 5/4) from its colour than the nearest: a colour passing
+// between two of them (the bar's pulse from black to cyan) does not flicker through a third
+// that is nearest for a frame.
+inline constexpr int KEEP_SHOWN_NUMERATOR = 5, KEEP_SHOWN_DENOMINATOR = 4;
 constexpr std::uint8_t ansi_colour(std::uint8_t colour) {
   return std::uint8_t((colour & 0x0A) | ((colour & 1) << 2) | ((colour >> 2) & 1));
 }

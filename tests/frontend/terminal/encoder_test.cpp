@@ -466,6 +466,38 @@ TEST(SixteenColours, NearestStandardColourAndItsSgr) {
   }
 }
 
+// The bar's pulse in 16 and 8 colours runs through the nearest colours in order, never through a
+// third colour that is nearest for a frame at a change (dark green or blue between black and
+// cyan).
+TEST(SixteenColours, PulseStepsWithoutFlicker) {
+  struct Row {
+    ColourDepth depth;
+    std::vector<int> steps;  // the bar's background, ANSI colour numbers
+  };
+  const auto widen = [](int v) { return std::uint8_t((v << 2) | (v >> 4)); };
+  for (const Row& r :
+       {Row{ColourDepth::sixteen, {0, 8, 6, 14, 6, 8, 0}}, Row{ColourDepth::eight, {0, 6, 0}}}) {
+    VtModel vt(80, 25, r.depth);
+    FrameEncoder enc(r.depth);
+    TermFrame f;
+    std::vector<int> steps;
+    for (int i = 0; i < 128; ++i) {
+      // Rising with blue one step behind green, falling with it one step ahead.
+      const int level = i < 64 ? i : 127 - i;
+      const int blue = std::clamp(i < 64 ? level - 1 : level + 1, 0, 63);
+      for (int c = 12; c < 23; ++c)
+        f.cells[std::size_t(c)] = {U'x', {}, {0, widen(level), widen(blue)}, false};
+      std::string bytes;
+      enc.encode(f, bytes);
+      vt.feed(bytes);
+      expect_shows(vt, f, {}, "pulse");
+      const int shown = vt.at(12, 0).bg_number;
+      if (steps.empty() || steps.back() != shown) steps.push_back(shown);
+    }
+    EXPECT_EQ(steps, r.steps) << int(r.depth);
+  }
+}
+
 TEST(AsciiLookAlike, EveryCodeHasOne) {
   for (int code = 0; code < 256; ++code) {
     const char32_t c = ascii_look_alike(glyph_code_point(std::uint8_t(code)));

@@ -71,10 +71,9 @@ class VtModel {
           want.ch = ascii_look_alike(want.ch);
         }
         const VtCell& got = at(p.left + c, p.top + r);
-        const bool same =
-            got.ch == want.ch && colour_of(got, false) == shown(want.bg, frame, false) &&
-            (want.blank() ||
-             (colour_of(got, true) == shown(want.fg, frame, true) && got.blink == want.blink));
+        const bool same = got.ch == want.ch && near(colour_of(got, false), want.bg, frame, false) &&
+                          (want.blank() || (near(colour_of(got, true), want.fg, frame, true) &&
+                                            got.blink == want.blink));
         if (!same) {
           if (where) *where = "cell " + std::to_string(c) + "," + std::to_string(r);
           return false;
@@ -112,6 +111,16 @@ class VtModel {
     if (depth_ == ColourDepth::indexed) return indexed_value(nearest_indexed(c));
     if (depth_ == ColourDepth::direct) return c;
     return standard_value(nearest_standard(c, count));
+  }
+  // Whether `got` shows `want`: the colour `shown` gives, or with 16 or 8 colours one that is
+  // nearly as near (a cell keeps the colour it shows while it is).
+  bool near(std::optional<Rgb> got, Rgb want, const TermFrame& frame, bool foreground) const {
+    const std::optional<Rgb> best = shown(want, frame, foreground);
+    if (got == best) return true;
+    if (!got || !best || output_.console_palette ||
+        (depth_ != ColourDepth::sixteen && depth_ != ColourDepth::eight))
+      return false;
+    return far(*got, want) * KEEP_SHOWN_DENOMINATOR <= far(*best, want) * KEEP_SHOWN_NUMERATOR;
   }
   static int far(Rgb a, Rgb b) {
     return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
