@@ -213,6 +213,30 @@ TEST(PtyTerminal, SilentTerminalStillStarts) {
   EXPECT_EQ(run.err(), "");
 }
 
+// Without a controlling terminal (ssh without -t, cron) the one line says what to do.
+TEST(PtyTerminal, NoTerminalSaysWhatToDo) {
+  char templ[] = "/tmp/quillmoor-no-tty-XXXXXX";
+  const int err_fd = ::mkstemp(templ);
+  ASSERT_GE(err_fd, 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();  // a new session has no controlling terminal
+    ::dup2(err_fd, 2);
+    ::execl(QUILLMOOR_TERM, QUILLMOOR_TERM, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(err_fd);
+  const std::string err = read_file(templ);
+  ::unlink(templ);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  EXPECT_NE(err.find("run it in a terminal; over ssh use ssh -t"), std::string::npos) << err;
+  EXPECT_NE(err.find("/dev/tty"), std::string::npos) << "and why: " << err;
+}
+
 // A terminal that cannot place its cursor is refused before anything is sent to it.
 TEST(PtyTerminal, TerminalsThatCannotShowThePictureAreRefused) {
   for (const char* term : {"dumb", "no-such-terminal"}) {
