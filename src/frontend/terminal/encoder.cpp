@@ -26,18 +26,15 @@ constexpr char REVERSE_INDEX[] = "\033M";  // up a line; at the top margin, scro
 // counted in cells, the unit of best_row_shift.
 constexpr int SCROLL_OVERHEAD_CELLS = 12;
 
-// The VGA's 16 colours in mode 3 as 6-bit DAC values (brown has half green).
-constexpr std::uint8_t STANDARD_DAC[PALETTE_SIZE][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+// The VGA's 16 colours in mode 3 (its DAC's 0, 21, 42 and 63 seen as 8-bit values; brown has
+// half green).
+constexpr std::uint8_t STANDARD_COLOURS[PALETTE_SIZE][3] = {
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
 
 // The six levels of the 256-colour cube (entries 16-231) and the grey ramp (232-255).
 constexpr std::array<int, 6> CUBE_LEVELS = {0, 95, 135, 175, 215, 255};
-
-constexpr std::uint8_t widen6(std::uint8_t v) {
-  return std::uint8_t((v << 2) | (v >> 4));
-}
 
 void append_hex_digit(int v, std::string& out) {
   out += "0123456789abcdef"[v & 0x0F];
@@ -101,8 +98,8 @@ std::uint8_t standard_colour_of(Rgb c) {
 }  // namespace
 
 Rgb standard_value(std::uint8_t colour) {
-  const auto& v = STANDARD_DAC[colour & 0x0F];
-  return {widen6(v[0]), widen6(v[1]), widen6(v[2])};
+  const auto& v = STANDARD_COLOURS[colour & 0x0F];
+  return {v[0], v[1], v[2]};
 }
 
 std::uint8_t nearest_standard(Rgb c, int count) {
