@@ -46,9 +46,9 @@ struct Placement {
 std::uint8_t nearest_indexed(Rgb c);
 Rgb indexed_value(std::uint8_t index);
 
-// The standard VGA colour `colour` (0-15) widened to 8 bits, the nearest of the first `count` of
-// them to `c`, and the terminal's colour number (ANSI order: red is 1, blue 4) of VGA colour
-// `colour` (blue is 1, red 4).
+// The standard VGA colour `colour` (0-15) in 8 bits, the nearest of the first `count` of them
+// to `c`, and the terminal's colour number (ANSI order: red is 1, blue 4) of VGA colour `colour`
+// (blue is 1, red 4).
 Rgb standard_value(std::uint8_t colour);
 std::uint8_t nearest_standard(Rgb c, int count = 16);
 // With 16 or 8 colours a cell keeps the colour it shows while that is no more than this much
