@@ -16,7 +16,7 @@
 
 #include "capture/harness.h"
 #include "terminal/encoder.h"
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "terminal/input_decoder.h"
 #include "terminal/key_levels.h"
 #include "terminal/layout.h"
-#include "terminal/screen.h"
 #include "terminal/signals.h"
+#include "terminal/term_frame.h"
 #include "terminal/tty.h"
 
 namespace terminal {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 
 namespace terminal {
 

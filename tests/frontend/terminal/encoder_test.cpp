@@ -8,7 +8,7 @@
 
 #include "terminal/glyphs.h"
 #include "terminal/layout.h"
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 #include "vt_model.h"
 
 namespace terminal {

@@ -12,7 +12,7 @@
 
 #include "terminal/encoder.h"
 #include "terminal/glyphs.h"
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 
 namespace terminal::test {
 

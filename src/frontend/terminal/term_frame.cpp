@@ -1,4 +1,4 @@
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 
 #include "terminal/glyphs.h"
 
