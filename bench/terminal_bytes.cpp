@@ -1,8 +1,10 @@
 // What quillmoor-term writes to the terminal per frame, for the two cases that run longest:
 // the menu standing idle with its bar pulsing (aim: at most 100 bytes a frame) and a held Down
 // scrolling the tutorial (aim: at most 2 KB a frame, where drawing the screen afresh costs about
-// 40 KB). The frames come from the program itself on the virtual clock, so the figures are the
-// same on every run; the time per frame of the encoder comes with them.
+// 40 KB), in each kind of terminal: 24-bit colour, 256 colours, 16 colours (xterm-16color) and
+// the Linux console (its palette set to the frame's colours, 8-colour SGR, rows moved by index,
+// no synchronized update). The frames come from the program itself on the virtual clock, so the
+// figures are the same on every run; the time per frame of the encoder comes with them.
 //
 //   build/release/bench/terminal_bytes_bench
 #include <benchmark/benchmark.h>
@@ -14,7 +16,7 @@
 
 #include "capture/harness.h"
 #include "terminal/encoder.h"
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 
 namespace {
 
@@ -88,8 +90,14 @@ std::vector<pc::Snapshot> frames_of(const Scenario& s) {
   return frames;
 }
 
+// xterm-16color and the Linux console as terminfo describes them.
+constexpr terminal::TerminalOutput SIXTEEN{terminal::ColourDepth::sixteen, false, true,
+                                           terminal::ScrollMethod::lines, true};
+constexpr terminal::TerminalOutput LINUX_CONSOLE{terminal::ColourDepth::eight, true, false,
+                                                 terminal::ScrollMethod::index, true};
+
 void encode_frames(benchmark::State& state, const std::vector<pc::Snapshot>& frames,
-                   terminal::ColourDepth depth) {
+                   terminal::TerminalOutput output) {
   if (frames.empty()) {
     state.SkipWithError("no frames");
     return;
@@ -97,7 +105,7 @@ void encode_frames(benchmark::State& state, const std::vector<pc::Snapshot>& fra
   std::size_t total = 0, worst = 0, full = 0;
   std::string out;
   for (auto _ : state) {
-    terminal::FrameEncoder encoder(depth);
+    terminal::FrameEncoder encoder(output);
     out.clear();
     full = encoder.encode(terminal::compose(frames.front()), out);
     total = worst = 0;
@@ -117,30 +125,49 @@ void encode_frames(benchmark::State& state, const std::vector<pc::Snapshot>& fra
   state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(measured));
 }
 
+constexpr terminal::TerminalOutput DIRECT{terminal::ColourDepth::direct};
+constexpr terminal::TerminalOutput INDEXED{terminal::ColourDepth::indexed};
+
 void IdleMenuPulse(benchmark::State& state) {
-  encode_frames(state, frames_of(IDLE_MENU), terminal::ColourDepth::direct);
+  encode_frames(state, frames_of(IDLE_MENU), DIRECT);
 }
 void IdleMenuPulse256(benchmark::State& state) {
-  encode_frames(state, frames_of(IDLE_MENU), terminal::ColourDepth::indexed);
+  encode_frames(state, frames_of(IDLE_MENU), INDEXED);
+}
+void IdleMenuPulse16(benchmark::State& state) {
+  encode_frames(state, frames_of(IDLE_MENU), SIXTEEN);
+}
+void IdleMenuPulseLinuxPalette(benchmark::State& state) {
+  encode_frames(state, frames_of(IDLE_MENU), LINUX_CONSOLE);
 }
 void HeldDownOnTutorial(benchmark::State& state) {
-  encode_frames(state, frames_of(HELD_DOWN), terminal::ColourDepth::direct);
+  encode_frames(state, frames_of(HELD_DOWN), DIRECT);
 }
 void HeldDownOnTutorial256(benchmark::State& state) {
-  encode_frames(state, frames_of(HELD_DOWN), terminal::ColourDepth::indexed);
+  encode_frames(state, frames_of(HELD_DOWN), INDEXED);
+}
+void HeldDownOnTutorial16(benchmark::State& state) {
+  encode_frames(state, frames_of(HELD_DOWN), SIXTEEN);
+}
+void HeldDownOnTutorialLinuxPalette(benchmark::State& state) {
+  encode_frames(state, frames_of(HELD_DOWN), LINUX_CONSOLE);
 }
 
 void SyntheticBusyPageScroll(benchmark::State& state) {
-  encode_frames(state, synthetic_scroll(), terminal::ColourDepth::direct);
+  encode_frames(state, synthetic_scroll(), DIRECT);
 }
 void SyntheticBusyPageScroll256(benchmark::State& state) {
-  encode_frames(state, synthetic_scroll(), terminal::ColourDepth::indexed);
+  encode_frames(state, synthetic_scroll(), INDEXED);
 }
 
 BENCHMARK(IdleMenuPulse)->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleMenuPulse256)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleMenuPulse16)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleMenuPulseLinuxPalette)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeldDownOnTutorial)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeldDownOnTutorial256)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeldDownOnTutorial16)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeldDownOnTutorialLinuxPalette)->Unit(benchmark::kMillisecond);
 BENCHMARK(SyntheticBusyPageScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(SyntheticBusyPageScroll256)->Unit(benchmark::kMillisecond);
 

@@ -26,8 +26,8 @@ group_test=(
   ansilove
   libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
   tmux
-  # video export (--video): FFmpeg's libraries, with the H.264 and VP9 encoders they link
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  # terminfo entries beyond ncurses-base's that the terminal tests look up: xterm-16color and more
+  ncurses-term
 )
 # Making and checking the Debian package (`make deb`, scripts/check-install.sh): dpkg-shlibdeps and
 # file for the computed dependencies, the checkers of man pages, desktop entry and metainfo, and

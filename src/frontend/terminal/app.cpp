@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "common/live_pc.h"
+#include "terminal/capabilities.h"
 #include "terminal/encoder.h"
 #include "terminal/frame_writer.h"
 #include "terminal/input_decoder.h"
 #include "terminal/key_levels.h"
 #include "terminal/layout.h"
-#include "terminal/screen.h"
 #include "terminal/signals.h"
+#include "terminal/term_frame.h"
 #include "terminal/tty.h"
 
 namespace terminal {
@@ -80,13 +81,6 @@ class ProgramOutput {
   std::FILE* file_ = nullptr;
 };
 
-bool announces_direct_colour() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (!colorterm) return false;
-  const std::string_view v(colorterm);
-  return v == "truecolor" || v == "24bit";
-}
-
 int milliseconds_until(Clock::time_point when, Clock::time_point now) {
   if (when <= now) return 0;
   return int(std::chrono::ceil<milliseconds>(when - now).count());
@@ -94,15 +88,12 @@ int milliseconds_until(Clock::time_point when, Clock::time_point now) {
 
 class Viewer {
  public:
-  Viewer(Tty& tty, SignalWatch& signals)
-      : tty_(tty),
-        signals_(signals),
-        encoder_(announces_direct_colour() ? ColourDepth::direct : ColourDepth::indexed),
-        writer_(tty.fd()) {}
+  Viewer(Tty& tty, SignalWatch& signals, const Capabilities& caps)
+      : tty_(tty), signals_(signals), caps_(caps), encoder_(caps.output), writer_(tty.fd()) {}
 
   // Asks whether the terminal speaks the kitty keyboard protocol; keys typed meanwhile are kept.
   void detect_keyboard_protocol() {
-    if (!tty_.write_all(QUERY_KEYBOARD)) return;
+    if (!caps_.keyboard_query || !tty_.write_all(QUERY_KEYBOARD)) return;
     const auto deadline = Clock::now() + QUERY_WAIT;
     bool kitty = false;
     for (;;) {
@@ -229,7 +220,7 @@ class Viewer {
 
   void draw() {
     if (!picture_fits(size_)) {
-      if (!notice_shown_) writer_.send(size_notice(size_));
+      if (!notice_shown_) writer_.send(size_notice(size_, caps_.output.synchronized_update));
       notice_shown_ = true;
       encoder_.invalidate();
       return;
@@ -260,6 +251,7 @@ class Viewer {
 
   Tty& tty_;
   SignalWatch& signals_;
+  const Capabilities& caps_;
   FrameEncoder encoder_;
   FrameWriter writer_;
   KeyLevels levels_;
@@ -279,9 +271,19 @@ class Viewer {
 int run(int, char**) {
   Tty tty;
   if (!tty.ok()) {
-    complain(tty.error());
+    complain("no terminal to draw in (" + tty.error() +
+             "): run it in a terminal; over ssh use ssh -t");
     return EXIT_FAILURE_STATUS;
   }
+  const Environment env = current_environment();
+  std::string refusal;
+  const auto caps = decide_capabilities(read_terminfo(env.term, tty.fd()), env, refusal);
+  if (!caps) {
+    complain(refusal);
+    return EXIT_FAILURE_STATUS;
+  }
+  tty.configure({caps->enter_alternate, caps->leave_alternate, caps->output.synchronized_update,
+                 caps->output.console_palette});
   SignalWatch signals;
   if (!signals.ok()) {
     complain("cannot watch signals");
@@ -298,7 +300,7 @@ int run(int, char**) {
   }
   std::optional<int> status;
   {
-    Viewer viewer(tty, signals);
+    Viewer viewer(tty, signals, *caps);
     viewer.detect_keyboard_protocol();
     status = viewer.run(program_output.file());
   }

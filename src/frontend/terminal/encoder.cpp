@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/glyphs.h"
+
 namespace terminal {
 namespace {
 
@@ -17,13 +19,26 @@ constexpr char RESET_PEN[] = "\x1b[0m";
 constexpr char CLEAR_SCREEN[] = "\x1b[2J";
 constexpr char SHOW_CURSOR[] = "\x1b[?25h";
 constexpr char HIDE_CURSOR[] = "\x1b[?25l";
+constexpr char INDEX[] = "\033D";          // down a line; at the bottom margin, scroll up
+constexpr char REVERSE_INDEX[] = "\033M";  // up a line; at the top margin, scroll down
 
 // What a scroll costs beyond the cells it redraws (region set, scroll, region reset, pen reset),
 // counted in cells, the unit of best_row_shift.
 constexpr int SCROLL_OVERHEAD_CELLS = 12;
 
+// The VGA's 16 colours in mode 3 (its DAC's 0, 21, 42 and 63 seen as 8-bit values; brown has
+// half green).
+constexpr std::uint8_t STANDARD_COLOURS[PALETTE_SIZE][3] = {
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
+
 // The six levels of the 256-colour cube (entries 16-231) and the grey ramp (232-255).
 constexpr std::array<int, 6> CUBE_LEVELS = {0, 95, 135, 175, 215, 255};
+
+void append_hex_digit(int v, std::string& out) {
+  out += "0123456789abcdef"[v & 0x0F];
+}
 
 void append_number(int n, std::string& out) {
   char buf[12];
@@ -73,7 +88,26 @@ std::array<TermCell, CELLS> shifted(const std::array<TermCell, CELLS>& shown, in
   return out;
 }
 
+// The colour number (0-15) whose standard value is `c`; `c` is always one of them here.
+std::uint8_t standard_colour_of(Rgb c) {
+  for (std::uint8_t i = 0; i < PALETTE_SIZE; ++i)
+    if (standard_value(i) == c) return i;
+  return 0;
+}
+
 }  // namespace
+
+Rgb standard_value(std::uint8_t colour) {
+  const auto& v = STANDARD_COLOURS[colour & 0x0F];
+  return {v[0], v[1], v[2]};
+}
+
+std::uint8_t nearest_standard(Rgb c, int count) {
+  std::uint8_t best = 0;
+  for (std::uint8_t i = 1; i < count; ++i)
+    if (distance(standard_value(i), c) < distance(standard_value(best), c)) best = i;
+  return best;
+}
 
 Rgb indexed_value(std::uint8_t index) {
   if (index >= 232) {
@@ -157,8 +191,19 @@ void FrameEncoder::set_placement(Placement placement) {
 }
 
 void FrameEncoder::append_colour(bool foreground, Rgb c, std::string& out) const {
+  if (output_.colours == ColourDepth::sixteen || output_.colours == ColourDepth::eight) {
+    // Cells hold the standard value of the colour number they are drawn in (see quantize).
+    const std::uint8_t ansi = ansi_colour(standard_colour_of(c));
+    if (ansi < 8)
+      append_number((foreground ? 30 : 40) + ansi, out);
+    else if (output_.colours == ColourDepth::sixteen)
+      append_number((foreground ? 90 : 100) + ansi - 8, out);
+    else
+      append_number((foreground ? 30 : 40) + ansi - 8, out);  // brightness as bold: set_pen
+    return;
+  }
   out += foreground ? "38;" : "48;";
-  if (depth_ == ColourDepth::indexed) {
+  if (output_.colours == ColourDepth::indexed) {
     out += "5;";
     append_number(nearest_indexed(c), out);
     return;
@@ -193,6 +238,16 @@ void FrameEncoder::set_pen(const TermCell& cell, std::string& out) {
     separate();
     out += cell.blink ? "5" : "25";
     pen_.blink = cell.blink;
+  }
+  if (need_fg && output_.colours == ColourDepth::eight) {
+    // Eight colours: the bright foregrounds are the bold ones (on the Linux console, bold is
+    // attribute bit 3).
+    const bool bright = standard_colour_of(cell.fg) >= 8;
+    const bool was_bright = pen_.fg && standard_colour_of(*pen_.fg) >= 8;
+    if (bright != was_bright) {
+      separate();
+      out += bright ? "1" : "22";
+    }
   }
   if (need_fg) {
     separate();
@@ -263,6 +318,7 @@ void FrameEncoder::put(int row, int col, const TermCell& cell, std::string& out)
 }
 
 void FrameEncoder::scroll(int shift, std::string& out) {
+  const int lines = shift > 0 ? shift : -shift;
   // The rows scrolled in take the pen's background: reset it so they stay in the terminal's
   // default, as the margins around the picture are.
   out += RESET_PEN;
@@ -272,38 +328,126 @@ void FrameEncoder::scroll(int shift, std::string& out) {
   out += ';';
   append_number(placement_.top + ROWS, out);
   out += 'r';  // scroll region: the picture's rows
-  out += "\x1b[";
-  const int lines = shift > 0 ? shift : -shift;
-  if (lines > 1) append_number(lines, out);
-  out += shift > 0 ? 'S' : 'T';  // scroll up / down
-  out += "\x1b[r";               // region back to the whole screen (this homes the cursor)
+  if (output_.scroll == ScrollMethod::index) {
+    // Index at the region's bottom moves its rows up, reverse index at its top moves them down.
+    out += "\x1b[";
+    append_number(placement_.top + (shift > 0 ? ROWS : 1), out);
+    out += 'H';
+    for (int i = 0; i < lines; ++i) out += shift > 0 ? INDEX : REVERSE_INDEX;
+  } else {
+    out += "\x1b[";
+    if (lines > 1) append_number(lines, out);
+    out += shift > 0 ? 'S' : 'T';  // scroll up / down
+  }
+  out += "\x1b[r";  // region back to the whole screen (this homes the cursor)
   cursor_known_ = false;
   shown_ = shifted(shown_, shift);
 }
 
-std::size_t FrameEncoder::encode(const TermFrame& next_frame, std::string& out) {
-  TermFrame quantized;
-  const TermFrame* next = &next_frame;
-  if (depth_ == ColourDepth::indexed) {
-    // Compare in the colours the terminal can show, so that a change too small to see in 256
-    // colours costs nothing.
-    // A frame holds at most 17 colours (16 and the overscan): look each up once.
-    std::vector<std::pair<Rgb, Rgb>> seen;
-    const auto palette_value = [&seen](Rgb c) {
+TermFrame FrameEncoder::quantize(const TermFrame& next) const {
+  TermFrame q = next;
+  const int backgrounds = output_.colours == ColourDepth::eight ? 8 : PALETTE_SIZE;
+  if (output_.console_palette) {
+    // The palette holds the frame's colours exactly: a cell names the entry that has its colour,
+    // the one it already names if that still does (so a palette change alone repaints nothing),
+    // else the first that does, else the nearest (the border colour when the display is off).
+    const auto entry = [&](Rgb want, std::optional<Rgb> shown, int count) {
+      if (shown) {
+        const std::uint8_t n = standard_colour_of(*shown);
+        if (n < count && next.palette[n] == want) return standard_value(n);
+      }
+      std::uint8_t best = 0;
+      for (std::uint8_t i = 0; i < count; ++i) {
+        if (next.palette[i] == want) return standard_value(i);
+        if (distance(next.palette[i], want) < distance(next.palette[best], want)) best = i;
+      }
+      return standard_value(best);
+    };
+    for (std::size_t i = 0; i < q.cells.size(); ++i) {
+      TermCell& cell = q.cells[i];
+      const TermCell& shown = shown_[i];
+      const bool known = valid_ && shown != UNKNOWN;
+      cell.fg = entry(cell.fg, known ? std::optional(shown.fg) : std::nullopt, PALETTE_SIZE);
+      cell.bg = entry(cell.bg, known ? std::optional(shown.bg) : std::nullopt, backgrounds);
+    }
+  } else if (output_.colours != ColourDepth::direct) {
+    // Compare in the colours the terminal can show, so that a change too small to see costs
+    // nothing. A frame holds at most 17 colours (16 and the overscan): look each up once.
+    using Seen = std::vector<std::pair<Rgb, Rgb>>;
+    Seen foregrounds, backgrounds_seen;
+    const auto shown_as = [this](Rgb c, int count, Seen& seen) {
       for (const auto& [from, to] : seen)
         if (from == c) return to;
-      seen.emplace_back(c, indexed_value(nearest_indexed(c)));
+      seen.emplace_back(c, output_.colours == ColourDepth::indexed
+                               ? indexed_value(nearest_indexed(c))
+                               : standard_value(nearest_standard(c, count)));
       return seen.back().second;
     };
-    quantized = next_frame;
-    for (TermCell& cell : quantized.cells) {
-      cell.fg = palette_value(cell.fg);
-      cell.bg = palette_value(cell.bg);
+    const bool keep_near = output_.colours != ColourDepth::indexed && valid_;
+    const auto kept = [](Rgb want, Rgb nearest, Rgb shown) {
+      return distance(shown, want) * KEEP_SHOWN_DENOMINATOR <=
+                     distance(nearest, want) * KEEP_SHOWN_NUMERATOR
+                 ? shown
+                 : nearest;
+    };
+    for (std::size_t i = 0; i < q.cells.size(); ++i) {
+      TermCell& cell = q.cells[i];
+      const Rgb fg = shown_as(cell.fg, PALETTE_SIZE, foregrounds);
+      const Rgb bg = shown_as(cell.bg, backgrounds, backgrounds_seen);
+      const TermCell& shown = shown_[i];
+      if (keep_near && shown != UNKNOWN) {
+        cell.fg = kept(cell.fg, fg, shown.fg);
+        cell.bg = kept(cell.bg, bg, shown.bg);
+      } else {
+        cell.fg = fg;
+        cell.bg = bg;
+      }
     }
-    next = &quantized;
   }
+  if (!output_.utf8) {
+    for (TermCell& cell : q.cells) {
+      // A full block is a blank in its foreground colour.
+      if (cell.ch == FULL_BLOCK) cell = {U' ', cell.fg, cell.fg, false};
+      cell.ch = ascii_look_alike(cell.ch);
+    }
+  }
+  for (TermCell& cell : q.cells)
+    if (cell.blank()) {
+      cell.fg = cell.bg;
+      cell.blink = false;
+    }
+  return q;
+}
+
+void FrameEncoder::update_palette(const std::array<Rgb, PALETTE_SIZE>& palette, std::string& out) {
+  for (std::uint8_t i = 0; i < PALETTE_SIZE; ++i) {
+    if (palette_known_ && palette_[i] == palette[i]) continue;
+    // ESC ] P n rr gg bb: exactly seven hex digits, n the console's colour number. The ST after
+    // it means nothing to the console, and ends the string on a terminal that reads ESC ] as
+    // the start of an operating system command.
+    out += "\x1b]P";
+    append_hex_digit(ansi_colour(i), out);
+    for (const std::uint8_t v : {palette[i].r, palette[i].g, palette[i].b}) {
+      append_hex_digit(v >> 4, out);
+      append_hex_digit(v, out);
+    }
+    out += "\x1b\\";
+  }
+  palette_ = palette;
+  palette_known_ = true;
+}
+
+std::size_t FrameEncoder::encode(const TermFrame& next_frame, std::string& out) {
+  const bool plain = output_.colours == ColourDepth::direct && output_.utf8;
+  TermFrame quantized;
+  if (!plain) quantized = quantize(next_frame);
+  const TermFrame* next = plain ? &next_frame : &quantized;
 
   std::string body;
+  if (output_.console_palette) {
+    if (!valid_) palette_known_ = false;
+    update_palette(next_frame.palette, body);
+  }
   if (!valid_) {
     body += RESET_PEN;
     body += CLEAR_SCREEN;
@@ -313,8 +457,8 @@ std::size_t FrameEncoder::encode(const TermFrame& next_frame, std::string& out) 
     shown_.fill(UNKNOWN);
     cursor_known_ = false;
     valid_ = true;
-  } else if (const int shift = best_row_shift(shown_, next->cells); shift != 0) {
-    scroll(shift, body);
+  } else if (output_.scroll != ScrollMethod::none) {
+    if (const int shift = best_row_shift(shown_, next->cells); shift != 0) scroll(shift, body);
   }
 
   bool wrote_cells = false;
@@ -341,9 +485,9 @@ std::size_t FrameEncoder::encode(const TermFrame& next_frame, std::string& out) 
 
   if (body.empty()) return 0;
   const std::size_t before = out.size();
-  out += BEGIN_UPDATE;
+  if (output_.synchronized_update) out += BEGIN_UPDATE;
   out += body;
-  out += END_UPDATE;
+  if (output_.synchronized_update) out += END_UPDATE;
   return out.size() - before;
 }
 

@@ -8,13 +8,30 @@
 #include <optional>
 #include <string>
 
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 
 namespace terminal {
 
-// 24-bit colour (SGR 38;2 / 48;2), or the 256-colour palette (SGR 38;5 / 48;5) for terminals
-// that do not announce 24-bit colour.
-enum class ColourDepth : std::uint8_t { direct, indexed };
+// How cell colours are written: 24-bit colour (SGR 38;2 / 48;2); the 256-colour palette (SGR
+// 38;5 / 48;5); the terminal's 16 colours (SGR 30-37 and 90-97, 40-47 and 100-107); or its 8
+// colours, with the bright foregrounds as bold (SGR 1 / 22) and 8 backgrounds.
+enum class ColourDepth : std::uint8_t { direct, indexed, sixteen, eight };
+
+// How whole rows are moved inside the scroll region: not at all (the rows are drawn again),
+// with SU / SD (CSI n S, CSI n T), or with index / reverse index at the region's edges (ESC D,
+// ESC M), which the VT100 and the Linux console have.
+enum class ScrollMethod : std::uint8_t { none, lines, index };
+
+// What the terminal takes, beyond cursor positioning, SGR and erasing.
+struct TerminalOutput {
+  ColourDepth colours = ColourDepth::direct;
+  // The Linux console: its 16 colours are set from the frame's (ESC ] P), the cells name them by
+  // number with 8-colour SGR, and a colour change is a palette change that repaints no cell.
+  bool console_palette = false;
+  bool synchronized_update = true;  // mode 2026 around each frame
+  ScrollMethod scroll = ScrollMethod::lines;
+  bool utf8 = true;  // else every character is a printable ASCII look-alike
+};
 
 // Where the 80x25 picture sits in the terminal (0-based), and the terminal's width.
 struct Placement {
@@ -29,6 +46,20 @@ struct Placement {
 std::uint8_t nearest_indexed(Rgb c);
 Rgb indexed_value(std::uint8_t index);
 
+// The standard VGA colour `colour` (0-15) in 8 bits, the nearest of the first `count` of them
+// to `c`, and the terminal's colour number (ANSI order: red is 1, blue 4) of VGA colour `colour`
+// (blue is 1, red 4).
+Rgb standard_value(std::uint8_t colour);
+std::uint8_t nearest_standard(Rgb c, int count = 16);
+// With 16 or 8 colours a cell keeps the colour it shows while that is no more than this much
+// farther (in squared distance, as 5/4) from its colour than the nearest: a colour passing
+// between two of them (the bar's pulse from black to cyan) does not flicker through a third
+// that is nearest for a frame.
+inline constexpr int KEEP_SHOWN_NUMERATOR = 5, KEEP_SHOWN_DENOMINATOR = 4;
+constexpr std::uint8_t ansi_colour(std::uint8_t colour) {
+  return std::uint8_t((colour & 0x0A) | ((colour & 1) << 2) | ((colour >> 2) & 1));
+}
+
 // Appends `cp` as UTF-8.
 void append_utf8(char32_t cp, std::string& out);
 
@@ -39,14 +70,15 @@ int best_row_shift(const std::array<TermCell, CELLS>& shown,
 
 class FrameEncoder {
  public:
+  explicit FrameEncoder(TerminalOutput output, Placement placement = {})
+      : output_(output), placement_(placement) {}
   explicit FrameEncoder(ColourDepth depth, Placement placement = {})
-      : depth_(depth), placement_(placement) {}
+      : FrameEncoder(TerminalOutput{depth}, placement) {}
 
   // The terminal no longer shows what was drawn (resized, resumed, cleared): the next frame is
   // drawn in full onto a cleared screen.
   void invalidate() { valid_ = false; }
   void set_placement(Placement placement);
-  ColourDepth depth() const { return depth_; }
 
   // Appends the update from the last frame to `next` to `out`; appends nothing when the terminal
   // already shows `next`. Returns the number of bytes appended.
@@ -66,8 +98,11 @@ class FrameEncoder {
   void scroll(int shift, std::string& out);
   bool prints_as_is(const TermCell& cell) const;
   void append_colour(bool foreground, Rgb c, std::string& out) const;
+  // `next` in the colours and characters the terminal shows.
+  TermFrame quantize(const TermFrame& next) const;
+  void update_palette(const std::array<Rgb, PALETTE_SIZE>& palette, std::string& out);
 
-  ColourDepth depth_;
+  TerminalOutput output_;
   Placement placement_;
   bool valid_ = false;
   std::array<TermCell, CELLS> shown_{};
@@ -76,6 +111,9 @@ class FrameEncoder {
   bool cursor_known_ = false;
   int cursor_row_ = 0, cursor_col_ = 0;
   bool cursor_visible_ = false;
+  // The console's palette as last set, when known.
+  bool palette_known_ = false;
+  std::array<Rgb, PALETTE_SIZE> palette_{};
 };
 
 }  // namespace terminal

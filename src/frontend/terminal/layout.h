@@ -12,8 +12,8 @@ namespace terminal {
 bool picture_fits(TermSize size);
 // The picture centred in the terminal (which must fit it).
 Placement centred(TermSize size);
-// One synchronized update that clears the terminal and shows, centred, one line asking for a
-// bigger window (cut to the terminal's width).
-std::string size_notice(TermSize size);
+// Clears the terminal and shows, centred, one line asking for a bigger window (cut to the
+// terminal's width); as one synchronized update if `synchronized`.
+std::string size_notice(TermSize size, bool synchronized = true);
 
 }  // namespace terminal

@@ -18,7 +18,8 @@ constexpr char HELP[] =
     "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
-    "COLORTERM=truecolor or 24bit gives 24-bit colour, else 256 colours.\n"
+    "TERM names the terminal (terminfo); COLORTERM=truecolor or 24bit gives 24-bit colour\n"
+    "on a terminal of 256 colours.\n"
     "Other options are ignored.\n";
 
 }  // namespace

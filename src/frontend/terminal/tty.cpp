@@ -14,20 +14,23 @@ namespace terminal {
 namespace {
 
 constexpr char ENTER_SCREEN[] =
-    "\x1b[?1049h"  // alternate screen (saves the cursor, clears the screen)
-    "\x1b[?25l"    // cursor hidden
-    "\x1b[?7l";    // line wrap off: a cell in the last column never scrolls the screen
+    "\x1b[?25l"  // cursor hidden
+    "\x1b[?7l";  // line wrap off: a cell in the last column never scrolls the screen
 // Flags 1 | 2 | 8: disambiguate escape codes, report event types (press, repeat, release),
 // report all keys as escape codes (so Enter, Tab and Esc report their releases too).
 constexpr char PUSH_KEYBOARD_FLAGS[] = "\x1b[>11u";
+constexpr char END_UPDATE[] = "\x1b[?2026l";  // end a synchronized update cut short by a signal
 constexpr char LEAVE_BEFORE_POP[] =
-    "\x1b[?2026l"  // end a synchronized update that a signal may have cut short
-    "\x1b[r"       // scroll region: whole screen
-    "\x1b[0m"      // attributes reset
-    "\x1b[?25h"    // cursor shown
-    "\x1b[?7h";    // line wrap on
+    "\x1b[r"     // scroll region: whole screen
+    "\x1b[0m"    // attributes reset
+    "\x1b[?25h"  // cursor shown
+    "\x1b[?7h";  // line wrap on
 constexpr char POP_KEYBOARD_FLAGS[] = "\x1b[<u";
-constexpr char LEAVE_SCREEN[] = "\x1b[?1049l";
+// The Linux console's palette back to its defaults (those of setvtrgb, if it was used); the ST
+// after it is ignored by the console.
+constexpr char RESET_PALETTE[] = "\x1b]R\x1b\\";
+// Without an alternate screen the picture is cleared away.
+constexpr char CLEAR_SCREEN[] = "\x1b[H\x1b[2J";
 
 // How long a blocked terminal may hold up a mode change before we give up on it.
 constexpr int WRITE_WAIT_MS = 100;
@@ -39,6 +42,9 @@ struct Entered {
   volatile std::sig_atomic_t flags_pushed = 0;
   int fd = -1;
   termios saved{};
+  bool synchronized_update = false;
+  bool console_palette = false;
+  std::string_view leave_alternate;  // kept alive by the Tty's modes
 };
 Entered entered_state;
 
@@ -83,10 +89,15 @@ void leave_state() {
   if (!entered_state.active) return;
   entered_state.active = 0;
   const int fd = entered_state.fd;
+  if (entered_state.synchronized_update) write_text(fd, END_UPDATE);
   write_text(fd, LEAVE_BEFORE_POP);
   if (entered_state.flags_pushed) write_text(fd, POP_KEYBOARD_FLAGS);
   entered_state.flags_pushed = 0;
-  write_text(fd, LEAVE_SCREEN);
+  if (entered_state.console_palette) write_text(fd, RESET_PALETTE);
+  if (entered_state.leave_alternate.empty())
+    write_text(fd, CLEAR_SCREEN);
+  else
+    write_fully(fd, entered_state.leave_alternate.data(), entered_state.leave_alternate.size());
   ::tcdrain(fd);
   // TCSAFLUSH also throws away input not yet read, so no key bytes reach the shell.
   ::tcsetattr(fd, TCSAFLUSH, &entered_state.saved);
@@ -114,6 +125,10 @@ TermSize Tty::size() const {
   return {ws.ws_col, ws.ws_row};
 }
 
+void Tty::configure(const TtyModes& modes) {
+  if (!entered_state.active) modes_ = modes;
+}
+
 bool Tty::enter() {
   if (entered_state.active) return true;
   termios saved{};
@@ -126,11 +141,15 @@ bool Tty::enter() {
   entered_state.fd = fd_;
   entered_state.saved = saved;
   entered_state.flags_pushed = 0;
+  entered_state.synchronized_update = modes_.synchronized_update;
+  entered_state.console_palette = modes_.console_palette;
+  entered_state.leave_alternate = modes_.leave_alternate;
   if (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
     error_ = std::string("cannot set raw mode: ") + std::strerror(errno);
     return false;
   }
   entered_state.active = 1;
+  write_all(modes_.enter_alternate);
   write_text(fd_, ENTER_SCREEN);
   return true;
 }
@@ -154,10 +173,6 @@ void Tty::reapply_raw_mode() {
 
 void Tty::leave() {
   if (fd_ >= 0 && entered_state.fd == fd_) leave_state();
-}
-
-bool Tty::entered() const {
-  return entered_state.active && entered_state.fd == fd_;
 }
 
 bool Tty::write_all(std::string_view bytes) {

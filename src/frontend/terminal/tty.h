@@ -1,7 +1,7 @@
 // The terminal the viewer draws in, reached through /dev/tty so that standard output stays free
-// for the sign-off. Entering it sets raw mode, the alternate screen, a hidden cursor and no line
-// wrap; leaving it undoes all of that in a fixed order. Leaving is async-signal-safe, so signal
-// handlers can leave too.
+// for the sign-off. Entering it sets raw mode, the alternate screen (where there is one), a hidden
+// cursor and no line wrap; leaving it undoes all of that in a fixed order. Leaving is
+// async-signal-safe, so signal handlers can leave too.
 #pragma once
 
 #include <string>
@@ -12,6 +12,14 @@ namespace terminal {
 struct TermSize {
   int columns = 0;
   int rows = 0;
+};
+
+// What entering and leaving send besides raw mode, the hidden cursor and line wrap.
+struct TtyModes {
+  // Both empty: the terminal has no alternate screen, and leaving clears the screen instead.
+  std::string enter_alternate, leave_alternate;
+  bool synchronized_update = false;  // a frame cut short by a signal is ended on leaving
+  bool console_palette = false;      // the console's palette is reset on leaving
 };
 
 class Tty {
@@ -27,8 +35,10 @@ class Tty {
   int fd() const { return fd_; }
   TermSize size() const;
 
-  // Saves the terminal's modes and enters raw mode, the alternate screen, cursor hidden, line
-  // wrap off. Returns false if the terminal's modes cannot be read or set.
+  // What the following enter() and leave() send.
+  void configure(const TtyModes& modes);
+  // Saves the terminal's modes and enters raw mode, the alternate screen (if configured), cursor
+  // hidden, line wrap off. Returns false if the terminal's modes cannot be read or set.
   bool enter();
   // The kitty keyboard protocol flags are pushed (after the alternate screen is entered, since
   // each screen keeps its own stack) and will be popped on leaving.
@@ -37,10 +47,10 @@ class Tty {
   // Sets raw mode again (after a stop, the shell may have changed the modes).
   void reapply_raw_mode();
   // Undoes enter() in this order: synchronized update ended, scroll region reset, attributes
-  // reset, cursor shown, line wrap on, keyboard protocol popped, alternate screen left, the saved
-  // modes back with pending input discarded. Does nothing when not entered.
+  // reset, cursor shown, line wrap on, keyboard protocol popped, palette reset, alternate screen
+  // left (or the screen cleared), the saved modes back with pending input discarded. Does
+  // nothing when not entered.
   void leave();
-  bool entered() const;
 
   // Writes all of `bytes`, waiting a short while for a blocked terminal (for the few bytes of
   // mode changes; frames go through their own non-blocking writer).
@@ -49,6 +59,7 @@ class Tty {
  private:
   int fd_ = -1;
   std::string error_;
+  TtyModes modes_;
 };
 
 // Async-signal-safe: leaves the terminal that is entered, if any.

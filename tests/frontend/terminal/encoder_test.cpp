@@ -8,7 +8,7 @@
 
 #include "terminal/glyphs.h"
 #include "terminal/layout.h"
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 #include "vt_model.h"
 
 namespace terminal {
@@ -37,6 +37,7 @@ TermFrame busy_frame(unsigned seed) {
 // The frame with its rows moved up by `shift` (new rows at the bottom from `fresh`).
 TermFrame moved_up(const TermFrame& f, int shift, const TermFrame& fresh) {
   TermFrame out;
+  out.palette = f.palette;
   for (int r = 0; r < ROWS; ++r)
     for (int c = 0; c < COLUMNS; ++c) {
       const int from = r + shift;
@@ -322,6 +323,206 @@ TEST(Layout, CentredPictureAndNotice) {
   VtModel narrow(20, 3);
   narrow.feed(size_notice({20, 3}));
   EXPECT_TRUE(narrow.faults.empty()) << "cut to the width, no wrap";
+}
+
+}  // namespace
+}  // namespace terminal
+
+namespace terminal {
+namespace {
+
+// A frame in the colours of its own palette (the standard 16, a little off so that nothing is
+// found by accident), with colour 2 on the cells the selection bar has.
+TermFrame palette_frame(unsigned seed) {
+  std::mt19937 rng(seed);
+  TermFrame f;
+  for (std::uint8_t i = 0; i < PALETTE_SIZE; ++i) {
+    const Rgb v = standard_value(i);
+    f.palette[i] = {std::uint8_t(v.r ^ 4), std::uint8_t(v.g ^ 8), v.b};
+  }
+  for (int i = 0; i < CELLS; ++i) {
+    TermCell& c = f.cells[std::size_t(i)];
+    c.ch = glyph_code_point(std::uint8_t(i + seed));
+    c.fg = f.palette[rng() % 16];
+    c.bg = f.palette[rng() % 8];
+    c.blink = rng() % 9 == 0;
+    if (i >= 12 && i < 23) c.bg = f.palette[2];
+    if (c.blank()) c.fg = c.bg, c.blink = false;
+  }
+  return f;
+}
+
+// Every way of writing colours, moving rows and characters keeps the terminal showing the
+// frame through a run of changes, using only what that terminal takes.
+TEST(FrameEncoder, EveryTerminalKindStaysInStep) {
+  struct Kind {
+    const char* name;
+    TerminalOutput output;
+  };
+  const Kind kinds[] = {
+      {"16 colours", {ColourDepth::sixteen, false, true, ScrollMethod::lines, true}},
+      {"8 colours, index", {ColourDepth::eight, false, false, ScrollMethod::index, true}},
+      {"Linux console", {ColourDepth::eight, true, false, ScrollMethod::index, true}},
+      {"no scrolling, ASCII", {ColourDepth::indexed, false, true, ScrollMethod::none, false}},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const TerminalOutput& o = kind.output;
+    const Placement p{1, 3, 86};
+    VtModel vt(86, 28, o);
+    FrameEncoder enc(o, p);
+    std::mt19937 rng(3);
+    TermFrame f = palette_frame(0);
+    std::string all;
+    for (int step = 0; step < 40; ++step) {
+      if (step % 3 == 1) {
+        f = moved_up(f, step % 2 ? 2 : -1, palette_frame(unsigned(step)));
+      } else if (step % 3 == 2) {
+        for (int k = 0; k < 5; ++k) f.cells[rng() % CELLS].bg = f.palette[rng() % 16];
+        f.palette[2] = {0, std::uint8_t(step * 6), std::uint8_t(step * 6 + 4)};
+      }
+      for (TermCell& c : f.cells)
+        if (c.blank()) c.fg = c.bg, c.blink = false;
+      std::string bytes;
+      enc.encode(f, bytes);
+      vt.feed(bytes);
+      expect_shows(vt, f, p, ("step " + std::to_string(step)).c_str());
+      all += bytes;
+    }
+    if (o.colours != ColourDepth::indexed) {
+      EXPECT_EQ(all.find("38;"), std::string::npos) << "16-colour SGR only";
+      EXPECT_EQ(all.find("48;"), std::string::npos) << "16-colour SGR only";
+    }
+    EXPECT_EQ(all.find("\x1b[?2026") != std::string::npos, o.synchronized_update);
+    EXPECT_EQ(all.find("\x1b]P") != std::string::npos, o.console_palette);
+    EXPECT_EQ(vt.scrolls() > 0, o.scroll != ScrollMethod::none);
+    if (!o.utf8) {
+      for (const char c : all) ASSERT_LT(static_cast<unsigned char>(c), 0x80u) << "ASCII only";
+    }
+  }
+}
+
+// On the Linux console the bar's pulse is a change of palette entry 2 and nothing else, as on
+// the VGA, also where entry 2 passes through black, the colour of entry 0.
+TEST(FrameEncoder, ConsolePalettePulseRepaintsNoCell) {
+  const TerminalOutput o{ColourDepth::eight, true, false, ScrollMethod::index, true};
+  VtModel vt(80, 25, o);
+  FrameEncoder enc(o);
+  TermFrame f = palette_frame(5);
+  f.palette[0] = {0, 0, 0};
+  std::string bytes;
+  enc.encode(f, bytes);
+  vt.feed(bytes);
+  EXPECT_EQ(vt.palette_changes(), 16) << "every entry set on the first frame";
+  std::vector<std::size_t> fg_two, bg_two;  // the cells drawn in colour 2
+  for (std::size_t i = 0; i < f.cells.size(); ++i) {
+    if (f.cells[i].fg == f.palette[2]) fg_two.push_back(i);
+    if (f.cells[i].bg == f.palette[2]) bg_two.push_back(i);
+  }
+  ASSERT_GE(bg_two.size(), 11u);
+  for (const int level : {10, 1, 0, 1, 42, 63, 0}) {
+    SCOPED_TRACE(level);
+    const auto v = std::uint8_t(level * 4);
+    // At level 0 the bar is black, as entry 0 is: its cells must keep naming entry 2.
+    f.palette[2] = {0, v, std::uint8_t(level ? v + 4 : 0)};
+    for (const std::size_t i : fg_two) f.cells[i].fg = f.palette[2];
+    for (const std::size_t i : bg_two) f.cells[i].bg = f.palette[2];
+    for (TermCell& c : f.cells)
+      if (c.blank()) c.fg = c.bg;
+    bytes.clear();
+    vt.written.clear();
+    enc.encode(f, bytes);
+    vt.feed(bytes);
+    expect_shows(vt, f, {}, "pulse");
+    EXPECT_TRUE(vt.written.empty()) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(bytes.rfind("\x1b]P2", 0), 0u) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(bytes.size(), 12u) << "ESC ] P 2 rrggbb ST, nothing more";
+  }
+}
+
+TEST(SixteenColours, NearestStandardColourAndItsSgr) {
+  EXPECT_EQ(nearest_standard({0, 0, 170}), 1);
+  EXPECT_EQ(nearest_standard({0, 250, 255}), 11) << "the pulse's top: light cyan";
+  EXPECT_EQ(nearest_standard({255, 255, 85}, 8), 7) << "yellow among 8: light grey";
+  // VGA colour numbers and the terminal's (ANSI) ones: blue and red, cyan and brown swap.
+  const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (std::uint8_t i = 0; i < 16; ++i) EXPECT_EQ(ansi_colour(i), ansi[i]) << int(i);
+
+  TermFrame f;
+  for (TermCell& c : f.cells) c = {U' ', standard_value(1), standard_value(1), false};
+  f.cells[0] = {U'x', standard_value(14), standard_value(1), false};  // yellow on blue
+  f.cells[1] = {U'y', standard_value(6), standard_value(1), false};   // brown on blue
+  struct Row {
+    ColourDepth depth;
+    const char* yellow_on_blue;
+    const char* then_brown;
+  };
+  for (const Row& r : {Row{ColourDepth::sixteen, "\x1b[93;44mx", "\x1b[33my"},
+                       Row{ColourDepth::eight, "\x1b[1;33;44mx", "\x1b[22;33my"}}) {
+    FrameEncoder enc(r.depth);
+    std::string bytes;
+    enc.encode(f, bytes);
+    EXPECT_NE(bytes.find(r.yellow_on_blue), std::string::npos) << ::testing::PrintToString(bytes);
+    EXPECT_NE(bytes.find(r.then_brown), std::string::npos) << ::testing::PrintToString(bytes);
+  }
+}
+
+// The bar's pulse in 16 and 8 colours runs through the nearest colours in order, never through a
+// third colour that is nearest for a frame at a change (dark green or blue between black and
+// cyan).
+TEST(SixteenColours, PulseStepsWithoutFlicker) {
+  struct Row {
+    ColourDepth depth;
+    std::vector<int> steps;  // the bar's background, ANSI colour numbers
+  };
+  const auto widen = [](int v) { return std::uint8_t((v << 2) | (v >> 4)); };
+  for (const Row& r :
+       {Row{ColourDepth::sixteen, {0, 8, 6, 14, 6, 8, 0}}, Row{ColourDepth::eight, {0, 6, 0}}}) {
+    VtModel vt(80, 25, r.depth);
+    FrameEncoder enc(r.depth);
+    TermFrame f;
+    std::vector<int> steps;
+    for (int i = 0; i < 128; ++i) {
+      // Rising with blue one step behind green, falling with it one step ahead.
+      const int level = i < 64 ? i : 127 - i;
+      const int blue = std::clamp(i < 64 ? level - 1 : level + 1, 0, 63);
+      for (int c = 12; c < 23; ++c)
+        f.cells[std::size_t(c)] = {U'x', {}, {0, widen(level), widen(blue)}, false};
+      std::string bytes;
+      enc.encode(f, bytes);
+      vt.feed(bytes);
+      expect_shows(vt, f, {}, "pulse");
+      const int shown = vt.at(12, 0).bg_number;
+      if (steps.empty() || steps.back() != shown) steps.push_back(shown);
+    }
+    EXPECT_EQ(steps, r.steps) << int(r.depth);
+  }
+}
+
+TEST(AsciiLookAlike, EveryCodeHasOne) {
+  for (int code = 0; code < 256; ++code) {
+    const char32_t c = ascii_look_alike(glyph_code_point(std::uint8_t(code)));
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << code;
+  }
+  EXPECT_EQ(ascii_look_alike(U'A'), U'A');
+  EXPECT_EQ(ascii_look_alike(glyph_code_point(0x82)), U'e');  // e acute
+  EXPECT_EQ(ascii_look_alike(glyph_code_point(0xC4)), U'-');  // box drawing
+  EXPECT_EQ(ascii_look_alike(glyph_code_point(0xCD)), U'=');
+  EXPECT_EQ(ascii_look_alike(glyph_code_point(0xBA)), U'|');
+  EXPECT_EQ(ascii_look_alike(U'\u4E00'), U'?') << "not one of the font's";
+
+  // A full block is a blank in its colour.
+  TermFrame f;
+  f.cells[0] = {FULL_BLOCK, {170, 0, 0}, {0, 0, 0}, false};
+  const TerminalOutput o{ColourDepth::direct, false, true, ScrollMethod::lines, false};
+  VtModel vt(80, 25, o);
+  FrameEncoder enc(o);
+  std::string bytes;
+  enc.encode(f, bytes);
+  vt.feed(bytes);
+  EXPECT_TRUE(vt.faults.empty());
+  EXPECT_EQ(vt.at(0, 0).ch, U' ');
+  EXPECT_EQ(vt.at(0, 0).bg, (Rgb{170, 0, 0}));
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "tmux_session.h"
@@ -27,7 +30,11 @@ constexpr char POP_FLAGS[] = "\x1b[<u";
 
 class PtyRun {
  public:
-  PtyRun() {
+  // The viewer under TERM=`term`, with COLORTERM=`colorterm` (unset when empty), in the locale
+  // `locale`.
+  explicit PtyRun(const std::string& term = "xterm-256color",
+                  const std::string& colorterm = "truecolor",
+                  const std::string& locale = "C.UTF-8") {
     char templ[] = "/tmp/quillmoor-pty-test-XXXXXX";
     const char* d = ::mkdtemp(templ);
     dir_ = d ? d : "/tmp";
@@ -40,7 +47,12 @@ class PtyRun {
       ::dup2(out, 1);
       const int err = ::open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(err, 2);
-      ::setenv("COLORTERM", "truecolor", 1);
+      ::setenv("TERM", term.c_str(), 1);
+      if (colorterm.empty())
+        ::unsetenv("COLORTERM");
+      else
+        ::setenv("COLORTERM", colorterm.c_str(), 1);
+      ::setenv("LC_ALL", locale.c_str(), 1);
       ::execl(QUILLMOOR_TERM, QUILLMOOR_TERM, static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -90,6 +102,7 @@ class PtyRun {
     return !status_;
   }
   const std::string& seen() const { return seen_; }
+  pid_t pid() const { return pid_; }
   std::string out() const { return read_file(dir_ + "/out"); }
   std::string err() const { return read_file(dir_ + "/err"); }
 
@@ -198,6 +211,198 @@ TEST(PtyTerminal, SilentTerminalStillStarts) {
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(run.err(), "");
+}
+
+// Without a controlling terminal (ssh without -t, cron) the one line says what to do.
+TEST(PtyTerminal, NoTerminalSaysWhatToDo) {
+  char templ[] = "/tmp/quillmoor-no-tty-XXXXXX";
+  const int err_fd = ::mkstemp(templ);
+  ASSERT_GE(err_fd, 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();  // a new session has no controlling terminal
+    ::dup2(err_fd, 2);
+    ::execl(QUILLMOOR_TERM, QUILLMOOR_TERM, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(err_fd);
+  const std::string err = read_file(templ);
+  ::unlink(templ);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  EXPECT_NE(err.find("run it in a terminal; over ssh use ssh -t"), std::string::npos) << err;
+  EXPECT_NE(err.find("/dev/tty"), std::string::npos) << "and why: " << err;
+}
+
+// A terminal that cannot place its cursor is refused before anything is sent to it.
+TEST(PtyTerminal, TerminalsThatCannotShowThePictureAreRefused) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    PtyRun run(term);
+    const auto status = run.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 1);
+    const std::string err = run.err();
+    EXPECT_EQ(err.rfind("quillmoor-term: ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_NE(err.find(term), std::string::npos) << err;
+    EXPECT_EQ(run.seen().find('\x1b'), std::string::npos) << "nothing sent to the terminal";
+    EXPECT_EQ(run.out(), "");
+  }
+}
+
+// Whether an SGR sequence in `s` has a parameter from `low` to `high`.
+bool has_sgr_between(const std::string& s, int low, int high) {
+  for (std::size_t at = s.find("\x1b["); at != std::string::npos; at = s.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < s.size() && (std::isdigit(static_cast<unsigned char>(s[end])) || s[end] == ';'))
+      ++end;
+    if (end >= s.size() || s[end] != 'm') continue;
+    std::stringstream params(s.substr(at + 2, end - at - 2));
+    for (std::string p; std::getline(params, p, ';');)
+      if (!p.empty() && std::stoi(p) >= low && std::stoi(p) <= high) return true;
+  }
+  return false;
+}
+
+// `s` without its changes of palette entry 2 (ESC ] P 2 rrggbb ST), counted in `changes`.
+std::string without_entry_2_changes(const std::string& s, int& changes) {
+  std::string rest;
+  for (std::size_t i = 0; i < s.size();) {
+    const bool change =
+        s.compare(i, 4, "\x1b]P2") == 0 && i + 12 <= s.size() &&
+        std::all_of(s.begin() + std::ptrdiff_t(i + 4), s.begin() + std::ptrdiff_t(i + 10),
+                    [](char c) { return std::isxdigit(c) && !std::isupper(c); }) &&
+        s.compare(i + 10, 2, "\x1b\\") == 0;
+    if (change) {
+      ++changes;
+      i += 12;
+    } else {
+      rest += s[i++];
+    }
+  }
+  return rest;
+}
+
+// Terminals of 8 or 16 colours get 16-colour SGR only; the VT100, which has no alternate
+// screen, gets no private modes beyond its own and no queries, and is cleared on leaving.
+TEST(PtyTerminal, SixteenColourTerminals) {
+  struct Row {
+    const char* term;
+    bool emulator;
+  };
+  for (const Row r : {Row{"vt100", false}, Row{"xterm-16color", true}}) {
+    SCOPED_TRACE(r.term);
+    PtyRun run(r.term, "truecolor");  // inherited from the emulator: TERM says fewer
+    if (r.emulator) {
+      ASSERT_TRUE(run.wait_for(QUERY));
+      run.send("\x1b[?62;22c");
+    }
+    ASSERT_TRUE(run.wait_for("\x1b[2J"));
+    run.read_for(1000ms);  // the menu and its pulse
+    run.send("\x1b");
+    const auto status = run.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0) << run.err();
+    EXPECT_EQ(run.out(), SIGN_OFF);
+    const std::string& s = run.seen();
+    for (const char* wide : {"38;2", "38;5", "48;2", "48;5"})
+      EXPECT_EQ(s.find(wide), std::string::npos) << wide;
+    EXPECT_TRUE(has_sgr_between(s, 40, 47)) << "backgrounds";
+    EXPECT_EQ(s.find("\x1b[?1049h") != std::string::npos, r.emulator);
+    EXPECT_EQ(s.find("\x1b[?2026h") != std::string::npos, r.emulator);
+    EXPECT_EQ(s.find("\x1b[?u") != std::string::npos, r.emulator);
+    if (!r.emulator) {
+      EXPECT_NE(s.rfind("\x1b[H\x1b[2J"), std::string::npos) << "the picture cleared away";
+      EXPECT_GT(s.rfind("\x1b[?25h"), s.rfind("\x1b[4")) << "cursor shown at the end";
+    }
+  }
+}
+
+// Without a UTF-8 locale the terminal may read bytes 0x80-0x9F as C1 controls (0x9B as CSI):
+// nothing but ASCII is sent, the characters as look-alikes.
+TEST(PtyTerminal, NoUtf8LocaleSendsAsciiOnly) {
+  PtyRun run("linux", "", "C");
+  ASSERT_TRUE(run.wait_for("\x1b]Pf"));
+  run.read_for(1000ms);
+  run.send("\x1b");
+  ASSERT_TRUE(run.wait_exit());
+  for (const char c : run.seen()) ASSERT_LT(static_cast<unsigned char>(c), 0x80u);
+  EXPECT_NE(run.seen().find("editorial"), std::string::npos);
+  EXPECT_NE(run.seen().find("##"), std::string::npos) << "blocks as look-alikes";
+}
+
+// The Linux console: its 16 palette entries set to the frame's colours, the bar's pulse as
+// changes of entry 2 alone, and the palette reset on every way out.
+constexpr char PALETTE_RESET[] = "\x1b]R\x1b\\";
+
+void expect_palette_reset_last(const std::string& s) {
+  const std::size_t reset = s.rfind(PALETTE_RESET);
+  ASSERT_NE(reset, std::string::npos) << "palette reset";
+  EXPECT_GT(reset, s.rfind("\x1b]P")) << "after the last palette change";
+}
+
+TEST(PtyTerminal, LinuxConsolePaletteAndThePulse) {
+  PtyRun run("linux");
+  // The first frame sets all 16 entries: black, then the standard colours, light grey for 7.
+  ASSERT_TRUE(run.wait_for("\x1b]Pf"));
+  for (const char n : std::string("0123456789abcdef"))
+    EXPECT_NE(run.seen().find(std::string("\x1b]P") + n), std::string::npos) << n;
+  EXPECT_NE(run.seen().find("\x1b]P7aaaaaa\x1b\\"), std::string::npos);
+  EXPECT_EQ(run.seen().find("\x1b[?2026"), std::string::npos);
+  EXPECT_EQ(run.seen().find("\x1b[?1049"), std::string::npos);
+  EXPECT_EQ(run.seen().find("\x1b[?u"), std::string::npos) << "no keyboard query";
+
+  run.read_for(1500ms);  // the menu is drawn; the bar pulses
+  const std::size_t idle_from = run.seen().size();
+  run.read_for(1000ms);
+  const std::string idle = run.seen().substr(idle_from);
+  int changes = 0;
+  EXPECT_EQ(without_entry_2_changes(idle, changes), "") << "nothing but the palette changes";
+  EXPECT_GE(changes, 30) << "about 70 frames a second, most of them changing entry 2";
+
+  run.send("\x1b");
+  const auto status = run.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(run.out(), SIGN_OFF);
+  expect_palette_reset_last(run.seen());
+}
+
+TEST(PtyTerminal, LinuxConsolePaletteResetOnEveryWayOut) {
+  struct Row {
+    int sig;
+    int status;
+  };
+  for (const Row r : {Row{SIGTERM, 0}, Row{SIGINT, 0}, Row{SIGHUP, 0}, Row{SIGQUIT, 0},
+                      Row{SIGSEGV, 128 + SIGSEGV}, Row{SIGABRT, 128 + SIGABRT}}) {
+    SCOPED_TRACE(r.sig);
+    PtyRun run("linux");
+    ASSERT_TRUE(run.wait_for("\x1b]Pf"));
+    run.read_for(300ms);
+    ::kill(run.pid(), r.sig);
+    const auto status = run.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, r.status);
+    expect_palette_reset_last(run.seen());
+  }
+  // A stop gives the console back with its palette, and going on sets it again. (The viewer's
+  // process group has no shell here, so the kernel does not actually stop it.)
+  PtyRun run("linux");
+  ASSERT_TRUE(run.wait_for("\x1b]Pf"));
+  run.read_for(300ms);
+  const std::size_t before = run.seen().size();
+  ::kill(run.pid(), SIGTSTP);
+  const auto reset = run.wait_for(PALETTE_RESET, before);
+  ASSERT_TRUE(reset);
+  ::kill(run.pid(), SIGCONT);
+  EXPECT_TRUE(run.wait_for("\x1b]Pf", *reset)) << "set again";
+  run.send("\x1b");
+  ASSERT_TRUE(run.wait_exit());
+  expect_palette_reset_last(run.seen());
 }
 
 }  // namespace

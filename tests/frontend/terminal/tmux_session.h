@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -46,7 +47,9 @@ inline bool eventually(const std::function<bool()>& done,
 // One cell of the pane as capture-pane -e reports it.
 struct PaneCell {
   std::string ch = " ";
-  std::string fg, bg;  // the SGR colour parameters, "" for the default
+  // The SGR colour parameters ("2;r;g;b", "5;n", or one number of the 16 colours such as "46"),
+  // "" for the default.
+  std::string fg, bg;
 };
 
 // Parses capture-pane -e output: SGR sequences and UTF-8 characters, one line per row.
@@ -74,6 +77,11 @@ inline std::vector<std::vector<PaneCell>> parse_capture(const std::string& text)
             fg.clear();
           } else if (p[k] == "49") {
             bg.clear();
+          } else if (const int v = std::atoi(p[k].c_str());
+                     (v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
+            fg = p[k];
+          } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) {
+            bg = p[k];
           } else if ((p[k] == "38" || p[k] == "48") && k + 1 < p.size()) {
             const std::size_t n = p[k + 1] == "2" ? 4 : 2;
             std::string colour = p[k + 1];

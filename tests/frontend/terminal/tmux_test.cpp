@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -18,9 +20,10 @@ constexpr char SIGN_OFF[] = "quillmoor 1997\n\n";
 
 class ViewerRun {
  public:
+  // `term`: the TERM the viewer runs under; tmux's own when empty.
   ViewerRun(const std::string& name, int columns, int rows,
-            const std::string& colorterm = "truecolor")
-      : dir_(make_dir()), session_(name, columns, rows, script(dir_), colorterm) {}
+            const std::string& colorterm = "truecolor", const std::string& term = "")
+      : dir_(make_dir()), session_(name, columns, rows, script(dir_, term), colorterm) {}
   ~ViewerRun() { run_command("rm -rf " + TmuxSession::quote(dir_)); }
 
   TmuxSession& tmux() { return session_; }
@@ -57,8 +60,9 @@ class ViewerRun {
  private:
   // The viewer under a shell with job control, as from a prompt. When the viewer stops, the shell
   // notes it and, once told to go on, brings it back to the foreground as `fg` does.
-  static std::string script(const std::string& dir) {
-    return "set -m; " + std::string(QUILLMOOR_TERM) + " >" + dir + "/out 2>" + dir +
+  static std::string script(const std::string& dir, const std::string& term) {
+    const std::string env = term.empty() ? "" : "TERM=" + term + " ";
+    return "set -m; " + env + std::string(QUILLMOOR_TERM) + " >" + dir + "/out 2>" + dir +
            "/err; s=$?; if [ $s = 148 ]; then touch " + dir + "/stopped; while [ ! -e " + dir +
            "/go ]; do sleep 0.05; done; fg >/dev/null; s=$?; fi; echo $s >" + dir +
            "/rc; exec sleep 600";
@@ -274,6 +278,53 @@ TEST(TmuxTerminal, MenuBarPulsesMovesAndOpensAPage) {
   EXPECT_EQ(run.out(), SIGN_OFF);
   EXPECT_EQ(run.err(), "");
   run.expect_restored();
+}
+
+// 16- and 8-colour terminals as tmux shows them: every cell in one of the 16 colours, the bar
+// pulsing through them; the VT100 has no alternate screen and is cleared on leaving.
+bool sixteen_colour(const std::string& sgr) {
+  if (sgr.empty()) return true;
+  const int v = std::atoi(sgr.c_str());
+  return sgr == std::to_string(v) && ((v >= 30 && v <= 47) || (v >= 90 && v <= 107));
+}
+
+TEST(TmuxTerminal, SixteenColourTerminals) {
+  for (const char* term : {"xterm-16color", "vt100"}) {
+    SCOPED_TRACE(term);
+    const bool vt100 = std::string(term) == "vt100";
+    ViewerRun run(std::string("sixteen-") + term, 80, 25, "truecolor", term);
+    ASSERT_TRUE(eventually([&] {
+      return run.tmux().text().find("editorial") != std::string::npos;
+    })) << run.tmux().text();
+    EXPECT_EQ(run.tmux().alternate_screen(), !vt100);
+    // Black, grey, cyan, light cyan; with 8 backgrounds black and cyan.
+    const std::size_t pulse_steps = vt100 ? 2 : 4;
+    std::set<std::string> bar_colours;
+    eventually(
+        [&] {
+          const auto cells = run.tmux().cells();
+          for (const auto& row : cells)
+            for (const PaneCell& c : row) {
+              EXPECT_TRUE(sixteen_colour(c.fg)) << c.fg;
+              EXPECT_TRUE(sixteen_colour(c.bg)) << c.bg;
+            }
+          // The bar: the cell before "editorial".
+          const std::string line = run.tmux().text().substr(0, run.tmux().text().find('\n'));
+          const std::size_t at = line.find("editorial");
+          if (at != std::string::npos && at > 0 && !cells.empty() && cells[0].size() > at)
+            bar_colours.insert(cells[0][at - 1].bg);
+          return bar_colours.size() >= pulse_steps;
+        },
+        std::chrono::milliseconds(4000));
+    EXPECT_GE(bar_colours.size(), pulse_steps) << "the bar pulses";
+    run.tmux().send_keys("Escape");
+    ASSERT_TRUE(eventually([&] { return run.ended(); }));
+    EXPECT_EQ(run.status(), 0) << run.err();
+    EXPECT_EQ(run.out(), SIGN_OFF);
+    EXPECT_EQ(run.err(), "");
+    run.expect_restored();
+    EXPECT_EQ(run.tmux().text().find("editorial"), std::string::npos) << "the picture is gone";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace terminal {
 inline constexpr int COLUMNS = pc::TEXT_COLUMNS;
 inline constexpr int ROWS = pc::TEXT_ROWS;
 inline constexpr int CELLS = COLUMNS * ROWS;
+inline constexpr int PALETTE_SIZE = 16;
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -31,6 +32,9 @@ struct TermCell {
 struct TermFrame {
   std::array<TermCell, CELLS> cells{};
   int cursor = -1;  // cell index of the visible text cursor, or -1 when none shows
+  // The 16 colour numbers' colours (attribute palette, then DAC), for a terminal whose own
+  // palette can be set to them.
+  std::array<Rgb, PALETTE_SIZE> palette{};
 };
 
 // The preset row scan moves the picture up by scanlines; a terminal can only show whole rows.

@@ -1,4 +1,4 @@
-#include "terminal/screen.h"
+#include "terminal/term_frame.h"
 
 #include "terminal/glyphs.h"
 
@@ -13,6 +13,7 @@ Rgb rgb_of(pc::Rgb6 c) {
 
 TermFrame compose(const pc::Snapshot& s) {
   TermFrame frame;
+  for (std::size_t i = 0; i < frame.palette.size(); ++i) frame.palette[i] = rgb_of(s.colours[i]);
   if (!s.text_mode || !s.display_on) {
     // No picture: the whole screen in the overscan (border) colour, or black without text mode.
     const Rgb fill = s.text_mode ? rgb_of(s.overscan) : Rgb{};
