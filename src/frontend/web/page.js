@@ -197,7 +197,11 @@
   }
   message.addEventListener('click', () => showMessage(''));
   const fileInput = document.getElementById('files');
-  document.getElementById('open').addEventListener('click', () => fileInput.click());
+  // The button lets go of the focus, or Space would open the chooser again.
+  document.getElementById('open').addEventListener('click', e => {
+    e.currentTarget.blur();
+    fileInput.click();
+  });
   fileInput.addEventListener('change', () => {
     give(fileInput.files);
     fileInput.value = '';
