@@ -185,7 +185,9 @@
   function give(fileList) {
     const chosen = Array.from(fileList || []);
     if (!chosen.length) return;
-    Promise.all(chosen.map(f => f.arrayBuffer())).then(buffers => {
+    // A folder dropped from the desktop comes as a file that cannot be read.
+    const read = f => f.arrayBuffer().catch(() => Promise.reject(f.name + ': cannot read'));
+    Promise.all(chosen.map(read)).then(buffers => {
       givenFiles = chosen.map((f, i) => ({name: encoder.encode(f.name),
                                           bytes: new Uint8Array(buffers[i])}));
       wakeProgram();

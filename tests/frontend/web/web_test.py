@@ -3,7 +3,8 @@
 
 The virtual-clock mode must draw exactly the pixels quillmoor-capture --png draws for the same key
 script and frame; in real time, keys sent through the browser must drive the program as in the
-window; and the page must make no request but its own.
+window; files given to the page must show as quillmoor-capture --open shows them, a refused one
+named on the page; and the page must make no request but its own.
 
 Usage: web_test.py PAGE CAPTURE [unittest options]. When the page, Chromium or Selenium is missing
 the tests are skipped, unless CI or QUILLMOOR_REQUIRE_WEB is set: then they fail.
