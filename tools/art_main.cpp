@@ -28,6 +28,7 @@
 #include "art/input_file.h"
 #include "art/open_file.h"
 #include "art/pack.h"
+#include "art/printable.h"
 #include "render/png.h"
 #include "render/whole_image.h"
 
@@ -44,12 +45,15 @@ constexpr const char* kHelp =
     "usage: quillmoor-art check [--pack] FILE.ans\n"
     "       quillmoor-art bin FILE.ans OUT.bin\n"
     "       quillmoor-art cpp FILE.ans OUT.cpp\n"
+    "       quillmoor-art png FILE OUT.png [--aspect]\n"
     "       quillmoor-art --help | --version\n"
     "Checks ANSI art (.ans, with or without SAUCE) and converts it.\n"
     "  check         exit 0 if the file converts, else 1 with file:line: what is wrong\n"
     "  check --pack  also the rules of the pack's image of that file name\n"
     "  bin           the picture as raw cells, 160 bytes a row\n"
     "  cpp           a pack image as C++ data, its rules checked\n"
+    "  png           every row of any file the viewer opens (.ans, .bin, .asc, .txt) as the\n"
+    "                VGA draws it; --aspect in the 4:3 shape of the screen\n"
     "Bad arguments: exit 2.\n";
 
 // Bad arguments: one line on stderr, exit status 2.
@@ -73,6 +77,17 @@ struct Input {
   ino_t inode = 0;
 };
 
+// The device and inode of a file, and no bytes.
+Input identity_of(const std::string& path) {
+  Input in;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    in.device = st.st_dev;
+    in.inode = st.st_ino;
+  }
+  return in;
+}
+
 Input read_input(const std::string& path) {
   Input in;
   try {
@@ -80,11 +95,9 @@ Input read_input(const std::string& path) {
   } catch (const art::InputFileError& e) {
     throw Failure(e.what());
   }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    in.device = st.st_dev;
-    in.inode = st.st_ino;
-  }
+  const Input id = identity_of(path);
+  in.device = id.device;
+  in.inode = id.inode;
   return in;
 }
 
@@ -199,7 +212,7 @@ std::optional<art::Conversion> convert_file(const std::string& path, const Input
   try {
     return art::convert(input.bytes);
   } catch (const art::FormatError& e) {
-    std::cerr << located(path, e.line(), e.what()) << '\n';
+    std::cerr << art::printable(located(path, e.line(), e.what())) << '\n';
     return std::nullopt;
   }
 }
@@ -212,7 +225,7 @@ bool pack_rules_hold(const std::string& path, const art::pack::PackImage& which,
     problems.push_back(std::move(p));
   }
   for (const art::pack::Problem& p : problems) {
-    std::cerr << located(path, p.line, p.message) << '\n';
+    std::cerr << art::printable(located(path, p.line, p.message)) << '\n';
   }
   return problems.empty();
 }
@@ -239,13 +252,14 @@ int write_whole_png(const std::vector<std::string>& args) {
     }
   }
   if (paths.size() != 2) throw Usage{kUsage};
-  // Read as the viewer opens a user's file: .ans leniently, .bin and text by their kind.
-  const Input input = read_input(paths[0]);
+  // Read as the viewer opens a user's file: .ans leniently, .bin and text by their kind, to the
+  // viewer's size limit. Of the input itself only its identity is kept, so OUT cannot be it.
+  const Input input = identity_of(paths[0]);
   std::optional<art::OpenedFile> opened;
   try {
     opened = art::open_file(paths[0]);
   } catch (const art::OpenError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
     return kExitProblem;
   }
   std::string error;
@@ -300,13 +314,13 @@ int main(int argc, char** argv) {
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const Usage& u) {
-    std::cerr << "quillmoor-art: " << u.message << '\n';
+    std::cerr << "quillmoor-art: " << art::printable(u.message) << '\n';
     return kExitUsage;
   } catch (const Failure& f) {
-    std::cerr << "quillmoor-art: " << f.message() << '\n';
+    std::cerr << "quillmoor-art: " << art::printable(f.message()) << '\n';
     return kExitProblem;
   } catch (const std::exception& e) {
-    std::cerr << "quillmoor-art: " << e.what() << '\n';
+    std::cerr << "quillmoor-art: " << art::printable(e.what()) << '\n';
     return kExitProblem;
   }
 }

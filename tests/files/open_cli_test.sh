@@ -30,6 +30,9 @@ refused() {
 refused "$dir/bad.ans:3: ESC 0x28 is not a CSI sequence (only ESC[ sequences are understood)" \
   "$tool" --open "$dir/good.ans" "$dir/bad.ans"
 refused "$dir/folder: not a regular file" "$tool" --open "$dir/folder"
+# A name's control bytes never reach the terminal: an escape sequence in it is shown as \xNN.
+refused "$dir/\\x1b[31mred.ans: cannot open: No such file or directory" \
+  "$tool" --open "$dir/"$'\033'"[31mred.ans"
 refused "$dir/missing.ans: cannot open: No such file or directory" "$tool" --open "$dir/missing.ans"
 # Root reads every file: the unreadable case runs as nobody.
 as_user=()

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "art/printable.h"
 #include "capture/harness.h"
 #include "capture/recording.h"
 #include "common/opened_files.h"
@@ -65,27 +66,9 @@ struct FrameOutput {
   std::string path;
 };
 
-// Text for a one-line message: every byte that is not printable ASCII (a line end, an escape
-// sequence) written as \xNN, so a word or path can neither break the line nor act on the
-// terminal.
-std::string printable(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b >= 0x7F || c == '\\') {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", b);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string quoted(std::string_view word) {
   std::string out(1, '\'');
-  out += printable(word);
+  out += art::printable(word);
   out += '\'';
   return out;
 }
@@ -259,7 +242,7 @@ int main(int argc, char** argv) {
     try {
       files.emplace(open_paths);
     } catch (const art::OpenError& e) {
-      std::fprintf(stderr, "%s\n", e.what());
+      std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
       return EXIT_USAGE;
     }
     options.files = &*files;
@@ -288,7 +271,7 @@ int main(int argc, char** argv) {
     std::string error;
     recording = capture::VideoRecording::start(video, options, error);
     if (!recording) {
-      std::fprintf(stderr, "quillmoor-capture: %s\n", printable(error).c_str());
+      std::fprintf(stderr, "quillmoor-capture: %s\n", art::printable(error).c_str());
       return EXIT_USAGE;
     }
   }
@@ -311,7 +294,7 @@ int main(int argc, char** argv) {
     } else {
       std::string error;
       if (!render::write_png(o.path, png_picture(frame, scale), error)) {
-        std::fprintf(stderr, "quillmoor-capture: %s\n", printable(error).c_str());
+        std::fprintf(stderr, "quillmoor-capture: %s\n", art::printable(error).c_str());
         ++failed_writes;
       }
     }
@@ -327,7 +310,7 @@ int main(int argc, char** argv) {
     }
   }
   if (std::string error; recording && !recording->finish(result, error)) {
-    std::fprintf(stderr, "quillmoor-capture: %s\n", printable(error).c_str());
+    std::fprintf(stderr, "quillmoor-capture: %s\n", art::printable(error).c_str());
     ++failed_writes;
   }
   if (result.stopped) {

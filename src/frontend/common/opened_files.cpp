@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "art/printable.h"
 #include "filelist/filelist.h"
 #include "font/vga_font.h"
 #include "viewer/viewer.h"
@@ -130,7 +131,7 @@ std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& pa
     files->install();
     return files;
   } catch (const art::OpenError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
     return nullptr;
   }
 }
