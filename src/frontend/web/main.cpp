@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "art/open_file.h"
+#include "art/printable.h"
 #include "capture/harness.h"
 #include "common/opened_files.h"
 #include "pc/machine.h"
@@ -72,7 +73,7 @@ std::unique_ptr<frontend::OpenedFiles> open_given_files() {
     web::page::show_message("");
     return files;
   } catch (const art::OpenError& e) {
-    web::page::show_message(e.what());
+    web::page::show_message(art::printable(e.what()));
   } catch (const std::bad_alloc&) {
     web::page::show_message("too large to open in this page");
   }

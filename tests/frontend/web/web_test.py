@@ -181,11 +181,12 @@ return over.defaultPrevented;
 """
 
 
-def drop(driver, *paths):
+def drop(driver, *paths, name=None):
+    """Drops the files at `paths`, under their own names or all under `name`."""
     files = []
     for path in paths:
         with open(path, "rb") as f:
-            files.append([os.path.basename(path), list(f.read())])
+            files.append([name or os.path.basename(path), list(f.read())])
     return driver.execute_script(DROP, files)
 
 
@@ -511,6 +512,11 @@ class OpenedFilesInRealTime(RealTime):
         m = self.driver.find_element("id", "message")
         return m.text if m.is_displayed() else None
 
+    def top_row(self):
+        """The tall fixture's row on the screen's first row."""
+        words = self.row(0).split()
+        return int(words[1]) if len(words) > 1 and words[0] == "row" else -1
+
     def list_bar(self):
         """The label row under the bar (the bar's background is not black)."""
         cells = self.cells()
@@ -534,7 +540,7 @@ class OpenedFilesInRealTime(RealTime):
         self.tap("Enter")
         wait_for(lambda: self.row(0).startswith("row 000"), what="the tall file to open")
         self.key("ArrowDown", True)
-        wait_for(lambda: self.row(0).startswith("row 002"), what="the tall file to scroll")
+        wait_for(lambda: self.top_row() >= 2, what="the tall file to scroll")
         self.key("ArrowDown", False)
         self.tap("Escape")
         wait_for(self.on_list, what="Esc back to the list")
@@ -555,6 +561,10 @@ class OpenedFilesInRealTime(RealTime):
         wait_for(self.message, what="the refusal")
         self.assertRegex(self.message(), r"^wide\.ans:\d+: .*wider than the 80 columns")
         self.assertTrue(self.on_list())
+        # A name's control bytes are shown, not passed on.
+        drop(self.driver, self.fixtures["wide"], name="w\x1b[31m\nide.ans")
+        wait_for(lambda: self.message().startswith("w\\x1b"), what="the second refusal")
+        self.assertTrue(self.message().startswith("w\\x1b[31m\\x0aide.ans:2: "), self.message())
         # Files that open replace the run, and the line goes.
         drop(self.driver, self.fixtures["tall"], self.fixtures["small"])
         wait_for(lambda: self.row(1).strip() == "tall.ans", what="the new list")
