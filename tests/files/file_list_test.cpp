@@ -322,8 +322,9 @@ TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
       std::vector<std::string>{folder.write("tall.bin", tall), folder.write("note.txt", text)});
   const frontend::OpenedFiles in_memory(std::vector<frontend::FileInMemory>{
       {"tall.bin", {tall.begin(), tall.end()}}, {"note.txt", {text.begin(), text.end()}}});
-  const std::string keys = "wait 10, tap enter, wait 20, press down, wait 30, release down, "
-                           "wait 10, tap esc, wait 20, tap esc, wait 5";
+  const std::string keys =
+      "wait 10, tap enter, wait 20, press down, wait 30, release down, "
+      "wait 10, tap esc, wait 20, tap esc, wait 5";
   const std::vector<std::uint64_t> frames = {5, 40, 70, 95};
   const Outcome a = run(from_paths, keys, frames);
   const Outcome b = run(in_memory, keys, frames);
@@ -335,8 +336,7 @@ TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
   }
   EXPECT_EQ(text_at(capture::picture_of(b.result, 5), 13, 2, 8), "note.txt");
   EXPECT_GT(top_row(capture::picture_of(b.result, 70), 40), 0) << "scrolled";
-  const std::vector<frontend::FileInMemory> too_many(quillmoor::MAX_FILES + 1u,
-                                                     {"a.txt", {'a'}});
+  const std::vector<frontend::FileInMemory> too_many(quillmoor::MAX_FILES + 1u, {"a.txt", {'a'}});
   EXPECT_THROW(frontend::OpenedFiles{too_many}, art::OpenError);
 }
 

@@ -370,8 +370,8 @@ TEST_F(Files, TheReaderStopsAtItsLimit) {
 
 // Bytes a browser hands over are read by the very rules a path's are: the name stands for the path.
 TEST_F(Files, BytesInMemoryReadAsTheFileWould) {
-  const std::string content = "\x1b[1;;34mhello\tworld\r\n\x1b[0;5;41m!" +
-                              std::string(1, '\x1a') + sauce({{90, le16(80)}, {96, le16(2)}});
+  const std::string content = "\x1b[1;;34mhello\tworld\r\n\x1b[0;5;41m!" + std::string(1, '\x1a') +
+                              sauce({{90, le16(80)}, {96, le16(2)}});
   const OpenedFile from_path = open_file(write("pic.ans", content));
   const OpenedFile from_bytes = open_bytes("pic.ans", bytes(content));
   EXPECT_EQ(from_bytes.path, "pic.ans");
