@@ -29,15 +29,20 @@ FileKind kind_of(std::string_view path) {
 }
 
 OpenedFile open_file(const std::string& path) {
-  OpenedFile out;
-  out.path = path;
-  out.kind = kind_of(path);
   std::vector<std::uint8_t> bytes;
   try {
     bytes = read_input_file(path, kMaxOpenFileBytes);
   } catch (const InputFileError& e) {
     throw OpenError(e.what());
   }
+  return open_bytes(path, bytes);
+}
+
+OpenedFile open_bytes(const std::string& name, std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxOpenFileBytes) throw OpenError(name + ": too large");
+  OpenedFile out;
+  out.path = name;
+  out.kind = kind_of(name);
   Options options;
   options.max_rows = kMaxOpenRows;
   options.lenient = true;
@@ -48,7 +53,7 @@ OpenedFile open_file(const std::string& path) {
     out.image = std::move(c.image);
     out.sauce = std::move(c.sauce);
   } catch (const FormatError& e) {
-    throw OpenError(path + ":" + std::to_string(e.line()) + ": " + e.what());
+    throw OpenError(name + ":" + std::to_string(e.line()) + ": " + e.what());
   }
   out.ice = out.sauce && out.sauce->ice_colours();
   return out;

@@ -2,7 +2,9 @@
 // that says where and what is wrong. The file itself is only ever read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,5 +40,9 @@ class OpenError : public std::runtime_error {
 };
 
 OpenedFile open_file(const std::string& path);
+
+// The same reading of a file's bytes already in memory (a file handed over by a browser):
+// `name` stands for the path in the result and in the messages, and chooses the kind.
+OpenedFile open_bytes(const std::string& name, std::span<const std::uint8_t> bytes);
 
 }  // namespace art

@@ -312,4 +312,32 @@ TEST(FileLabel, NamesBecomeCodePage437Labels) {
   for (const Case& c : cases) EXPECT_EQ(frontend::file_label(c.path), c.label) << c.path;
 }
 
+// Files handed over in memory (a web page's) make the very screens their paths make, and the
+// loader's bounds hold for them too.
+TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
+  Folder folder;
+  const std::string tall = numbered_bin(40);
+  const std::string text = "one\r\ntwo\r\n";
+  const frontend::OpenedFiles from_paths(
+      std::vector<std::string>{folder.write("tall.bin", tall), folder.write("note.txt", text)});
+  const frontend::OpenedFiles in_memory(std::vector<frontend::FileInMemory>{
+      {"tall.bin", {tall.begin(), tall.end()}}, {"note.txt", {text.begin(), text.end()}}});
+  const std::string keys =
+      "wait 10, tap enter, wait 20, press down, wait 30, release down, "
+      "wait 10, tap esc, wait 20, tap esc, wait 5";
+  const std::vector<std::uint64_t> frames = {5, 40, 70, 95};
+  const Outcome a = run(from_paths, keys, frames);
+  const Outcome b = run(in_memory, keys, frames);
+  ASSERT_NO_FATAL_FAILURE(expect_signed_off(b));
+  EXPECT_EQ(a.trace.lines(), b.trace.lines());
+  for (std::uint64_t f : frames) {
+    EXPECT_EQ(capture::picture_of(a.result, f).cells, capture::picture_of(b.result, f).cells)
+        << "frame " << f;
+  }
+  EXPECT_EQ(text_at(capture::picture_of(b.result, 5), 13, 2, 8), "note.txt");
+  EXPECT_GT(top_row(capture::picture_of(b.result, 70), 40), 0) << "scrolled";
+  const std::vector<frontend::FileInMemory> too_many(quillmoor::MAX_FILES + 1u, {"a.txt", {'a'}});
+  EXPECT_THROW(frontend::OpenedFiles{too_many}, art::OpenError);
+}
+
 }  // namespace

@@ -368,5 +368,37 @@ TEST_F(Files, TheReaderStopsAtItsLimit) {
   }
 }
 
+// Bytes a browser hands over are read by the very rules a path's are: the name stands for the path.
+TEST_F(Files, BytesInMemoryReadAsTheFileWould) {
+  const std::string content = "\x1b[1;;34mhello\tworld\r\n\x1b[0;5;41m!" + std::string(1, '\x1a') +
+                              sauce({{90, le16(80)}, {96, le16(2)}});
+  const OpenedFile from_path = open_file(write("pic.ans", content));
+  const OpenedFile from_bytes = open_bytes("pic.ans", bytes(content));
+  EXPECT_EQ(from_bytes.path, "pic.ans");
+  ASSERT_EQ(from_bytes.image.rows(), from_path.image.rows());
+  for (int r = 0; r < from_path.image.rows(); ++r) {
+    for (int c = 0; c < 80; ++c) {
+      EXPECT_EQ(from_bytes.image.at(r, c).ch, from_path.image.at(r, c).ch) << r << "," << c;
+      EXPECT_EQ(from_bytes.image.at(r, c).attr, from_path.image.at(r, c).attr) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(from_bytes.sauce.has_value(), from_path.sauce.has_value());
+  EXPECT_EQ(open_bytes("PIC.BIN", bytes(std::string(160, 'x'))).kind, FileKind::bin);
+  // Refusals name the file as given, with the line for what it holds.
+  const auto refusal = [](const std::string& name, const std::vector<std::uint8_t>& b) {
+    try {
+      open_bytes(name, b);
+      return std::string();
+    } catch (const OpenError& e) {
+      return std::string(e.what());
+    }
+  };
+  EXPECT_EQ(refusal("empty.ans", {}), "empty.ans:1: the art draws nothing (no rows)");
+  EXPECT_EQ(refusal("bad.ans", bytes("one\r\n\x1b(0")),
+            "bad.ans:2: ESC 0x28 is not a CSI sequence (only ESC[ sequences are understood)");
+  EXPECT_EQ(refusal("big.bin", std::vector<std::uint8_t>(kMaxOpenFileBytes + 1, 'x')),
+            "big.bin: too large");
+}
+
 }  // namespace
 }  // namespace art

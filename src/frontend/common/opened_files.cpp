@@ -136,44 +136,54 @@ std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& pa
   }
 }
 
-OpenedFiles::OpenedFiles(const std::vector<std::string>& paths) {
-  if (paths.size() > quillmoor::MAX_FILES) {
+void OpenedFiles::check_count(std::size_t count) {
+  if (count > quillmoor::MAX_FILES) {
     throw art::OpenError("too many files: at most " + std::to_string(quillmoor::MAX_FILES) +
                          " open at once");
   }
-  for (const std::string& path : paths) {
-    const art::OpenedFile opened = art::open_file(path);
-    auto f = std::make_unique<File>();
-    const auto cells = opened.image.cells();
-    f->cells.reserve(cells.size());
-    for (const art::Cell& c : cells) f->cells.push_back({c.ch, c.attr});
-    f->rows = static_cast<std::uint16_t>(opened.image.rows());
-    f->ice = opened.ice;
-    f->label = file_label(path);
-    f->shape = shape_text(opened);
-    if (opened.sauce) {
-      const art::Sauce& s = *opened.sauce;
-      f->has_sauce = true;
-      f->title = s.title;
-      f->author = s.author;
-      f->group = s.group;
-      f->date = date_text(s.date);
-      f->size = size_text(s.file_size);
-      f->comments = s.comments;
-      // The panel has room for a few lines; the last of them says what it leaves out.
-      const std::size_t room = quillmoor::COMMENT_LINES_SHOWN;
-      if (f->comments.size() > room) {
-        const std::size_t more = f->comments.size() - (room - 1);
-        f->comments.resize(room - 1);
-        std::string line(1, '(');  // appended: GCC 12 warns falsely about "(" + ... at -O2
-        line += std::to_string(more);
-        line += " more comment lines)";
-        f->comments.push_back(line);
-      }
+}
+
+OpenedFiles::OpenedFiles(const std::vector<std::string>& paths) {
+  check_count(paths.size());
+  for (const std::string& path : paths) add(art::open_file(path));
+}
+
+OpenedFiles::OpenedFiles(const std::vector<FileInMemory>& files) {
+  check_count(files.size());
+  for (const FileInMemory& file : files) add(art::open_bytes(file.name, file.bytes));
+}
+
+void OpenedFiles::add(const art::OpenedFile& opened) {
+  auto f = std::make_unique<File>();
+  const auto cells = opened.image.cells();
+  f->cells.reserve(cells.size());
+  for (const art::Cell& c : cells) f->cells.push_back({c.ch, c.attr});
+  f->rows = static_cast<std::uint16_t>(opened.image.rows());
+  f->ice = opened.ice;
+  f->label = file_label(opened.path);
+  f->shape = shape_text(opened);
+  if (opened.sauce) {
+    const art::Sauce& s = *opened.sauce;
+    f->has_sauce = true;
+    f->title = s.title;
+    f->author = s.author;
+    f->group = s.group;
+    f->date = date_text(s.date);
+    f->size = size_text(s.file_size);
+    f->comments = s.comments;
+    // The panel has room for a few lines; the last of them says what it leaves out.
+    const std::size_t room = quillmoor::COMMENT_LINES_SHOWN;
+    if (f->comments.size() > room) {
+      const std::size_t more = f->comments.size() - (room - 1);
+      f->comments.resize(room - 1);
+      std::string line(1, '(');  // appended: GCC 12 warns falsely about "(" + ... at -O2
+      line += std::to_string(more);
+      line += " more comment lines)";
+      f->comments.push_back(line);
     }
-    for (const std::string& c : f->comments) f->comment_text.push_back(c.c_str());
-    files_.push_back(std::move(f));
   }
+  for (const std::string& c : f->comments) f->comment_text.push_back(c.c_str());
+  files_.push_back(std::move(f));
 }
 
 OpenedFiles::~OpenedFiles() = default;

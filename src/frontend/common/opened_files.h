@@ -2,6 +2,7 @@
 // labels and SAUCE text kept here, and handed to the program's file table before it runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,19 @@
 
 namespace frontend {
 
+// A file's name and content, handed over without a file system (dropped onto a web page).
+struct FileInMemory {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
 class OpenedFiles {
  public:
   // Opens every file, in order. Throws art::OpenError for the first one that cannot be shown,
   // with its one-line message; then nothing has been drawn.
   explicit OpenedFiles(const std::vector<std::string>& paths);
+  // The same for files already in memory, read by the same rules.
+  explicit OpenedFiles(const std::vector<FileInMemory>& files);
   ~OpenedFiles();
   OpenedFiles(const OpenedFiles&) = delete;
   OpenedFiles& operator=(const OpenedFiles&) = delete;
@@ -28,6 +37,8 @@ class OpenedFiles {
 
  private:
   struct File;
+  static void check_count(std::size_t count);
+  void add(const art::OpenedFile& opened);
   std::vector<std::unique_ptr<File>> files_;
 };
 

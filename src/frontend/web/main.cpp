@@ -2,16 +2,26 @@
 // end in the page's sleep at each frame edge, which hands control back to the browser until the
 // frame is due on the real-time clock. Key changes from the page go in at frame edges.
 //
-// With `--frame N [--keys SCRIPT]` (the page's URL parameters) it runs on the virtual clock
-// instead, as quillmoor-capture does, shows frame N and stops there: the tests compare it with
-// the capture tool's picture of the same frame.
+// Files the user drops onto the page (or chooses with its file control) end the run and start the
+// program again on them, through its file list, as `quillmoor FILE...` does; files that cannot be
+// shown leave the run as it is and the page shows why. "start again" returns to the release.
+//
+// With `--frame N [--keys SCRIPT] [--open 1]` (the page's URL parameters) it runs on the virtual
+// clock instead, as quillmoor-capture does (with --open, on the files the page is given first),
+// shows frame N and stops there: the tests compare it with the capture tool's picture of the same
+// frame.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "art/open_file.h"
+#include "art/printable.h"
 #include "capture/harness.h"
+#include "common/opened_files.h"
 #include "pc/machine.h"
 #include "render/console_font.h"
 #include "shell/main.h"
@@ -55,6 +65,21 @@ class OutputBuffer {
   std::FILE* file_;
 };
 
+// The files given to the page, opened for the program; nullptr when they were refused, and the
+// page then shows the one line that says why.
+std::unique_ptr<frontend::OpenedFiles> open_given_files() {
+  try {
+    auto files = std::make_unique<frontend::OpenedFiles>(web::page::take_files());
+    web::page::show_message("");
+    return files;
+  } catch (const art::OpenError& e) {
+    web::page::show_message(art::printable(e.what()));
+  } catch (const std::bad_alloc&) {
+    web::page::show_message("too large to open in this page");
+  }
+  return nullptr;
+}
+
 // Each frame edge waits for its moment on the real-time clock, then the newest picture goes to
 // the page and the key changes seen meanwhile go to the keyboard.
 //
@@ -82,6 +107,14 @@ class PacedFrames : public pc::FrameSink {
     bytes_.clear();
     keys_.deliver(picture.frame, bytes_);
     for (std::uint8_t b : bytes_) machine_.schedule_key_byte(machine_.now(), b);
+    // Files given meanwhile end this run at its next wait; the next run shows them.
+    if (!given_ && web::page::files_waiting()) {
+      given_ = open_given_files();
+      if (given_) {
+        machine_.request_stop();
+        return;
+      }
+    }
     // Only when on time: the frames run to catch up after a doze must not doze again.
     if (wait > 0 && unchanged_ >= QUIET_FRAMES && bytes_.empty() && keys_.idle() &&
         screen_.timeless()) {
@@ -90,6 +123,7 @@ class PacedFrames : public pc::FrameSink {
   }
 
   web::FrameClock& clock() { return clock_; }
+  std::unique_ptr<frontend::OpenedFiles> take_given() { return std::move(given_); }
 
  private:
   pc::Machine& machine_;
@@ -98,11 +132,22 @@ class PacedFrames : public pc::FrameSink {
   web::KeyRelay keys_;
   std::vector<std::uint8_t> bytes_;
   int unchanged_ = 0;  // frames in a row whose picture did not change
+  std::unique_ptr<frontend::OpenedFiles> given_;
 };
 
-// One run of the program in real time, then the screen DOS leaves until the page asks for
-// another run. Only the cursor's blink changes it, every eighth frame: the page dozes between.
-void run_live(web::Screen& screen) {
+void install(const frontend::OpenedFiles* files) {
+  if (files) {
+    files->install();
+  } else {
+    frontend::OpenedFiles::uninstall();
+  }
+}
+
+// One run of the program in real time, on `files` (none: the release), then the screen DOS leaves
+// until the page asks for another run. Only the cursor's blink changes it, every eighth frame: the
+// page dozes between. Returns the files to run on next: nullptr for the release.
+std::unique_ptr<frontend::OpenedFiles> run_live(web::Screen& screen,
+                                                const frontend::OpenedFiles* files) {
   OutputBuffer output;
   pc::Machine machine(pc::Clock::virtual_time);
   machine.set_stdout(output.file());
@@ -111,14 +156,24 @@ void run_live(web::Screen& screen) {
   char name[] = "quillmoor";
   char* argv[] = {name, nullptr};
   char* envp[] = {nullptr};
-  machine.run(quillmoor::program_start, 1, argv, envp);
+  install(files);
+  web::page::program_started();
+  try {
+    machine.run(quillmoor::program_start, 1, argv, envp);
+  } catch (const pc::Stopped&) {
+    machine.attach_frames(nullptr);
+    return frames.take_given();
+  }
   machine.attach_frames(nullptr);
 
   pc::Snapshot prompt = web::with_dos_output(machine.snapshot(), output.text());
   web::page::program_ended();
   for (std::uint64_t f = (machine.frame() | 7) + 1;; f += 8) {
     for (;;) {
-      if (web::page::restart_requested()) return;
+      if (web::page::restart_requested()) return nullptr;
+      if (web::page::files_waiting()) {
+        if (auto given = open_given_files()) return given;
+      }
       const double wait = frames.clock().wait_ms(pc::frame_start(f), web::page::now_ms());
       if (wait <= 0) break;
       web::page::doze_ms(wait);
@@ -148,7 +203,8 @@ class OneFrame : public pc::FrameSink {
   std::uint64_t wanted_;
 };
 
-int run_test(web::Screen& screen, std::uint64_t wanted, std::string_view script) {
+int run_test(web::Screen& screen, std::uint64_t wanted, std::string_view script,
+             const frontend::OpenedFiles* files) {
   std::vector<capture::KeyEvent> keys;
   std::string bad_word;
   if (!capture::parse_key_script(script, keys, bad_word)) {
@@ -164,6 +220,7 @@ int run_test(web::Screen& screen, std::uint64_t wanted, std::string_view script)
   char name[] = "quillmoor";
   char* argv[] = {name, nullptr};
   char* envp[] = {nullptr};
+  install(files);
   machine.run(quillmoor::program_start, 1, argv, envp);
   // The program ended before the frame: the screen as it was left.
   show(screen, machine.snapshot());
@@ -180,20 +237,30 @@ int main(int argc, char** argv) {
   web::Screen screen(render::console_font());
   std::string_view script;
   std::uint64_t test_frame = NEVER;
+  bool open = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];
     if (option == "--keys") script = argv[i + 1];
     if (option == "--frame") test_frame = std::strtoull(argv[i + 1], nullptr, 10);
+    if (option == "--open") open = std::string_view(argv[i + 1]) == "1";
   }
   if (test_frame != NEVER) {
     if (test_frame > MAX_TEST_FRAME) {
       std::fprintf(stderr, "quillmoor: test frame over %llu\n", (unsigned long long)MAX_TEST_FRAME);
       return 2;
     }
-    return run_test(screen, test_frame, script);
+    // The test's files first; a refused set is shown and the page waits for the next.
+    std::unique_ptr<frontend::OpenedFiles> files;
+    while (open && !files) {
+      while (!web::page::files_waiting()) web::page::doze_ms(100.0);
+      files = open_given_files();
+    }
+    return run_test(screen, test_frame, script, files.get());
   }
+  std::unique_ptr<frontend::OpenedFiles> files;
   for (;;) {
-    run_live(screen);
+    std::unique_ptr<frontend::OpenedFiles> next = run_live(screen, files.get());
     screen.reset();
+    files = std::move(next);
   }
 }

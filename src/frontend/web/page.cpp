@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "art/open_file.h"
+
 namespace web::page {
 namespace {
 
@@ -36,6 +38,30 @@ EM_JS(void, js_frame_edge, (double frame), {
 EM_JS(void, js_show_rows,
       (const std::uint8_t* rgba, int first, int end, double frame, const std::uint8_t* cells), {
   quillmoorPage.showRows(HEAPU8.buffer, rgba, first, end, frame, cells);
+});
+EM_JS(int, js_files_waiting, (), {
+  return quillmoorPage.files ? quillmoorPage.files.length : 0;
+});
+EM_JS(double, js_file_size, (int i), {
+  return quillmoorPage.files[i].bytes.length;
+});
+EM_JS(int, js_file_name_size, (int i), {
+  return quillmoorPage.files[i].name.length;
+});
+EM_JS(void, js_copy_file_name, (int i, std::uint8_t* to), {
+  HEAPU8.set(quillmoorPage.files[i].name, to);
+});
+EM_JS(void, js_copy_file, (int i, std::uint8_t* to), {
+  HEAPU8.set(quillmoorPage.files[i].bytes, to);
+});
+EM_JS(void, js_files_taken, (), {
+  quillmoorPage.files = null;
+});
+EM_JS(void, js_show_message, (const std::uint8_t* text, int size), {
+  quillmoorPage.showMessage(HEAPU8.slice(text, text + size));
+});
+EM_JS(void, js_program_started, (), {
+  quillmoorPage.programStarted();
 });
 EM_JS(void, js_program_ended, (), {
   quillmoorPage.programEnded();
@@ -84,6 +110,38 @@ void frame_edge(std::uint64_t frame) {
 
 void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot& frame) {
   js_show_rows(rgba, first, end, double(frame.frame), frame.cells.data());
+}
+
+bool files_waiting() {
+  return js_files_waiting() > 0;
+}
+
+// The page keeps each file's name as UTF-8 bytes, so that no string crosses as text.
+std::vector<frontend::FileInMemory> take_files() {
+  // On every way out, the page lets go of them: a refused set is not offered again.
+  struct Taken {
+    ~Taken() { js_files_taken(); }
+  } taken;
+  std::vector<frontend::FileInMemory> files(static_cast<std::size_t>(js_files_waiting()));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const int at = int(i);
+    std::vector<std::uint8_t> name(std::size_t(js_file_name_size(at)));
+    js_copy_file_name(at, name.data());
+    files[i].name.assign(name.begin(), name.end());
+    const double size = js_file_size(at);
+    if (size > double(art::kMaxOpenFileBytes)) throw art::OpenError(files[i].name + ": too large");
+    files[i].bytes.resize(std::size_t(size));
+    js_copy_file(at, files[i].bytes.data());
+  }
+  return files;
+}
+
+void show_message(const std::string& text) {
+  js_show_message(reinterpret_cast<const std::uint8_t*>(text.data()), int(text.size()));
+}
+
+void program_started() {
+  js_program_started();
 }
 
 void program_ended() {

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "common/opened_files.h"
 
 #include "pc/snapshot.h"
 #include "web/key_relay.h"
@@ -28,6 +32,16 @@ void frame_edge(std::uint64_t frame);
 // Rows [first, end) of the 720x400 RGBA picture at `rgba` are new; `cells` are the text cells it
 // shows (character, attribute; for the tests to read).
 void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot& frame);
+// Files dropped onto the page or chosen with its file control, all read, wait to be taken.
+bool files_waiting();
+// Takes them, in the order the user gave them. Throws art::OpenError for a file larger than any
+// that can be opened, before its bytes are copied.
+std::vector<frontend::FileInMemory> take_files();
+// The one line that says why the files were refused, on the page; empty hides it.
+void show_message(const std::string& text);
+
+// A run of the program begins (after the end of one, or on files given meanwhile).
+void program_started();
 // The program has ended: the page offers to start it again.
 void program_ended();
 bool restart_requested();

@@ -176,6 +176,55 @@
   }
   again.addEventListener('click', startAgain);
 
+  // Files dropped onto the page or chosen with its control: read whole, then handed to the
+  // program, which opens them as the viewer opens files given on its command line. The name goes
+  // over as UTF-8 bytes.
+  let givenFiles = null;
+  const message = document.getElementById('message');
+  const encoder = new TextEncoder();
+  function give(fileList) {
+    const chosen = Array.from(fileList || []);
+    if (!chosen.length) return;
+    // A folder dropped from the desktop comes as a file that cannot be read.
+    const read = f => f.arrayBuffer().catch(() => Promise.reject(f.name + ': cannot read'));
+    Promise.all(chosen.map(read)).then(buffers => {
+      givenFiles = chosen.map((f, i) => ({name: encoder.encode(f.name),
+                                          bytes: new Uint8Array(buffers[i])}));
+      wakeProgram();
+    }, error => showMessage(String(error)));
+  }
+  function showMessage(text) {
+    message.textContent = text;
+    message.hidden = text === '';
+  }
+  message.addEventListener('click', () => showMessage(''));
+  const fileInput = document.getElementById('files');
+  // The button lets go of the focus, or Space would open the chooser again.
+  document.getElementById('open').addEventListener('click', e => {
+    e.currentTarget.blur();
+    fileInput.click();
+  });
+  fileInput.addEventListener('change', () => {
+    give(fileInput.files);
+    fileInput.value = '';
+  });
+  const carriesFiles = e => e.dataTransfer && Array.from(e.dataTransfer.types).includes('Files');
+  window.addEventListener('dragover', e => {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+    stage.classList.add('dragging');
+  });
+  window.addEventListener('dragleave', e => {
+    if (e.relatedTarget === null) stage.classList.remove('dragging');
+  });
+  window.addEventListener('drop', e => {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    stage.classList.remove('dragging');
+    give(e.dataTransfer.files);
+  });
+
   window.addEventListener('keydown', e => {
     if (e.code === 'F11' || (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter'))) {
       e.preventDefault();
@@ -276,6 +325,19 @@
       }
       schedule();
     },
+    get files() {
+      return givenFiles;
+    },
+    set files(value) {
+      givenFiles = value;
+    },
+    showMessage(utf8) {
+      showMessage(new TextDecoder().decode(utf8));
+    },
+    programStarted() {
+      ended = false;
+      again.hidden = true;
+    },
     programEnded() {
       ended = true;
       held.clear();
@@ -295,7 +357,8 @@
 
   // The virtual-clock mode for tests: the program shows one frame of a key script and stops.
   window.Module = {
-    arguments: testFrame === null ? [] : ['--frame', testFrame, '--keys', params.get('keys') || ''],
+    arguments: testFrame === null ? [] : ['--frame', testFrame, '--keys', params.get('keys') || '',
+                                          '--open', params.has('open') ? '1' : '0'],
     print() {},
     printErr(text) {
       console.error(text);

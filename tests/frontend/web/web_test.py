@@ -3,7 +3,8 @@
 
 The virtual-clock mode must draw exactly the pixels quillmoor-capture --png draws for the same key
 script and frame; in real time, keys sent through the browser must drive the program as in the
-window; and the page must make no request but its own.
+window; files given to the page must show as quillmoor-capture --open shows them, a refused one
+named on the page; and the page must make no request but its own.
 
 Usage: web_test.py PAGE CAPTURE [unittest options]. When the page, Chromium or Selenium is missing
 the tests are skipped, unless CI or QUILLMOOR_REQUIRE_WEB is set: then they fail.
@@ -12,6 +13,7 @@ import base64
 import functools
 import http.server
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -126,6 +128,114 @@ class VirtualClock(unittest.TestCase):
                     wait_for(lambda: self.driver.execute_script(
                         "return window.quillmoorPage && quillmoorPage.testShown !== null"),
                         what="the test frame")
+                    w, h, diff, first = self.driver.execute_async_script(COMPARE, encoded)
+                    self.assertEqual((w, h), (720, 400))
+                    self.assertEqual(diff, 0, f"first differing pixel at "
+                                              f"({first % 720}, {first // 720})")
+                    self.assertEqual(browser_log_errors(self.driver), [])
+
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "files", "fixtures")
+
+
+def sauce_record(title, rows, width=80):
+    rec = b"SAUCE00" + title.ljust(35) + b"fixture".ljust(20) + b"quillmoor".ljust(20)
+    rec += b"19970621" + struct.pack("<IBBHHHHBB", 0, 1, 1, width, rows, 0, 0, 0, 0)
+    return b"\x1a" + rec + b"IBM VGA".ljust(22, b"\0")
+
+
+def write_fixtures(folder):
+    """A small picture with every SAUCE field, a tall one that scrolls, and one that is refused."""
+    paths = {}
+    with open(os.path.join(FIXTURES, "sauced.ans"), "rb") as f:
+        paths["small"] = os.path.join(folder, "sauced.ans")
+        with open(paths["small"], "wb") as out:
+            out.write(f.read())
+    rows = [b"\x1b[0;%d;%dmrow %03d " % (31 + r % 7, 40 + r // 7 % 8, r) +
+            bytes([0xB0 + r % 3]) * 40 for r in range(120)]
+    paths["tall"] = os.path.join(folder, "tall.ans")
+    with open(paths["tall"], "wb") as out:
+        out.write(b"\r\n".join(rows) + b"\r\n" + sauce_record(b"tall", 120))
+    paths["wide"] = os.path.join(folder, "wide.ans")
+    with open(paths["wide"], "wb") as out:
+        out.write(b"wide\r\n" + sauce_record(b"wide", 1, width=160))
+    return paths
+
+
+def choose(driver, *paths):
+    """Files chosen with the page's file control."""
+    driver.find_element("id", "files").send_keys("\n".join(paths))
+
+
+# Drops files made in the page onto it, as a drag from the desktop does.
+DROP = """
+const dropped = new DataTransfer();
+for (const [name, bytes] of arguments[0]) {
+  dropped.items.add(new File([new Uint8Array(bytes)], name));
+}
+const over = new DragEvent('dragover', {dataTransfer: dropped, bubbles: true, cancelable: true});
+document.getElementById('screen').dispatchEvent(over);
+document.getElementById('screen').dispatchEvent(
+    new DragEvent('drop', {dataTransfer: dropped, bubbles: true, cancelable: true}));
+return over.defaultPrevented;
+"""
+
+
+def drop(driver, *paths, name=None):
+    """Drops the files at `paths`, under their own names or all under `name`."""
+    files = []
+    for path in paths:
+        with open(path, "rb") as f:
+            files.append([name or os.path.basename(path), list(f.read())])
+    return driver.execute_script(DROP, files)
+
+
+class OpenedFilesOnTheVirtualClock(unittest.TestCase):
+    """Files given to the page in its virtual-clock mode against quillmoor-capture --open."""
+
+    CASES = [
+        # name, key script, frame
+        ("the list and its SAUCE panel", "", 30),
+        ("the bar on the tall file", "wait 20, tap down", 40),
+        ("the small file opened", "wait 20, tap enter, wait 20", 60),
+        ("the tall file scrolled", "wait 20, tap down, wait 10, tap enter, wait 20, "
+         "press down, wait 45, release down", 110),
+        ("back on the list", "wait 20, tap enter, wait 20, tap esc, wait 20", 80),
+        ("the sign-off", "wait 20, tap esc", 120),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.context = browser.chromium()
+        cls.driver = cls.context.__enter__()
+        cls.driver.set_script_timeout(20)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.context.__exit__(None, None, None)
+
+    def test_frames_match_the_capture_tool(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            fixtures = write_fixtures(tmp)
+            given = [fixtures["small"], fixtures["tall"]]
+            for name, script, frame in self.CASES:
+                with self.subTest(name):
+                    png = os.path.join(tmp, f"{frame}.png")
+                    subprocess.run([CAPTURE, "--keys", script, "--png", f"{frame}:{png}",
+                                    "--max-frames", str(frame + 1), "--open"] + given,
+                                   check=False, capture_output=True)
+                    with open(png, "rb") as f:
+                        encoded = base64.b64encode(f.read()).decode()
+                    self.driver.get(page_url(frame=frame, keys=script, open=1))
+                    # A refused file first: the page shows why and waits for the next.
+                    choose(self.driver, fixtures["wide"])
+                    wait_for(lambda: self.driver.find_element("id", "message").is_displayed(),
+                             what="the refusal")
+                    self.assertEqual(self.driver.execute_script(
+                        "return quillmoorPage.testShown"), None)
+                    choose(self.driver, *given)
+                    wait_for(lambda: self.driver.execute_script(
+                        "return quillmoorPage.testShown !== null"), what="the test frame")
                     w, h, diff, first = self.driver.execute_async_script(COMPARE, encoded)
                     self.assertEqual((w, h), (720, 400))
                     self.assertEqual(diff, 0, f"first differing pixel at "
@@ -373,6 +483,107 @@ class TouchScreen(RealTime):
         wait_for(lambda: self.bar() == start, what="the key pad's Home")
 
     # The keyboard tests are RealTime's; here only the pad's.
+    test_bar_page_scroll_and_the_end = None
+    test_every_key_of_the_menu = None
+    test_page_controls = None
+    test_a_tap_shorter_than_a_frame_is_seen = None
+    test_losing_focus_releases_held_keys = None
+    test_a_frozen_page_resyncs_instead_of_bursting = None
+
+
+class OpenedFilesInRealTime(RealTime):
+    """Files dropped or chosen on the live page: the list, the viewer, the end, the release."""
+
+    def setUp(self):
+        super().setUp()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.fixtures = write_fixtures(self.tmp.name)
+
+    def tearDown(self):
+        try:
+            super().tearDown()
+        finally:
+            self.tmp.cleanup()
+
+    def on_list(self):
+        return self.row(0).strip().startswith("files::")
+
+    def message(self):
+        m = self.driver.find_element("id", "message")
+        return m.text if m.is_displayed() else None
+
+    def top_row(self):
+        """The tall fixture's row on the screen's first row."""
+        words = self.row(0).split()
+        return int(words[1]) if len(words) > 1 and words[0] == "row" else -1
+
+    def list_bar(self):
+        """The label row under the bar (the bar's background is not black)."""
+        cells = self.cells()
+        for r in range(1, 12):
+            if cells[r * 160 + 2 * 13 + 1] >> 4:
+                return r
+        return None
+
+    def test_chosen_files_list_open_scroll_and_end(self):
+        choose(self.driver, self.fixtures["small"], self.fixtures["tall"])
+        wait_for(self.on_list, what="the file list")
+        self.assertEqual((self.row(1).strip(), self.row(2).strip()), ("sauced.ans", "tall.ans"))
+        self.assertIn("moorland at dusk", self.row(15))
+        shot = os.environ.get("QUILLMOOR_WEB_SCREENSHOT")
+        if shot:
+            self.driver.save_screenshot(shot)
+        self.settle()
+        self.tap("ArrowDown")
+        wait_for(lambda: self.list_bar() == 2, what="the bar on the tall file")
+        self.settle()
+        self.tap("Enter")
+        wait_for(lambda: self.row(0).startswith("row 000"), what="the tall file to open")
+        self.key("ArrowDown", True)
+        wait_for(lambda: self.top_row() >= 2, what="the tall file to scroll")
+        self.key("ArrowDown", False)
+        self.tap("Escape")
+        wait_for(self.on_list, what="Esc back to the list")
+        self.settle()
+        self.tap("Escape")
+        wait_for(lambda: self.row(0).startswith("quillmoor 1997"), what="the sign-off")
+        self.assertTrue(self.driver.find_element("id", "again").is_displayed())
+        # Start again is the release, not the files.
+        self.driver.find_element("id", "again").click()
+        wait_for(self.on_menu, what="the release's menu again")
+
+    def test_dropped_files_replace_the_run_and_a_refused_one_is_shown(self):
+        self.assertTrue(drop(self.driver, self.fixtures["small"]), "the page takes a drop")
+        wait_for(self.on_list, what="the dropped file's list")
+        self.assertEqual(self.row(2).strip(), "")
+        # A refused file leaves the list as it is and says why, on the page.
+        drop(self.driver, self.fixtures["wide"])
+        wait_for(self.message, what="the refusal")
+        self.assertRegex(self.message(), r"^wide\.ans:\d+: .*wider than the 80 columns")
+        self.assertTrue(self.on_list())
+        # A name's control bytes are shown, not passed on.
+        drop(self.driver, self.fixtures["wide"], name="w\x1b[31m\nide.ans")
+        wait_for(lambda: self.message().startswith("w\\x1b"), what="the second refusal")
+        self.assertTrue(self.message().startswith("w\\x1b[31m\\x0aide.ans:2: "), self.message())
+        # Files that open replace the run, and the line goes.
+        drop(self.driver, self.fixtures["tall"], self.fixtures["small"])
+        wait_for(lambda: self.row(1).strip() == "tall.ans", what="the new list")
+        self.assertEqual(self.message(), None)
+        # On the DOS screen after the end, files start the program on them too.
+        self.settle()
+        self.tap("Escape")
+        wait_for(lambda: self.row(0).startswith("quillmoor 1997"), what="the sign-off")
+        drop(self.driver, self.fixtures["small"])
+        wait_for(self.on_list, what="the list from the DOS screen")
+        self.assertFalse(self.driver.find_element("id", "again").is_displayed())
+
+    def test_the_release_when_no_file_is_given(self):
+        self.assertTrue(self.on_menu())
+        choose(self.driver, self.fixtures["wide"])
+        wait_for(self.message, what="the refusal")
+        self.assertTrue(self.on_menu())
+
+    # The keyboard tests are RealTime's; here only the files'.
     test_bar_page_scroll_and_the_end = None
     test_every_key_of_the_menu = None
     test_page_controls = None
