@@ -287,7 +287,10 @@ class RealTime(unittest.TestCase):
         time.sleep(0.15)
 
     def cells(self):
-        return self.driver.execute_script("return Array.from(quillmoorPage.cells)")
+        # Blank until a run's first frame: the page has no cells while a run starts.
+        cells = self.driver.execute_script(
+            "const c = quillmoorPage.cells; return c ? Array.from(c) : null")
+        return cells if cells is not None else [0] * 4160
 
     def row(self, r, cells=None):
         cells = cells or self.cells()
