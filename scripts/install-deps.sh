@@ -15,7 +15,7 @@ groups=(run test package web)
 # libraries the binaries link, the console font built into them, scdoc for the man pages.
 group_run=(
   g++ cmake make pkgconf scdoc
-  zlib1g-dev libspng-dev console-data libsdl2-dev
+  zlib1g-dev libspng-dev console-data libsdl2-dev libx11-dev
   libncurses-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
 # The tests and benchmarks (`make test`, `make sanitize`): GoogleTest, Benchmark, clang-format,
@@ -24,7 +24,7 @@ group_run=(
 group_test=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
   ansilove
-  libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils imagemagick python3
   tmux
   # terminfo entries beyond ncurses-base's that the terminal tests look up: xterm-16color and more
   ncurses-term
