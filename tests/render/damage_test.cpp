@@ -10,28 +10,16 @@
 #include "capture/harness.h"
 #include "render/console_font.h"
 #include "render/rasterizer.h"
+#include "support/snapshot.h"
 
 namespace {
 
 using pc::Snapshot;
 using render::Damage;
+using support::blank;
 using Cells = std::set<std::pair<int, int>>;
 
 const render::Rasterizer rasterizer(render::console_font());
-
-// Blank cells, sixteen different colours, no cursor: a still screen.
-Snapshot blank() {
-  Snapshot s;
-  for (std::size_t i = 0; i < s.cells.size(); i += 2) {
-    s.cells[i] = 0x20;
-    s.cells[i + 1] = 0x07;
-  }
-  for (int c = 0; c < 16; ++c) {
-    s.colours[std::size_t(c)] = {std::uint8_t(c * 4), std::uint8_t(63 - c), std::uint8_t(c + 30)};
-  }
-  s.cursor_enabled = false;
-  return s;
-}
 
 void put(Snapshot& s, int row, int col, std::uint8_t ch, std::uint8_t attr) {
   s.cells[std::size_t(row * 80 + col) * 2] = ch;

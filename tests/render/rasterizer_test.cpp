@@ -12,6 +12,7 @@ namespace {
 using pc::Snapshot;
 using render::Picture;
 using render::Rasterizer;
+using support::blank;
 using support::put;
 
 // A tiny font whose glyphs make each dot checkable: glyph rows are the row number itself for
@@ -32,20 +33,6 @@ struct TestFont {
 };
 const TestFont test_font;
 const Rasterizer rasterizer(render::font_of(test_font.glyphs));
-
-// A snapshot with blank cells and sixteen colours that differ in every component.
-Snapshot blank() {
-  Snapshot s;
-  for (std::size_t i = 0; i < s.cells.size(); i += 2) {
-    s.cells[i] = 0x20;
-    s.cells[i + 1] = 0x07;
-  }
-  for (int c = 0; c < 16; ++c) {
-    s.colours[std::size_t(c)] = {std::uint8_t(c * 4), std::uint8_t(63 - c), std::uint8_t(c + 30)};
-  }
-  s.cursor_enabled = false;
-  return s;
-}
 
 std::uint32_t colour(const Snapshot& s, int c) {
   return render::colour_of(s.colours[std::size_t(c)]);

@@ -15,4 +15,19 @@ inline void put(pc::Snapshot& s, int row, int col, std::uint8_t ch, std::uint8_t
   s.cells[at + 1] = attr;
 }
 
+// Blank cells (0x20 in 0x07), sixteen colours that differ in every component, no cursor: a
+// still screen on which any change shows.
+inline pc::Snapshot blank() {
+  pc::Snapshot s;
+  for (std::size_t i = 0; i < s.cells.size(); i += 2) {
+    s.cells[i] = 0x20;
+    s.cells[i + 1] = 0x07;
+  }
+  for (int c = 0; c < 16; ++c) {
+    s.colours[std::size_t(c)] = {std::uint8_t(c * 4), std::uint8_t(63 - c), std::uint8_t(c + 30)};
+  }
+  s.cursor_enabled = false;
+  return s;
+}
+
 }  // namespace support

@@ -86,7 +86,21 @@ img.src = 'data:image/png;base64,' + png;
 """
 
 
-class VirtualClock(unittest.TestCase):
+class OneBrowser(unittest.TestCase):
+    """One headless Chromium for all the cases of a class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.context = browser.chromium()
+        cls.driver = cls.context.__enter__()
+        cls.driver.set_script_timeout(20)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.context.__exit__(None, None, None)
+
+
+class VirtualClock(OneBrowser):
     """The page's virtual-clock mode against quillmoor-capture --png."""
 
     CASES = [
@@ -103,16 +117,6 @@ class VirtualClock(unittest.TestCase):
          "tap end", 500),
         ("after the program", "wait 30, tap esc", 200),
     ]
-
-    @classmethod
-    def setUpClass(cls):
-        cls.context = browser.chromium()
-        cls.driver = cls.context.__enter__()
-        cls.driver.set_script_timeout(20)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.context.__exit__(None, None, None)
 
     def test_frames_match_the_capture_tool(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -190,7 +194,7 @@ def drop(driver, *paths, name=None):
     return driver.execute_script(DROP, files)
 
 
-class OpenedFilesOnTheVirtualClock(unittest.TestCase):
+class OpenedFilesOnTheVirtualClock(OneBrowser):
     """Files given to the page in its virtual-clock mode against quillmoor-capture --open."""
 
     CASES = [
@@ -203,16 +207,6 @@ class OpenedFilesOnTheVirtualClock(unittest.TestCase):
         ("back on the list", "wait 20, tap enter, wait 20, tap esc, wait 20", 80),
         ("the sign-off", "wait 20, tap esc", 120),
     ]
-
-    @classmethod
-    def setUpClass(cls):
-        cls.context = browser.chromium()
-        cls.driver = cls.context.__enter__()
-        cls.driver.set_script_timeout(20)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.context.__exit__(None, None, None)
 
     def test_frames_match_the_capture_tool(self):
         with tempfile.TemporaryDirectory() as tmp:
