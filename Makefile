@@ -30,7 +30,8 @@ web:
 	cmake --preset app
 	cmake --build --preset app -j $(JOBS) --target quillmoor-art quillmoor-font
 	$(EMSCRIPTEN_ENV) emcmake cmake -S src/frontend/web -B build/web -DCMAKE_BUILD_TYPE=Release \
-	  -DQUILLMOOR_HOST_TOOLS=$(CURDIR)/build/app/tools
+	  -DQUILLMOOR_HOST_ART=$(CURDIR)/build/app/src/frontend/art/quillmoor-art \
+	  -DQUILLMOOR_HOST_FONT=$(CURDIR)/build/app/tools/quillmoor-font
 	$(EMSCRIPTEN_ENV) cmake --build build/web -j $(JOBS)
 
 # The web page's browser tests are part of the suite; here they fail rather than skip.

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "render/console_font.h"
 #include "render/damage.h"
 #include "render/rasterizer.h"
@@ -16,15 +16,15 @@
 namespace {
 
 pc::Snapshot menu_frame() {
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  capture::parse_key_script("wait 40, tap esc, wait 20, tap esc", options.keys, bad);
+  frontend::parse_key_script("wait 40, tap esc, wait 20, tap esc", options.keys, bad);
   options.picture_frames = {30};
   std::FILE* devnull = std::fopen("/dev/null", "w");
   options.program_stdout = devnull;
-  const capture::SessionResult result = capture::run_session(options);
+  const frontend::SessionResult result = frontend::run_session(options);
   std::fclose(devnull);
-  return capture::picture_of(result, 30);
+  return frontend::picture_of(result, 30);
 }
 
 pc::Snapshot random_frame(std::uint8_t pan) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "content/content.h"
 
 namespace {
@@ -45,7 +45,7 @@ std::string session_script() {
   while (s.frames() < SESSION_FRAMES) {
     for (int i = 0; i < quillmoor::PAGE_COUNT; ++i) {
       s.tap("home", 10);
-      for (const char* k : capture::menu_keys_to(i)) s.tap(k, 10);
+      for (const char* k : frontend::menu_keys_to(i)) s.tap(k, 10);
       s.tap("enter", 10);
       const int rows = quillmoor::page_table[i].rows;
       if (rows > 25) {
@@ -68,9 +68,9 @@ std::string session_script() {
 }
 
 void BM_OneHourSession(benchmark::State& state) {
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  if (!capture::parse_key_script(session_script(), options.keys, bad)) {
+  if (!frontend::parse_key_script(session_script(), options.keys, bad)) {
     state.SkipWithError("bad key script");
     return;
   }
@@ -79,7 +79,7 @@ void BM_OneHourSession(benchmark::State& state) {
   options.program_stdout = null_out ? null_out : stdout;
   std::uint64_t frames = 0;
   for (auto _ : state) {
-    const capture::SessionResult result = capture::run_session(options);
+    const frontend::SessionResult result = frontend::run_session(options);
     if (result.stopped || result.status != 0) state.SkipWithError("the session did not end");
     frames += result.end_frame;
     benchmark::DoNotOptimize(result.end_frame);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "terminal/encoder.h"
 #include "terminal/term_frame.h"
 
@@ -71,9 +71,9 @@ std::vector<pc::Snapshot> synthetic_scroll() {
 }
 
 std::vector<pc::Snapshot> frames_of(const Scenario& s) {
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  if (!capture::parse_key_script(s.script, options.keys, bad)) {
+  if (!frontend::parse_key_script(s.script, options.keys, bad)) {
     std::fprintf(stderr, "bad key script word: %s\n", bad.c_str());
     std::abort();
   }
@@ -85,7 +85,7 @@ std::vector<pc::Snapshot> frames_of(const Scenario& s) {
   };
   std::FILE* devnull = std::fopen("/dev/null", "w");
   options.program_stdout = devnull;
-  capture::run_session(options);
+  frontend::run_session(options);
   std::fclose(devnull);
   return frames;
 }

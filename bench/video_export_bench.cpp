@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "art/ansi.h"
-#include "capture/harness.h"
 #include "capture/recording.h"
+#include "common/virtual_run.h"
 #include "render/png.h"
 #include "render/whole_image.h"
 
@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t SCROLL_FRAMES = 384;
 
 std::uint64_t open_frames() {
-  return 10 + 11 * capture::menu_keys_to(2).size() + 21;
+  return 10 + 11 * frontend::menu_keys_to(2).size() + 21;
 }
 
 std::string scroll_script() {
   std::string keys = "wait 10";
-  for (const char* k : capture::menu_keys_to(2)) keys += std::string(", tap ") + k + ", wait 10";
+  for (const char* k : frontend::menu_keys_to(2)) keys += std::string(", tap ") + k + ", wait 10";
   return keys + ", tap enter, wait 20, press end, wait 3, release end, wait " +
          std::to_string(SCROLL_FRAMES) +
          ", press esc, wait 3, release esc, wait 10, press esc, wait 3, release esc";
@@ -44,9 +44,9 @@ void export_scroll(benchmark::State& state, const char* extension) {
   std::FILE* null_out = std::fopen("/dev/null", "w");
   std::uint64_t frames = 0;
   for (auto _ : state) {
-    capture::SessionOptions options;
+    frontend::SessionOptions options;
     std::string bad;
-    capture::parse_key_script(scroll_script(), options.keys, bad);
+    frontend::parse_key_script(scroll_script(), options.keys, bad);
     options.program_stdout = null_out;
     capture::VideoRequest request;
     request.path = out.string();
@@ -58,7 +58,7 @@ void export_scroll(benchmark::State& state, const char* extension) {
       state.SkipWithError(error.c_str());
       break;
     }
-    const capture::SessionResult result = capture::run_session(options);
+    const frontend::SessionResult result = frontend::run_session(options);
     if (!recording->finish(result, error)) {
       state.SkipWithError(error.c_str());
       break;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 
 namespace {
 
@@ -12,12 +12,12 @@ constexpr std::uint64_t FRAMES = 1'000'000;
 
 void run_idle(benchmark::State& state, bool trace) {
   std::FILE* null = std::fopen("/dev/null", "w");
-  capture::FileTrace file_trace(null);
+  frontend::FileTrace file_trace(null);
   for (auto _ : state) {
-    capture::SessionOptions options;
+    frontend::SessionOptions options;
     options.max_frames = FRAMES;
     options.trace = trace ? &file_trace : nullptr;
-    const capture::SessionResult result = capture::run_session(options);
+    const frontend::SessionResult result = frontend::run_session(options);
     benchmark::DoNotOptimize(result.end_frame);
   }
   state.counters["frames_per_s"] =

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // reading: strict as the build's, lenient as for opened files, plain text or raw .bin.
   if (size == 0) return 0;
   art::Options options;
-  options.max_rows = data[0] % 2 ? art::kDefaultMaxRows : 1 + data[0] % 8;
+  options.max_rows = data[0] % 2 ? art::DEFAULT_MAX_ROWS : 1 + data[0] % 8;
   options.lenient = (data[0] & 0x10) != 0;
   options.text = (data[0] & 0x60) == 0x20;
   const bool bin = (data[0] & 0x60) == 0x40;

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own. Each folder is one layer
 # and reaches only the layers below it:
-#   3 front ends   src/frontend/{capture,common,terminal,window,web}
+#   3 front ends   src/frontend/{art,capture,common,terminal,window,web}
 #   2 the picture  src/render
 #   1 the program  src/{content,input,display,viewer,menu,filelist,shell}
 #   0 the PC       src/pc
-# The art converter (src/art) and the build tools' libraries (tools/art, tools/font) serve the picture and the front ends; they
+# The art converter (src/art) and the build tools' libraries (tools/pack, tools/font) serve the picture and the front ends; they
 # themselves use only each other and the program's content declarations.
 #
 # usage: scripts/check-layers.sh [ROOT]   (ROOT: the project folder; default: this script's)
@@ -20,7 +20,7 @@ layer_of_folder() {
     content | input | display | viewer | menu | filelist | shell) echo 1 ;;
     render) echo 2 ;;
     capture | common | terminal | window | web) echo 3 ;;
-    art | font) echo tools ;;
+    art | pack | font) echo tools ;;
     *) echo "" ;;
   esac
 }
@@ -29,7 +29,6 @@ layer_of_folder() {
 layer_of_file() {
   case $1 in
     src/frontend/*) echo 3 ;;
-    tools/art_main.cpp) echo 3 ;;  # the quillmoor-art command: a front end of its own
     src/*) layer_of_folder "$(echo "$1" | cut -d/ -f2)" ;;
     tools/*) echo tools ;;
     *) echo "" ;;

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <vector>
 
-#include "art/catalogue.h"
-#include "art/pack.h"
 #include "content/images.h"
+#include "pack/catalogue.h"
+#include "pack/pack.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ art::Image to_image(const quillmoor::Cell* cells, int rows) {
   art::Image image;
   image.resize(rows);
   for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < art::kColumns; ++col) {
+    for (int col = 0; col < art::COLUMNS; ++col) {
       const quillmoor::Cell c = cells[row * quillmoor::IMAGE_COLUMNS + col];
       image.set(row, col, {c.ch, c.attr}, 0);
     }
@@ -23,7 +23,7 @@ art::Image to_image(const quillmoor::Cell* cells, int rows) {
 }
 
 // The image each record must point at, in record order.
-const quillmoor::Cell* const kRecordImages[quillmoor::PAGE_COUNT] = {
+const quillmoor::Cell* const RECORD_IMAGES[quillmoor::PAGE_COUNT] = {
     quillmoor::editorial_image,       quillmoor::results_image,    quillmoor::tutorial_image,
     quillmoor::hall_of_fame_image,    quillmoor::halcyon_image,    quillmoor::driftwood_image,
     quillmoor::ozone_image,           quillmoor::pale_comet_image, quillmoor::kestrel_image,
@@ -41,7 +41,7 @@ int main() {
   for (int r = 0; r < quillmoor::PAGE_COUNT; ++r) {
     const quillmoor::PageEntry& e = quillmoor::page_table[r];
     table.push_back({e.col, e.row, e.spare, e.width, e.rows, e.left, e.right, e.up, e.down});
-    if (e.image != kRecordImages[r]) {
+    if (e.image != RECORD_IMAGES[r]) {
       problems.push_back("src/content/page_table.cpp: record " + std::to_string(r) +
                          ": image is not the record's own image");
     }
@@ -51,9 +51,9 @@ int main() {
   }
 
   // The compiled cells keep the pack's rules as the sources did.
-  for (const art::pack::PackImage& which : art::pack::kImages) {
+  for (const art::pack::PackImage& which : art::pack::IMAGES) {
     const quillmoor::Cell* cells =
-        which.record < 0 ? quillmoor::menu_image : kRecordImages[which.record];
+        which.record < 0 ? quillmoor::menu_image : RECORD_IMAGES[which.record];
     for (const art::pack::Problem& p :
          art::pack::check_cells(which, to_image(cells, which.rows_stored))) {
       problems.push_back(std::string(which.stem) + ".ans (as compiled): " + p.message);

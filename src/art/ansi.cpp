@@ -7,29 +7,29 @@
 namespace art {
 namespace {
 
-constexpr std::uint8_t kLf = 0x0A;
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kTab = 0x09;
-constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t LF = 0x0A;
+constexpr std::uint8_t CR = 0x0D;
+constexpr std::uint8_t TAB = 0x09;
+constexpr std::uint8_t ESC = 0x1B;
 
 // Renderers read at most 13 parameter bytes between "ESC[" and the final byte; a longer
 // sequence is not recognised by them at all.
-constexpr int kMaxParameterBytes = 13;
+constexpr int MAX_PARAMETER_BYTES = 13;
 // Enough for the longest colour sequence of real files, ESC[38;2;255;255;255m, several times.
-constexpr int kMaxLenientParameterBytes = 64;
-constexpr int kMaxParameters = 16;
+constexpr int MAX_LENIENT_PARAMETER_BYTES = 64;
+constexpr int MAX_PARAMETERS = 16;
 
 // ANSI colour digit (SGR 30 + n) -> text-mode colour number.
-constexpr std::array<std::uint8_t, 8> kAnsiToVga = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<std::uint8_t, 8> ANSI_TO_VGA = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr int kTabWidth = 8;
+constexpr int TAB_WIDTH = 8;
 
 struct Rgb {
   int r, g, b;
 };
 
 // The sixteen colours of the text mode as a VGA shows them, 8 bits a component.
-constexpr std::array<Rgb, 16> kVgaRgb = {{{0, 0, 0},
+constexpr std::array<Rgb, 16> VGA_RGB = {{{0, 0, 0},
                                           {0, 0, 170},
                                           {0, 170, 0},
                                           {0, 170, 170},
@@ -51,7 +51,7 @@ int nearest_colour(Rgb c, int count) {
   int best = 0;
   long best_distance = -1;
   for (int i = 0; i < count; ++i) {
-    const Rgb& v = kVgaRgb[static_cast<std::size_t>(i)];
+    const Rgb& v = VGA_RGB[static_cast<std::size_t>(i)];
     const long d = long(c.r - v.r) * (c.r - v.r) + long(c.g - v.g) * (c.g - v.g) +
                    long(c.b - v.b) * (c.b - v.b);
     if (best_distance < 0 || d < best_distance) {
@@ -65,7 +65,7 @@ int nearest_colour(Rgb c, int count) {
 // An entry of the 256-colour palette of xterm: the 16 ANSI colours, a 6x6x6 cube, 24 greys.
 Rgb xterm_colour(std::uint32_t n) {
   if (n < 16) {
-    return kVgaRgb[std::size_t(kAnsiToVga[n & 7] + (n & 8))];
+    return VGA_RGB[std::size_t(ANSI_TO_VGA[n & 7] + (n & 8))];
   }
   if (n < 232) {
     constexpr int level[6] = {0, 95, 135, 175, 215, 255};
@@ -81,11 +81,11 @@ std::string hex(std::uint8_t b) {
   return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
-// A parsed CSI sequence: up to kMaxParameters numbers, each possibly omitted.
+// A parsed CSI sequence: up to MAX_PARAMETERS numbers, each possibly omitted.
 struct Csi {
   // Filled as the parameters are read, and only so far: `given` says which hold a number. (Left
   // uninitialised: clearing them for every sequence was a third of the parsing time.)
-  std::array<std::uint32_t, kMaxParameters> values;
+  std::array<std::uint32_t, MAX_PARAMETERS> values;
   std::uint32_t given = 0;
   int count = 0;                // parameters present, counting empty ones ("ESC[;5H" has 2)
   bool has_bytes = false;       // any parameter byte at all ("ESC[m" has none)
@@ -95,7 +95,7 @@ struct Csi {
 
   // Parameter i, if it was given a number.
   std::optional<std::uint32_t> param(int i) const {
-    if (i < 0 || i >= kMaxParameters || !(given & (1u << i))) return std::nullopt;
+    if (i < 0 || i >= MAX_PARAMETERS || !(given & (1u << i))) return std::nullopt;
     return values[static_cast<std::size_t>(i)];
   }
 
@@ -116,30 +116,30 @@ class Interpreter {
     while (pos_ < art_.size()) {
       // After the 80th column the cursor stands past the row's end; the next byte, whatever it
       // is, first moves it to the start of the next row.
-      if (col_ == kColumns) move_to_row(row_ + 1, 0);
+      if (col_ == COLUMNS) move_to_row(row_ + 1, 0);
       const std::uint8_t b = art_[pos_];
-      if (b == kLf) {
+      if (b == LF) {
         move_to_row(row_ + 1, 0);
         ++pos_;
         ++line_;
-      } else if (b == kCr && lenient_) {
+      } else if (b == CR && lenient_) {
         // ansilove ignores every CR; a CR LF pair ends the row through its LF.
         ++pos_;
-      } else if (b == kCr) {
+      } else if (b == CR) {
         // CR before LF is the usual line end. Alone, some renderers return to column 0 and
         // others ignore it, so only a CR that changes nothing is accepted.
-        if (col_ != 0 && !(pos_ + 1 < art_.size() && art_[pos_ + 1] == kLf)) {
+        if (col_ != 0 && !(pos_ + 1 < art_.size() && art_[pos_ + 1] == LF)) {
           fail(
               "carriage return without line feed in the middle of a row (renderers disagree "
               "on it)");
         }
         ++pos_;
-      } else if (b == kTab && lenient_) {
-        col_ = std::min(col_ + kTabWidth, kColumns);
+      } else if (b == TAB && lenient_) {
+        col_ = std::min(col_ + TAB_WIDTH, COLUMNS);
         ++pos_;
-      } else if (b == kTab) {
+      } else if (b == TAB) {
         fail("tab character (renderers disagree on it: write blanks or ESC[nC)");
-      } else if (b == kEsc && escapes_) {
+      } else if (b == ESC && escapes_) {
         escape();
       } else {
         put(b);
@@ -207,7 +207,7 @@ class Interpreter {
     std::uint64_t value = 0;
     bool digits = false;
     auto end_parameter = [&] {
-      if (csi.count == kMaxParameters) fail("escape sequence with too many parameters");
+      if (csi.count == MAX_PARAMETERS) fail("escape sequence with too many parameters");
       if (digits) {
         csi.values[static_cast<std::size_t>(csi.count)] = static_cast<std::uint32_t>(value);
         csi.given |= 1u << csi.count;
@@ -237,7 +237,7 @@ class Interpreter {
         fail("malformed escape sequence: unexpected byte " + hex(b));
       }
       ++p;
-      const int max_bytes = lenient_ ? kMaxLenientParameterBytes : kMaxParameterBytes;
+      const int max_bytes = lenient_ ? MAX_LENIENT_PARAMETER_BYTES : MAX_PARAMETER_BYTES;
       if (++bytes > max_bytes) {
         fail("escape sequence longer than " + std::to_string(max_bytes) +
              " parameter bytes (renderers do not recognise it)");
@@ -269,7 +269,7 @@ class Interpreter {
         move_to_row(std::min<long long>(row_ + count(csi), max_rows_ + 1LL), col_);
         break;
       case 'C':
-        col_ = static_cast<int>(std::min<long long>(col_ + count(csi), kColumns));
+        col_ = static_cast<int>(std::min<long long>(col_ + count(csi), COLUMNS));
         break;
       case 'D':
         col_ = static_cast<int>(std::max<long long>(col_ - count(csi), 0));
@@ -316,7 +316,7 @@ class Interpreter {
       case 'H':
       case 'f': {
         const std::uint32_t row = std::max<std::uint32_t>(csi.param(0).value_or(1), 1);
-        const std::uint32_t col = std::clamp<std::uint32_t>(csi.param(1).value_or(1), 1, kColumns);
+        const std::uint32_t col = std::clamp<std::uint32_t>(csi.param(1).value_or(1), 1, COLUMNS);
         move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
         return true;
       }
@@ -349,9 +349,9 @@ class Interpreter {
                  int(csi.param(i + 4).value_or(0) & 0xFF)});
         i += 4;
       } else if (p >= 90 && p <= 97) {
-        fg_rgb_ = kAnsiToVga[p - 90] + 8;
+        fg_rgb_ = ANSI_TO_VGA[p - 90] + 8;
       } else if (p >= 100 && p <= 107) {
-        bg_rgb_ = kAnsiToVga[p - 100] + (ice_ ? 8 : 0);
+        bg_rgb_ = ANSI_TO_VGA[p - 100] + (ice_ ? 8 : 0);
       } else if (p <= 1 || p == 5 || p == 7 || p == 22 || p == 25 || p == 27 ||
                  (p >= 30 && p <= 37) || p == 39 || (p >= 40 && p <= 47) || p == 49) {
         apply_sgr(p);
@@ -393,7 +393,7 @@ class Interpreter {
     const std::uint32_t col = csi.param(1).value_or(1);
     // Positions count from 1; renderers disagree on what 0 means.
     if (row == 0 || col == 0) fail(csi.text() + ": cursor positions count from 1");
-    if (col > kColumns) fail(csi.text() + ": column beyond 80");
+    if (col > COLUMNS) fail(csi.text() + ": column beyond 80");
     move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
   }
 
@@ -428,13 +428,13 @@ class Interpreter {
       } else if (p == 27) {
         inverse_ = false;
       } else if (p >= 30 && p <= 37) {
-        fg_ = kAnsiToVga[p - 30];
+        fg_ = ANSI_TO_VGA[p - 30];
         fg_rgb_ = -1;
       } else if (p == 39) {
         fg_ = 7;
         fg_rgb_ = -1;
       } else if (p >= 40 && p <= 47) {
-        bg_ = kAnsiToVga[p - 40];
+        bg_ = ANSI_TO_VGA[p - 40];
         bg_rgb_ = -1;
       } else if (p == 49) {
         bg_ = 0;
@@ -474,7 +474,7 @@ class Interpreter {
 namespace {
 
 void refuse_wide(const Sauce& s, int line) {
-  if (s.width > kColumns) {
+  if (s.width > COLUMNS) {
     throw FormatError(line, "SAUCE width " + std::to_string(s.width) +
                                 ": wider than the 80 columns of the screen");
   }
@@ -497,7 +497,7 @@ Conversion convert(std::span<const std::uint8_t> file, const Options& options) {
                                   std::to_string(s.file_type) + " is not ASCII or ANSi text");
     }
     if (lenient) refuse_wide(s, line);
-    if (!lenient && s.width != 0 && s.width != kColumns) {
+    if (!lenient && s.width != 0 && s.width != COLUMNS) {
       throw FormatError(line, "SAUCE width " + std::to_string(s.width) +
                                   " disagrees with the 80 columns of the image");
     }
@@ -545,17 +545,17 @@ Conversion convert_bin(std::span<const std::uint8_t> file, const Options& option
   SplitFile split = split_sauce_lenient(file);
   Conversion out;
   out.sauce_line = split.sauce_line;
-  int columns = kColumns;
+  int columns = COLUMNS;
   std::size_t end = file.size();
   if (split.sauce) {
     const Sauce& s = *split.sauce;
     end = split.block_start;
     // The 0x1A that editors write in front of the record is not part of the cells.
-    if (end > 0 && file[end - 1] == kEndOfFile && end % 2 == 1) --end;
+    if (end > 0 && file[end - 1] == END_OF_FILE && end % 2 == 1) --end;
     if (s.data_type == 5) {
       // BinaryText keeps half the width in the file type byte.
-      columns = s.file_type == 0 ? kColumns : 2 * s.file_type;
-      if (columns > kColumns) {
+      columns = s.file_type == 0 ? COLUMNS : 2 * s.file_type;
+      if (columns > COLUMNS) {
         throw FormatError(split.sauce_line, "SAUCE width " + std::to_string(columns) +
                                                 ": wider than the 80 columns of the screen");
       }

@@ -17,10 +17,10 @@
 namespace art {
 
 // The tallest picture a screen image can hold (its row count is one byte).
-inline constexpr int kDefaultMaxRows = 255;
+inline constexpr int DEFAULT_MAX_ROWS = 255;
 
 struct Options {
-  int max_rows = kDefaultMaxRows;
+  int max_rows = DEFAULT_MAX_ROWS;
   // Reads what real files hold the way ansilove reads it, for files a user opens: empty SGR
   // parameters and a bare ESC[m are skipped, a lone CR is ignored, TAB moves 8 columns on,
   // ESC[K, ESC[J other than 2J, private sequences (ESC[?7h) and unknown ones are skipped, SGR

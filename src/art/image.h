@@ -7,7 +7,7 @@
 
 namespace art {
 
-inline constexpr int kColumns = 80;
+inline constexpr int COLUMNS = 80;
 
 // One cell as display memory holds it: code page 437 character, then attribute
 // (bits 0-3 foreground, 4-6 background, 7 blink or bright background).
@@ -39,7 +39,7 @@ class Image {
 
  private:
   static std::size_t index(int row, int col) {
-    return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(col);
+    return static_cast<std::size_t>(row) * COLUMNS + static_cast<std::size_t>(col);
   }
   int rows_ = 0;
   std::vector<Cell> cells_;

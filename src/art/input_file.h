@@ -13,7 +13,7 @@ namespace art {
 
 // The largest art file read. The tallest image (255 rows of 80 cells, each cell with its own
 // colour sequence) with a full COMNT block stays far below this.
-inline constexpr std::size_t kMaxInputFileBytes = std::size_t{4} << 20;
+inline constexpr std::size_t MAX_INPUT_FILE_BYTES = std::size_t{4} << 20;
 
 // What went wrong, as one line that names the file: "PATH: not a regular file",
 // "PATH: too large", "PATH: cannot open: No such file or directory", ...
@@ -26,6 +26,6 @@ class InputFileError : public std::runtime_error {
 // InputFileError when it cannot be opened or read, is not a regular file, or holds more than
 // `max_bytes` bytes.
 std::vector<std::uint8_t> read_input_file(const std::string& path,
-                                          std::size_t max_bytes = kMaxInputFileBytes);
+                                          std::size_t max_bytes = MAX_INPUT_FILE_BYTES);
 
 }  // namespace art

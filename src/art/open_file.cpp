@@ -31,7 +31,7 @@ FileKind kind_of(std::string_view path) {
 OpenedFile open_file(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = read_input_file(path, kMaxOpenFileBytes);
+    bytes = read_input_file(path, MAX_OPEN_FILE_BYTES);
   } catch (const InputFileError& e) {
     throw OpenError(e.what());
   }
@@ -39,12 +39,12 @@ OpenedFile open_file(const std::string& path) {
 }
 
 OpenedFile open_bytes(const std::string& name, std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kMaxOpenFileBytes) throw OpenError(name + ": too large");
+  if (bytes.size() > MAX_OPEN_FILE_BYTES) throw OpenError(name + ": too large");
   OpenedFile out;
   out.path = name;
   out.kind = kind_of(name);
   Options options;
-  options.max_rows = kMaxOpenRows;
+  options.max_rows = MAX_OPEN_ROWS;
   options.lenient = true;
   options.text = out.kind == FileKind::text;
   try {

@@ -15,9 +15,9 @@ namespace art {
 
 // The tallest picture a user may open: the viewer's 16-bit scroll position holds
 // 4,096 x 16 - 400 scanlines.
-inline constexpr int kMaxOpenRows = 4096;
+inline constexpr int MAX_OPEN_ROWS = 4096;
 // Far above what 4,096 rows of art with a colour code in front of every cell take.
-inline constexpr std::size_t kMaxOpenFileBytes = std::size_t{32} << 20;
+inline constexpr std::size_t MAX_OPEN_FILE_BYTES = std::size_t{32} << 20;
 
 enum class FileKind { ansi, bin, text };
 

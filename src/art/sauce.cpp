@@ -48,26 +48,26 @@ SplitFile finish(std::span<const std::uint8_t> file, SplitFile& out,
 
 SplitFile split(std::span<const std::uint8_t> file, bool lenient) {
   SplitFile out;
-  auto end_mark = std::find(file.begin(), file.end(), kEndOfFile);
+  auto end_mark = std::find(file.begin(), file.end(), END_OF_FILE);
   out.art = file.first(static_cast<std::size_t>(end_mark - file.begin()));
 
-  if (file.size() < kSauceSize ||
-      std::memcmp(file.data() + file.size() - kSauceSize, "SAUCE", 5) != 0) {
+  if (file.size() < SAUCE_SIZE ||
+      std::memcmp(file.data() + file.size() - SAUCE_SIZE, "SAUCE", 5) != 0) {
     // No record at the end. One that starts after the end-of-file mark but was cut short would
     // otherwise vanish without a word, with its line count and flags.
-    static constexpr std::uint8_t kId[] = {'S', 'A', 'U', 'C', 'E'};
-    const auto found = std::search(end_mark, file.end(), std::begin(kId), std::end(kId));
+    static constexpr std::uint8_t ID[] = {'S', 'A', 'U', 'C', 'E'};
+    const auto found = std::search(end_mark, file.end(), std::begin(ID), std::end(ID));
     // Files of other tools carry all sorts after the mark; what is not a record is not read.
     if (found != file.end() && !lenient) {
       const auto offset = static_cast<std::size_t>(found - file.begin());
       throw FormatError(line_at(file, offset),
                         "SAUCE record cut short or not at the end of the file (" +
                             std::to_string(file.size() - offset) + " bytes where a record has " +
-                            std::to_string(kSauceSize) + ")");
+                            std::to_string(SAUCE_SIZE) + ")");
     }
     return out;
   }
-  const std::size_t at = file.size() - kSauceSize;
+  const std::size_t at = file.size() - SAUCE_SIZE;
   const std::uint8_t* r = file.data() + at;
 
   const int line = line_at(file, at);
@@ -91,7 +91,7 @@ SplitFile split(std::span<const std::uint8_t> file, bool lenient) {
 
   std::size_t block = at;
   if (s.comment_lines > 0) {
-    const std::size_t size = 5 + kCommentLineSize * s.comment_lines;
+    const std::size_t size = 5 + COMMENT_LINE_SIZE * s.comment_lines;
     if (size > at || std::memcmp(file.data() + at - size, "COMNT", 5) != 0) {
       if (lenient) {
         s.comment_lines = 0;
@@ -102,7 +102,8 @@ SplitFile split(std::span<const std::uint8_t> file, bool lenient) {
     }
     block = at - size;
     for (int i = 0; i < s.comment_lines; ++i) {
-      s.comments.push_back(field(file.subspan(block + 5 + kCommentLineSize * i, kCommentLineSize)));
+      s.comments.push_back(
+          field(file.subspan(block + 5 + COMMENT_LINE_SIZE * i, COMMENT_LINE_SIZE)));
     }
   }
   return finish(file, out, end_mark, block, std::move(s), lenient);

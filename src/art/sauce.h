@@ -11,9 +11,9 @@
 
 namespace art {
 
-inline constexpr std::size_t kSauceSize = 128;
-inline constexpr std::size_t kCommentLineSize = 64;
-inline constexpr std::uint8_t kEndOfFile = 0x1A;
+inline constexpr std::size_t SAUCE_SIZE = 128;
+inline constexpr std::size_t COMMENT_LINE_SIZE = 64;
+inline constexpr std::uint8_t END_OF_FILE = 0x1A;
 
 struct Sauce {
   std::string title;

@@ -1,5 +1,6 @@
-// Opened files on the virtual clock, through the capture harness: the list and its keys, a page
-// of every size class under the viewer's keys, iCE colours, and the sign-off after the last Esc.
+// Opened files on the virtual clock, through the virtual-clock runner: the list and its keys, a
+// page of every size class under the viewer's keys, iCE colours, and the sign-off after the last
+// Esc.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "capture/harness.h"
 #include "common/opened_files.h"
+#include "common/virtual_run.h"
 #include "filelist/filelist.h"
 
 namespace {
@@ -52,24 +53,24 @@ std::string numbered_bin(int rows) {
 }
 
 struct Outcome {
-  capture::TraceRecorder trace;
-  capture::SessionResult result;
+  frontend::TraceRecorder trace;
+  frontend::SessionResult result;
   std::string output;
 };
 
 Outcome run(const frontend::OpenedFiles& files, const std::string& keys,
             std::vector<std::uint64_t> frames = {}, std::uint64_t max_frames = 30000) {
   Outcome r;
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  EXPECT_TRUE(capture::parse_key_script(keys, options.keys, bad)) << bad;
+  EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
   std::FILE* out = std::tmpfile();
   options.program_stdout = out;
   options.trace = &r.trace;
   options.files = &files;
   options.max_frames = max_frames;
   options.picture_frames = frames;
-  r.result = capture::run_session(options);
+  r.result = frontend::run_session(options);
   std::rewind(out);
   for (int c; (c = std::fgetc(out)) != EOF;) r.output += char(c);
   std::fclose(out);
@@ -107,7 +108,7 @@ int bar_row(const pc::Snapshot& s) {
   return -1;
 }
 
-int count(const capture::TraceRecorder& t, const std::string& event) {
+int count(const frontend::TraceRecorder& t, const std::string& event) {
   int n = 0;
   for (const std::string& l : t.lines()) n += l.find(" " + event) != std::string::npos;
   return n;
@@ -140,12 +141,12 @@ TEST(OpenedFile, EverySizeClassShowsAndScrollsToItsLastRow) {
     const std::uint64_t opened = 12, at_end = 16 + end_held, back = at_end + 25;
     const Outcome r = run(files, keys, {opened, at_end, back});
     ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
-    EXPECT_EQ(top_row(capture::picture_of(r.result, opened), rows), 0);
-    EXPECT_EQ(top_row(capture::picture_of(r.result, at_end), rows), rows > 25 ? rows - 25 : 0);
-    EXPECT_EQ(capture::picture_of(r.result, at_end).row_scan, 0);
+    EXPECT_EQ(top_row(frontend::picture_of(r.result, opened), rows), 0);
+    EXPECT_EQ(top_row(frontend::picture_of(r.result, at_end), rows), rows > 25 ? rows - 25 : 0);
+    EXPECT_EQ(frontend::picture_of(r.result, at_end).row_scan, 0);
     // Every step of the move is one row scan write; the menu's reset after the visit one more.
     EXPECT_EQ(count(r.trace, "rowscan"), scroll_frames + 1);
-    const pc::Snapshot& list = capture::picture_of(r.result, back);
+    const pc::Snapshot& list = frontend::picture_of(r.result, back);
     EXPECT_EQ(text_at(list, 3, 0, 9), "files::..");
     EXPECT_EQ(text_at(list, 13, 1, 5), "n.bin");
     EXPECT_EQ(bar_row(list), 1);
@@ -172,7 +173,7 @@ TEST(OpenedFile, TheViewersKeysActOnEverySizeClass) {
     const Outcome r = run(files, keys, {after_down, after_pgdn, after_up, after_home});
     ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
     auto position = [&](std::uint64_t frame) {
-      const pc::Snapshot& s = capture::picture_of(r.result, frame);
+      const pc::Snapshot& s = frontend::picture_of(r.result, frame);
       const int top = top_row(s, rows);
       return top < 0 ? -1 : top * 16 + s.row_scan;
     };
@@ -228,7 +229,7 @@ TEST(FileList, MovesOpensReturnsAndEndsLikeTheMenu) {
   const Outcome r = run(files, keys, frames);
   ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
   auto shot = [&](std::uint64_t f) -> const pc::Snapshot& {
-    return capture::picture_of(r.result, f);
+    return frontend::picture_of(r.result, f);
   };
   EXPECT_EQ(bar_row(shot(5)), 1);
   EXPECT_EQ(text_at(shot(5), 13, 1, 7), "f00.bin");
@@ -279,10 +280,10 @@ TEST(FileList, IceColoursClearTheBlinkBitForTheVisitOnly) {
   const Outcome r =
       run(files, "wait 5, tap enter, wait 20, tap esc, wait 20, tap esc, wait 5", {15, 40});
   ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
-  const pc::Snapshot& page = capture::picture_of(r.result, 15);
+  const pc::Snapshot& page = frontend::picture_of(r.result, 15);
   EXPECT_FALSE(page.blink_enabled);
   EXPECT_EQ(attr_at(page, 0, 0), 0x97) << "bright blue background from attribute bit 7";
-  EXPECT_TRUE(capture::picture_of(r.result, 40).blink_enabled);
+  EXPECT_TRUE(frontend::picture_of(r.result, 40).blink_enabled);
   EXPECT_EQ(count(r.trace, "attrmode 4"), 1);
   EXPECT_EQ(count(r.trace, "attrmode 12"), 1);
 }
@@ -331,11 +332,11 @@ TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
   ASSERT_NO_FATAL_FAILURE(expect_signed_off(b));
   EXPECT_EQ(a.trace.lines(), b.trace.lines());
   for (std::uint64_t f : frames) {
-    EXPECT_EQ(capture::picture_of(a.result, f).cells, capture::picture_of(b.result, f).cells)
+    EXPECT_EQ(frontend::picture_of(a.result, f).cells, frontend::picture_of(b.result, f).cells)
         << "frame " << f;
   }
-  EXPECT_EQ(text_at(capture::picture_of(b.result, 5), 13, 2, 8), "note.txt");
-  EXPECT_GT(top_row(capture::picture_of(b.result, 70), 40), 0) << "scrolled";
+  EXPECT_EQ(text_at(frontend::picture_of(b.result, 5), 13, 2, 8), "note.txt");
+  EXPECT_GT(top_row(frontend::picture_of(b.result, 70), 40), 0) << "scrolled";
   const std::vector<frontend::FileInMemory> too_many(quillmoor::MAX_FILES + 1u, {"a.txt", {'a'}});
   EXPECT_THROW(frontend::OpenedFiles{too_many}, art::OpenError);
 }

@@ -27,7 +27,7 @@ std::vector<std::uint8_t> bytes(const std::string& s) {
 Options lenient() {
   Options o;
   o.lenient = true;
-  o.max_rows = kMaxOpenRows;
+  o.max_rows = MAX_OPEN_ROWS;
   return o;
 }
 
@@ -396,7 +396,7 @@ TEST_F(Files, BytesInMemoryReadAsTheFileWould) {
   EXPECT_EQ(refusal("empty.ans", {}), "empty.ans:1: the art draws nothing (no rows)");
   EXPECT_EQ(refusal("bad.ans", bytes("one\r\n\x1b(0")),
             "bad.ans:2: ESC 0x28 is not a CSI sequence (only ESC[ sequences are understood)");
-  EXPECT_EQ(refusal("big.bin", std::vector<std::uint8_t>(kMaxOpenFileBytes + 1, 'x')),
+  EXPECT_EQ(refusal("big.bin", std::vector<std::uint8_t>(MAX_OPEN_FILE_BYTES + 1, 'x')),
             "big.bin: too large");
 }
 

@@ -15,8 +15,8 @@ cp "$src/scripts/check-layers.sh" "$dir/scripts/"
 
 # file|include: the PC reaching the picture, the program a front end, the picture a front end,
 # a tool a front end, the program a build tool.
-plants="src/pc/vga.cpp|render/rasterizer.h src/menu/menu.cpp|capture/harness.h
-src/render/png.cpp|terminal/tty.h tools/art/ansi.cpp|window/screen.h
+plants="src/pc/vga.cpp|render/rasterizer.h src/menu/menu.cpp|common/virtual_run.h
+src/render/png.cpp|terminal/tty.h tools/pack/pack.cpp|window/picture_window.h
 src/display/display.cpp|art/ansi.h src/pc/machine.h|shell/main.h"
 for plant in $plants; do
   IFS='|' read -r file header <<<"$plant"

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "display/display.h"
 #include "pc/machine.h"
 
@@ -116,7 +116,7 @@ TEST(SetScrollRegs, WritesPanningThenPresetRowScan) {
   for (const Case c : {Case{9, 8, 8, 8}, Case{9, 0, 8, 0}, Case{9, 3072, 8, 0}, Case{9, 24, 8, 8},
                        Case{1, 15, 0, 15}, Case{5, 0x1F7, 4, 7}}) {
     pc::Machine m(pc::Clock::virtual_time);
-    capture::TraceRecorder trace;
+    frontend::TraceRecorder trace;
     m.attach_trace(&trace);
     wait_retrace_start();
     set_scroll_regs(c.pan, c.row_scan);
@@ -180,7 +180,7 @@ TEST(BiosServices, ClearUsesTheStartUpAttributeWithBlinkCleared) {
 
 TEST(BiosServices, CursorShapes) {
   pc::Machine m(pc::Clock::virtual_time);
-  capture::TraceRecorder trace;
+  frontend::TraceRecorder trace;
   m.attach_trace(&trace);
   hide_cursor();
   show_cursor();

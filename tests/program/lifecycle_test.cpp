@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "pc/keyboard.h"
 
 namespace {
 
 struct Outcome {
-  capture::TraceRecorder trace;
-  capture::SessionResult result;
+  frontend::TraceRecorder trace;
+  frontend::SessionResult result;
   std::string output;
 };
 
@@ -23,22 +23,22 @@ std::string read_all(std::FILE* f) {
   return s;
 }
 
-Outcome run(const std::string& keys, capture::SessionOptions options = {}) {
+Outcome run(const std::string& keys, frontend::SessionOptions options = {}) {
   Outcome r;
   std::string bad;
-  EXPECT_TRUE(capture::parse_key_script(keys, options.keys, bad)) << bad;
+  EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
   std::FILE* out = std::tmpfile();
   options.program_stdout = out;
   options.trace = &r.trace;
   if (options.max_frames == 100000) options.max_frames = 20000;
-  r.result = capture::run_session(options);
+  r.result = frontend::run_session(options);
   r.output = read_all(out);
   std::fclose(out);
   return r;
 }
 
 // The lines' positions in the trace, in the order given; each must follow the one before.
-void expect_in_order(const capture::TraceRecorder& trace,
+void expect_in_order(const frontend::TraceRecorder& trace,
                      std::initializer_list<const char*> events) {
   int at = 0;
   for (const char* e : events) {
@@ -63,7 +63,7 @@ TEST(Lifecycle, EscRunsTheShutdownInOrderAndSignsOff) {
 }
 
 TEST(Lifecycle, ArgumentsChangeNothing) {
-  capture::SessionOptions with_args;
+  frontend::SessionOptions with_args;
   with_args.program_args = {"--help", "/etc/passwd", "-x"};
   const Outcome a = run("wait 5, press esc, wait 3, release esc");
   const Outcome b = run("wait 5, press esc, wait 3, release esc", with_args);
@@ -73,7 +73,7 @@ TEST(Lifecycle, ArgumentsChangeNothing) {
 
 TEST(Lifecycle, StartedInAnotherModeSetsMode3First) {
   for (const auto& [mode, rows] : {std::pair<int, int>{0x13, 25}, {7, 25}, {3, 50}, {3, 43}}) {
-    capture::SessionOptions options;
+    frontend::SessionOptions options;
     options.power_on.mode = std::uint8_t(mode);
     options.power_on.rows = std::uint8_t(rows);
     const Outcome r = run("press esc, wait 1, release esc", options);
@@ -85,12 +85,12 @@ TEST(Lifecycle, StartedInAnotherModeSetsMode3First) {
 }
 
 TEST(Lifecycle, StartedInMode3TheScreenKeepsItsContentsUntilDrawnOver) {
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   options.power_on.screen.emplace();
   options.power_on.screen->fill('Q');
   options.picture_frames = {0};
   const Outcome r = run("wait 2, press esc, wait 1, release esc", options);
-  EXPECT_EQ(capture::picture_of(r.result, 0).cells[4158], 'Q');
+  EXPECT_EQ(frontend::picture_of(r.result, 0).cells[4158], 'Q');
 }
 
 TEST(Lifecycle, AtExitTheDisplayIsMode3WithDefaultsAndTheUnderlineCursor) {
@@ -116,21 +116,21 @@ TEST(Lifecycle, EscHeldDownShutsDownOnlyOnRelease) {
 }
 
 TEST(Lifecycle, OutputErrorMakesExitStatus1) {
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  ASSERT_TRUE(capture::parse_key_script("press esc, wait 1, release esc", options.keys, bad));
+  ASSERT_TRUE(frontend::parse_key_script("press esc, wait 1, release esc", options.keys, bad));
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
   options.program_stdout = full;
-  const capture::SessionResult result = capture::run_session(options);
+  const frontend::SessionResult result = frontend::run_session(options);
   std::fclose(full);
   EXPECT_EQ(result.status, 1);
 }
 
 TEST(KeyScript, StepsActInTheMiddleOfTheirFrame) {
-  std::vector<capture::KeyEvent> events;
+  std::vector<frontend::KeyEvent> events;
   std::string bad;
-  ASSERT_TRUE(capture::parse_key_script(
+  ASSERT_TRUE(frontend::parse_key_script(
       " press grey-up ,wait 2, tap esc, byte 0x9c, release kp-enter", events, bad));
   const std::vector<std::pair<std::uint64_t, std::uint8_t>> want = {
       {0, 0xE0}, {0, 0x48}, {2, 0x01}, {3, 0x81}, {3, 0x9C}, {3, 0xE0}, {3, 0x9C}};
@@ -148,9 +148,9 @@ TEST(KeyScript, BadWordsAreNamed) {
       {"wait 1,", ","},           {"tap up down", "down"}, {"wait -1", "-1"},
   };
   for (const auto& [script, word] : cases) {
-    std::vector<capture::KeyEvent> events;
+    std::vector<frontend::KeyEvent> events;
     std::string bad;
-    EXPECT_FALSE(capture::parse_key_script(script, events, bad)) << script;
+    EXPECT_FALSE(frontend::parse_key_script(script, events, bad)) << script;
     EXPECT_EQ(bad, word) << script;
   }
 }

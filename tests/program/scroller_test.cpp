@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "display/display.h"
 #include "input/keyboard.h"
 #include "menu/menu.h"
@@ -112,9 +112,9 @@ Visit visit(int rows, std::string_view script, std::uint8_t hold_off = 0,
   }
   power_on.screen = screen;
   pc::Machine machine(pc::Clock::virtual_time, power_on);
-  std::vector<capture::KeyEvent> keys;
+  std::vector<frontend::KeyEvent> keys;
   std::string bad;
-  EXPECT_TRUE(capture::parse_key_script(script, keys, bad)) << bad;
+  EXPECT_TRUE(frontend::parse_key_script(script, keys, bad)) << bad;
   for (const auto& k : keys) machine.schedule_key_byte(k.when, k.byte);
   machine.set_frame_limit(max_frames);
   Recorder recorder;

@@ -41,15 +41,15 @@ std::vector<Run::Colour> Run::colour2_writes() const {
 Run run_program(std::string_view script, std::uint64_t keep_frames, std::uint64_t max_frames) {
   static NullFile null_out;
   Run run;
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  EXPECT_TRUE(capture::parse_key_script(script, options.keys, bad)) << "bad word " << bad;
+  EXPECT_TRUE(frontend::parse_key_script(script, options.keys, bad)) << "bad word " << bad;
   for (std::uint64_t f = 0; f < keep_frames; ++f) options.picture_frames.push_back(f);
   options.max_frames = max_frames;
-  capture::TraceRecorder recorder;
+  frontend::TraceRecorder recorder;
   options.trace = &recorder;
   options.program_stdout = null_out.f ? null_out.f : stdout;
-  run.result = capture::run_session(options);
+  run.result = frontend::run_session(options);
   run.trace = recorder.events();
   return run;
 }

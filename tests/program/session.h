@@ -7,20 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "content/content.h"
 #include "pc/snapshot.h"
 
 namespace testing_support {
 
-using TraceLine = capture::TraceEvent;
+using TraceLine = frontend::TraceEvent;
 
 struct Run {
-  capture::SessionResult result;
+  frontend::SessionResult result;
   std::vector<TraceLine> trace;
 
   const pc::Snapshot& picture(std::uint64_t frame) const {
-    return capture::picture_of(result, frame);
+    return frontend::picture_of(result, frame);
   }
   // The trace lines of one kind ("dac", "rowscan", ...), in order.
   std::vector<TraceLine> lines(std::string_view name) const;
@@ -32,7 +32,7 @@ struct Run {
   std::vector<Colour> colour2_writes() const;
 };
 
-// Runs the program with a key script (see capture::parse_key_script), keeping the pictures of
+// Runs the program with a key script (see frontend::parse_key_script), keeping the pictures of
 // every frame from 0 to `keep_frames` - 1. Fails the test on a bad script.
 Run run_program(std::string_view script, std::uint64_t keep_frames = 0,
                 std::uint64_t max_frames = 20000);

@@ -1,6 +1,6 @@
-// A long run of random key presses and releases through the harness, checking after every frame
-// what must always hold. Esc goes down only while a page is up (and so can never end the
-// program, whenever it goes up again); at the end every key is released, any page closed with
+// A long run of random key presses and releases through the virtual-clock runner, checking after
+// every frame what must always hold. Esc goes down only while a page is up (and so can never end
+// the program, whenever it goes up again); at the end every key is released, any page closed with
 // Enter, and Esc on the menu must still end the program.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "content/content.h"
 #include "menu/menu.h"
 #include "menu/pulse.h"
@@ -149,13 +149,13 @@ class Driver {
 
 TEST(Soak, RandomKeysForHundredsOfThousandsOfFrames) {
   Driver driver;
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   options.max_frames = RANDOM_FRAMES + 20'000;
   options.every_frame = [&](const pc::Snapshot& p) { driver.frame(p); };
   std::FILE* null_out = std::fopen("/dev/null", "w");
   ASSERT_NE(null_out, nullptr);
   options.program_stdout = null_out;
-  const capture::SessionResult result = capture::run_session(options);
+  const frontend::SessionResult result = frontend::run_session(options);
   std::fclose(null_out);
 
   EXPECT_EQ(driver.failures, 0u) << driver.failure_list;

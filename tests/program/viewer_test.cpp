@@ -22,7 +22,7 @@ using testing_support::shows_rows;
 std::string walk_to(int target, std::uint64_t& frame) {
   std::string script = "wait 10";
   frame = 10;
-  for (const std::string k : capture::menu_keys_to(target)) {
+  for (const std::string k : frontend::menu_keys_to(target)) {
     script += ", tap " + k + ", wait 10";
     frame += 11;
   }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "render/console_font.h"
 #include "render/rasterizer.h"
 #include "support/snapshot.h"
@@ -156,9 +156,9 @@ TEST(Damage, AreasAreRunsOfCellsAlongARowInPicturePixels) {
 // The real program through menu moves, the pulsing bar, a page opened and scrolled with a held
 // key and closed again: every frame drawn from the damage alone matches the frame drawn whole.
 TEST(Damage, IncrementalDrawingMatchesFullDrawingThroughASession) {
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  ASSERT_TRUE(capture::parse_key_script(
+  ASSERT_TRUE(frontend::parse_key_script(
       "wait 40, tap right, wait 20, tap right, wait 20, tap enter, wait 60, press down, wait 150, "
       "release down, wait 20, press pgdn, wait 40, release pgdn, wait 30, tap esc, wait 40",
       options.keys, bad))
@@ -181,7 +181,7 @@ TEST(Damage, IncrementalDrawingMatchesFullDrawingThroughASession) {
     shown = s;
     ++frames;
   };
-  capture::run_session(options);
+  frontend::run_session(options);
   EXPECT_FALSE(mismatch) << "first at frame " << first_mismatch;
   EXPECT_GT(frames, 500);
   EXPECT_GT(partial, 0);  // the pulse and the menu moves draw only some cells

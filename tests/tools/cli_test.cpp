@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using support::run_process;
 
-const std::string kTool = QUILLMOOR_ART_TOOL;
+const std::string TOOL = QUILLMOOR_ART_TOOL;
 
 class Cli : public ::testing::Test {
  protected:
@@ -49,14 +49,14 @@ class Cli : public ::testing::Test {
 
 TEST_F(Cli, CheckAcceptsGoodArt) {
   const std::string file = write("good.ans", "\x1b[1;34mhello\r\n\x1b[0mthere");
-  const support::ProcessResult r = run_process({kTool, "check", file});
+  const support::ProcessResult r = run_process({TOOL, "check", file});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
 }
 
 TEST_F(Cli, CheckReportsFileAndLine) {
   const std::string file = write("bad.ans", "one\r\ntwo\r\n\x1b[5X");
-  const support::ProcessResult r = run_process({kTool, "check", file});
+  const support::ProcessResult r = run_process({TOOL, "check", file});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, file + ":3: unsupported escape sequence ESC[5X\n");
 }
@@ -64,7 +64,7 @@ TEST_F(Cli, CheckReportsFileAndLine) {
 TEST_F(Cli, BinWritesRowsOf160Bytes) {
   const std::string file = write("two.ans", "A\r\n\x1b[1;31mB");
   const std::string out = (dir_ / "two.bin").string();
-  ASSERT_EQ(run_process({kTool, "bin", file, out}).status, 0);
+  ASSERT_EQ(run_process({TOOL, "bin", file, out}).status, 0);
   const std::string bin = read(out);
   ASSERT_EQ(bin.size(), 320u);
   EXPECT_EQ(bin.substr(0, 4), std::string("A\x07\0\0", 4));
@@ -74,33 +74,33 @@ TEST_F(Cli, BinWritesRowsOf160Bytes) {
 TEST_F(Cli, BinOfBadArtWritesNothing) {
   const std::string file = write("bad.ans", "\x1b[m");
   const std::string out = (dir_ / "bad.bin").string();
-  EXPECT_EQ(run_process({kTool, "bin", file, out}).status, 1);
+  EXPECT_EQ(run_process({TOOL, "bin", file, out}).status, 1);
   EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(Cli, PackChecksNameTheFileAndRule) {
   // A file named as a pack image is held to that image's rules.
   const std::string file = write("ansi-1-halcyon.ans", "\x1b[32mgreen\x1a" + test::sauce_record(1));
-  const support::ProcessResult plain = run_process({kTool, "check", file});
+  const support::ProcessResult plain = run_process({TOOL, "check", file});
   EXPECT_EQ(plain.status, 0);
-  const support::ProcessResult pack = run_process({kTool, "check", "--pack", file});
+  const support::ProcessResult pack = run_process({TOOL, "check", "--pack", file});
   EXPECT_EQ(pack.status, 1);
   EXPECT_NE(pack.err.find(file + ":1: SAUCE lines 1, the pack stores 23 rows"), std::string::npos)
       << pack.err;
   EXPECT_NE(pack.err.find(file + ":1: row 0 column 0: 'g' attribute 0x02"), std::string::npos)
       << pack.err;
   const std::string out = (dir_ / "halcyon.cpp").string();
-  EXPECT_EQ(run_process({kTool, "cpp", file, out}).status, 1);
+  EXPECT_EQ(run_process({TOOL, "cpp", file, out}).status, 1);
   EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(Cli, BadUsage) {
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{kTool},
-                                             {kTool, "check"},
-                                             {kTool, "bin", "x.ans"},
-                                             {kTool, "convert", "a", "b"},
-                                             {kTool, "cpp", "not-in-the-pack.ans", "out.cpp"}}) {
+       std::vector<std::vector<std::string>>{{TOOL},
+                                             {TOOL, "check"},
+                                             {TOOL, "bin", "x.ans"},
+                                             {TOOL, "convert", "a", "b"},
+                                             {TOOL, "cpp", "not-in-the-pack.ans", "out.cpp"}}) {
     const support::ProcessResult r = run_process(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -109,7 +109,7 @@ TEST_F(Cli, BadUsage) {
 
 TEST_F(Cli, MissingFile) {
   const std::string missing = (dir_ / "none.ans").string();
-  const support::ProcessResult r = run_process({kTool, "check", missing});
+  const support::ProcessResult r = run_process({TOOL, "check", missing});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "quillmoor-art: " + missing + ": cannot open: No such file or directory\n");
 }
@@ -134,9 +134,9 @@ TEST_F(Cli, HostileInputsAreRefusedNamingTheFile) {
   fs::create_directory(folder);
   const std::string huge = (dir_ / "huge.ans").string();
   std::ofstream(huge).put('A');
-  fs::resize_file(huge, kMaxInputFileBytes + 1);
+  fs::resize_file(huge, MAX_INPUT_FILE_BYTES + 1);
   const std::string largest = (dir_ / "largest.ans").string();
-  std::ofstream(largest) << "A" << std::string(kMaxInputFileBytes - 1, '\n');
+  std::ofstream(largest) << "A" << std::string(MAX_INPUT_FILE_BYTES - 1, '\n');
   const struct {
     std::string path;
     std::string error;
@@ -150,7 +150,7 @@ TEST_F(Cli, HostileInputsAreRefusedNamingTheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     for (const std::string command : {"check", "bin"}) {
-      std::vector<std::string> args = {kTool, command, c.path};
+      std::vector<std::string> args = {TOOL, command, c.path};
       if (command == "bin") args.push_back((dir_ / "out.bin").string());
       const support::ProcessResult r = run_process(args);
       EXPECT_EQ(r.status, 1);
@@ -158,7 +158,7 @@ TEST_F(Cli, HostileInputsAreRefusedNamingTheFile) {
     }
   }
   // A file of exactly the limit is read whole, then judged as art.
-  const support::ProcessResult r = run_process({kTool, "check", largest});
+  const support::ProcessResult r = run_process({TOOL, "check", largest});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("beyond the 255"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
@@ -169,7 +169,7 @@ TEST_F(Cli, EmptyArtIsNoPicture) {
        {std::string(), std::string("\x1a").append(test::sauce_record(0))}) {
     const std::string file = write("empty.ans", bytes);
     const std::string out = (dir_ / "empty.bin").string();
-    const support::ProcessResult r = run_process({kTool, "bin", file, out});
+    const support::ProcessResult r = run_process({TOOL, "bin", file, out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, file + ":1: the art draws nothing (no rows)\n");
     EXPECT_FALSE(fs::exists(out));
@@ -314,7 +314,7 @@ TEST_F(Cli, OutputPathsOfEveryKind) {
     fs::create_directories(dir_);
     const std::string in = write("in.ans", art);
     const std::string out = c.prepare(dir_, in);
-    const support::ProcessResult r = run_process({kTool, "bin", in, out});
+    const support::ProcessResult r = run_process({TOOL, "bin", in, out});
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.error.empty() ? "" : "quillmoor-art: " + out + ": " + c.error + "\n");
     EXPECT_EQ(listing(dir_), c.left);
@@ -335,7 +335,7 @@ TEST_F(Cli, DevicesAreWrittenInPlace) {
       {"unshare", "-rm", "sh", "-c",
        "mount --bind /dev/null /dev/null && mount --bind /dev/full /dev/full || exit 99; "
        "\"$1\" bin \"$2\" /dev/null; echo $?; \"$1\" bin \"$2\" /dev/full; echo $?",
-       "sh", kTool, in});
+       "sh", TOOL, in});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "0\n1\n");
   EXPECT_EQ(r.err, "quillmoor-art: /dev/full: cannot write: No space left on device\n");
@@ -355,7 +355,7 @@ TEST_F(Cli, FullFileSystemKeepsTheOldOutput) {
       {"unshare", "-rm", "sh", "-c",
        "mount -t tmpfs -o size=4k tmpfs \"$1\" || exit 99; printf old > \"$1/out.bin\"; "
        "\"$2\" bin \"$3\" \"$1/out.bin\"; s=$?; ls -A \"$1\"; cat \"$1/out.bin\"; exit $s",
-       "sh", mnt.string(), kTool, in});
+       "sh", mnt.string(), TOOL, in});
   ASSERT_NE(r.status, 99) << r.err;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "quillmoor-art: " + (mnt / "out.bin").string() +

@@ -30,32 +30,32 @@ std::string repeat(char c, int n) {
   return std::string(static_cast<std::size_t>(n), c);
 }
 
-const std::string kEsc = "\x1b[";
+const std::string ESC = "\x1b[";
 
 std::vector<Case> cases() {
   return {
       // Colours and attributes.
       {"default attribute", "A", 1, {{0, 0, 'A', 0x07}}},
-      {"sgr 0 resets everything", kEsc + "1;5;7;31;44mA" + kEsc + "0mB", 1, {{0, 1, 'B', 0x07}}},
+      {"sgr 0 resets everything", ESC + "1;5;7;31;44mA" + ESC + "0mB", 1, {{0, 1, 'B', 0x07}}},
       {"sgr 1 bold foreground",
-       kEsc + "1mA" + kEsc + "34mB",
+       ESC + "1mA" + ESC + "34mB",
        1,
        {{0, 0, 'A', 0x0F}, {0, 1, 'B', 0x09}}},
-      {"sgr 1 twice stays bold", kEsc + "1;1;31mA", 1, {{0, 0, 'A', 0x0C}}},
-      {"reset and colours in one sequence", kEsc + "0;1;34mA", 1, {{0, 0, 'A', 0x09}}},
-      {"sgr 5 is the blink bit", kEsc + "5;44mA", 1, {{0, 0, 'A', 0x97}}},
-      {"sgr 7 swaps the colours", kEsc + "31;44;7mA", 1, {{0, 0, 'A', 0x41}}},
-      {"sgr 7 keeps bold on the foreground", kEsc + "1;31;44;7mA", 1, {{0, 0, 'A', 0x49}}},
-      {"sgr 7 of blink keeps the blink bit", kEsc + "5;44;7mA", 1, {{0, 0, 'A', 0xF1}}},
-      {"sgr 22 ends bold", kEsc + "1;31m" + kEsc + "22mA", 1, {{0, 0, 'A', 0x04}}},
-      {"sgr 25 ends blink", kEsc + "5;44m" + kEsc + "25mA", 1, {{0, 0, 'A', 0x17}}},
-      {"sgr 27 ends inverse", kEsc + "31;7m" + kEsc + "27mA", 1, {{0, 0, 'A', 0x04}}},
+      {"sgr 1 twice stays bold", ESC + "1;1;31mA", 1, {{0, 0, 'A', 0x0C}}},
+      {"reset and colours in one sequence", ESC + "0;1;34mA", 1, {{0, 0, 'A', 0x09}}},
+      {"sgr 5 is the blink bit", ESC + "5;44mA", 1, {{0, 0, 'A', 0x97}}},
+      {"sgr 7 swaps the colours", ESC + "31;44;7mA", 1, {{0, 0, 'A', 0x41}}},
+      {"sgr 7 keeps bold on the foreground", ESC + "1;31;44;7mA", 1, {{0, 0, 'A', 0x49}}},
+      {"sgr 7 of blink keeps the blink bit", ESC + "5;44;7mA", 1, {{0, 0, 'A', 0xF1}}},
+      {"sgr 22 ends bold", ESC + "1;31m" + ESC + "22mA", 1, {{0, 0, 'A', 0x04}}},
+      {"sgr 25 ends blink", ESC + "5;44m" + ESC + "25mA", 1, {{0, 0, 'A', 0x17}}},
+      {"sgr 27 ends inverse", ESC + "31;7m" + ESC + "27mA", 1, {{0, 0, 'A', 0x04}}},
       {"sgr 39 default foreground keeps bold",
-       kEsc + "1;31;44m" + kEsc + "39mA",
+       ESC + "1;31;44m" + ESC + "39mA",
        1,
        {{0, 0, 'A', 0x1F}}},
-      {"sgr 49 default background", kEsc + "31;44m" + kEsc + "49mA", 1, {{0, 0, 'A', 0x04}}},
-      {"black on black is an empty cell", kEsc + "30mAB", 1, {{0, 0, 0, 0}, {0, 1, 0, 0}}},
+      {"sgr 49 default background", ESC + "31;44m" + ESC + "49mA", 1, {{0, 0, 'A', 0x04}}},
+      {"black on black is an empty cell", ESC + "30mAB", 1, {{0, 0, 0, 0}, {0, 1, 0, 0}}},
       {"character 0 is a blank", std::string("A\0B", 3), 1, {{0, 1, 0x20, 0x07}}},
       {"glyph bytes below 0x20 are characters",
        "\x01\x07\x08",
@@ -63,35 +63,35 @@ std::vector<Case> cases() {
        {{0, 0, 0x01, 0x07}, {0, 1, 0x07, 0x07}, {0, 2, 0x08, 0x07}}},
 
       // Cursor forward and back.
-      {"cuf default 1", "A" + kEsc + "CB", 1, {{0, 2, 'B', 0x07}, {0, 1, 0, 0}}},
-      {"cuf 0 means 1", "A" + kEsc + "0CB", 1, {{0, 2, 'B', 0x07}}},
-      {"cuf n", "A" + kEsc + "5CB", 1, {{0, 6, 'B', 0x07}}},
+      {"cuf default 1", "A" + ESC + "CB", 1, {{0, 2, 'B', 0x07}, {0, 1, 0, 0}}},
+      {"cuf 0 means 1", "A" + ESC + "0CB", 1, {{0, 2, 'B', 0x07}}},
+      {"cuf n", "A" + ESC + "5CB", 1, {{0, 6, 'B', 0x07}}},
       {"cuf stops past column 80: the next byte wraps",
-       "A" + kEsc + "200CB",
+       "A" + ESC + "200CB",
        2,
        {{1, 0, 'B', 0x07}}},
-      {"cuf huge count is bounded", kEsc + "4294967295CB", 2, {{1, 0, 'B', 0x07}}},
-      {"cub default 1", "AB" + kEsc + "DC", 1, {{0, 1, 'C', 0x07}}},
-      {"cub stops at column 0", "AB" + kEsc + "9DC", 1, {{0, 0, 'C', 0x07}, {0, 1, 'B', 0x07}}},
+      {"cuf huge count is bounded", ESC + "4294967295CB", 2, {{1, 0, 'B', 0x07}}},
+      {"cub default 1", "AB" + ESC + "DC", 1, {{0, 1, 'C', 0x07}}},
+      {"cub stops at column 0", "AB" + ESC + "9DC", 1, {{0, 0, 'C', 0x07}, {0, 1, 'B', 0x07}}},
       // Up and down.
-      {"cuu default 1", "\n\nA" + kEsc + "AB", 3, {{1, 1, 'B', 0x07}}},
-      {"cuu stops at row 0", "A" + kEsc + "9AB", 1, {{0, 1, 'B', 0x07}}},
-      {"cud n", "A" + kEsc + "2BB", 3, {{2, 1, 'B', 0x07}}},
+      {"cuu default 1", "\n\nA" + ESC + "AB", 3, {{1, 1, 'B', 0x07}}},
+      {"cuu stops at row 0", "A" + ESC + "9AB", 1, {{0, 1, 'B', 0x07}}},
+      {"cud n", "A" + ESC + "2BB", 3, {{2, 1, 'B', 0x07}}},
       // Absolute positions count from 1.
-      {"cup row and column", kEsc + "3;5HA", 3, {{2, 4, 'A', 0x07}}},
-      {"cup without parameters is home", "XY\n" + kEsc + "HA", 1, {{0, 0, 'A', 0x07}}},
-      {"cup row only", kEsc + "3HA", 3, {{2, 0, 'A', 0x07}}},
-      {"cup column only", kEsc + ";5HA", 1, {{0, 4, 'A', 0x07}}},
-      {"hvp is cup", kEsc + "2;3fA", 2, {{1, 2, 'A', 0x07}}},
-      {"cup at column 80 then wrap", kEsc + "1;80HAB", 2, {{0, 79, 'A', 0x07}, {1, 0, 'B', 0x07}}},
+      {"cup row and column", ESC + "3;5HA", 3, {{2, 4, 'A', 0x07}}},
+      {"cup without parameters is home", "XY\n" + ESC + "HA", 1, {{0, 0, 'A', 0x07}}},
+      {"cup row only", ESC + "3HA", 3, {{2, 0, 'A', 0x07}}},
+      {"cup column only", ESC + ";5HA", 1, {{0, 4, 'A', 0x07}}},
+      {"hvp is cup", ESC + "2;3fA", 2, {{1, 2, 'A', 0x07}}},
+      {"cup at column 80 then wrap", ESC + "1;80HAB", 2, {{0, 79, 'A', 0x07}, {1, 0, 'B', 0x07}}},
       // Save and restore.
       {"restore returns to the saved place",
-       "A" + kEsc + "sB\n\nC" + kEsc + "uD",
+       "A" + ESC + "sB\n\nC" + ESC + "uD",
        3,
        {{0, 1, 'D', 0x07}, {2, 0, 'C', 0x07}}},
-      {"restore without save goes home", "AB" + kEsc + "uC", 1, {{0, 0, 'C', 0x07}}},
+      {"restore without save goes home", "AB" + ESC + "uC", 1, {{0, 0, 'C', 0x07}}},
       {"save keeps the place, not the colour",
-       kEsc + "31m" + kEsc + "s" + kEsc + "0m" + kEsc + "uA",
+       ESC + "31m" + ESC + "s" + ESC + "0m" + ESC + "uA",
        1,
        {{0, 0, 'A', 0x07}}},
       // Wrap, CR and LF.
@@ -104,7 +104,7 @@ std::vector<Case> cases() {
        3,
        {{1, 0, 0, 0}, {2, 0, 'Y', 0x07}}},
       {"an escape sequence after a full row wraps first",
-       repeat('X', 80) + kEsc + "AY",
+       repeat('X', 80) + ESC + "AY",
        1,
        {{0, 0, 'Y', 0x07}}},
       {"LF alone starts a row at column 0", "AB\nC", 2, {{1, 0, 'C', 0x07}}},
@@ -113,7 +113,7 @@ std::vector<Case> cases() {
       {"trailing line ends add no rows", "A\r\n\r\n\r\n", 1, {{0, 0, 'A', 0x07}}},
       // Clear screen.
       {"ESC[2J starts the picture afresh",
-       "XYZ\nQ" + kEsc + "2JA",
+       "XYZ\nQ" + ESC + "2JA",
        1,
        {{0, 0, 'A', 0x07}, {0, 1, 0, 0}}},
       // End of file and SAUCE.
@@ -138,11 +138,11 @@ std::vector<Case> cases() {
        1,
        {{0, 1, 0, 0}}},
       {"iCE colours: sgr 5 is a bright background",
-       kEsc + "5;44mA\x1a" + sauce_record(1, 0x0D),
+       ESC + "5;44mA\x1a" + sauce_record(1, 0x0D),
        1,
        {{0, 0, 'A', 0x97}}},
       {"iCE colours: inverse of a bright background",
-       kEsc + "5;44;7mA\x1a" + sauce_record(1, 0x0D),
+       ESC + "5;44;7mA\x1a" + sauce_record(1, 0x0D),
        1,
        {{0, 0, 'A', 0x79}}},
       // A SAUCE record may give the rows of an art that writes none: a blank picture.
@@ -169,9 +169,9 @@ TEST(Converter, EveryColourSgr) {
   const int vga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int n = 0; n < 8; ++n) {
     SCOPED_TRACE(n);
-    const std::string fg = kEsc + std::to_string(30 + n) + ";47mA";
+    const std::string fg = ESC + std::to_string(30 + n) + ";47mA";
     EXPECT_EQ(convert_text(fg).image.at(0, 0).attr, 0x70 | vga[n]);
-    const std::string bg = kEsc + std::to_string(40 + n) + ";1;37mA";
+    const std::string bg = ESC + std::to_string(40 + n) + ";1;37mA";
     EXPECT_EQ(convert_text(bg).image.at(0, 0).attr, vga[n] << 4 | 0x0F);
   }
 }
@@ -181,7 +181,7 @@ TEST(Converter, CharacterZeroExactlyWithAttributeZero) {
   std::string art;
   for (int fg = 0; fg < 8; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
-      art += kEsc + "0;" + std::to_string(30 + fg) + ";" + std::to_string(40 + bg) + "m";
+      art += ESC + "0;" + std::to_string(30 + fg) + ";" + std::to_string(40 + bg) + "m";
       art += std::string("\0\xdb", 2);
     }
   }
@@ -228,37 +228,37 @@ struct ErrorCase {
 std::vector<ErrorCase> error_cases() {
   const std::string lines = "one\r\ntwo\r\n";  // errors after it are on line 3
   return {
-      {"unknown final byte", lines + kEsc + "5X", 3, "unsupported escape sequence ESC[5X"},
-      {"erase in line", "A" + kEsc + "K", 1, "unsupported escape sequence ESC[K"},
-      {"erase display other than 2", kEsc + "J", 1, "only ESC[2J"},
+      {"unknown final byte", lines + ESC + "5X", 3, "unsupported escape sequence ESC[5X"},
+      {"erase in line", "A" + ESC + "K", 1, "unsupported escape sequence ESC[K"},
+      {"erase display other than 2", ESC + "J", 1, "only ESC[2J"},
       {"ESC not followed by [",
        lines + "\x1b"
                "7",
        3, "not a CSI sequence"},
       {"ESC at the end", "A\x1b", 1, "not a CSI sequence"},
-      {"sequence cut off", "A\n" + kEsc + "12", 2, "cut off"},
-      {"sequence cut off by 0x1A", kEsc + "1;3\x1a", 1, "cut off"},
-      {"line feed inside a sequence", kEsc + "1\n;31m", 1, "unexpected byte 0x0a"},
-      {"intermediate byte", kEsc + "1 q", 1, "unexpected byte 0x20"},
-      {"private parameter", kEsc + "?7h", 1, "private escape sequence"},
-      {"14 parameter bytes", kEsc + "0;0;0;0;0;0031m", 1, "longer than 13"},
-      {"bare ESC[m", kEsc + "m", 1, "ESC[m without a parameter"},
-      {"empty SGR parameter", kEsc + "31;;44m", 1, "empty SGR parameter"},
-      {"trailing empty SGR parameter", kEsc + "31;m", 1, "empty SGR parameter"},
-      {"unsupported SGR", lines + kEsc + "4m", 3, "unsupported SGR parameter 4"},
-      {"256 colour SGR", kEsc + "38;5;2m", 1, "unsupported SGR parameter 38"},
-      {"cup at row 0", kEsc + "0;1H", 1, "count from 1"},
-      {"cup at column 0", kEsc + "1;0H", 1, "count from 1"},
-      {"cup beyond column 80", kEsc + "1;81H", 1, "column beyond 80"},
-      {"cup with three parameters", kEsc + "1;2;3H", 1, "at most two"},
-      {"cuf with two parameters", kEsc + "1;2C", 1, "one parameter"},
-      {"save with a parameter", kEsc + "1s", 1, "no parameters"},
-      {"number too large", kEsc + "4294967296C", 1, "too large"},
+      {"sequence cut off", "A\n" + ESC + "12", 2, "cut off"},
+      {"sequence cut off by 0x1A", ESC + "1;3\x1a", 1, "cut off"},
+      {"line feed inside a sequence", ESC + "1\n;31m", 1, "unexpected byte 0x0a"},
+      {"intermediate byte", ESC + "1 q", 1, "unexpected byte 0x20"},
+      {"private parameter", ESC + "?7h", 1, "private escape sequence"},
+      {"14 parameter bytes", ESC + "0;0;0;0;0;0031m", 1, "longer than 13"},
+      {"bare ESC[m", ESC + "m", 1, "ESC[m without a parameter"},
+      {"empty SGR parameter", ESC + "31;;44m", 1, "empty SGR parameter"},
+      {"trailing empty SGR parameter", ESC + "31;m", 1, "empty SGR parameter"},
+      {"unsupported SGR", lines + ESC + "4m", 3, "unsupported SGR parameter 4"},
+      {"256 colour SGR", ESC + "38;5;2m", 1, "unsupported SGR parameter 38"},
+      {"cup at row 0", ESC + "0;1H", 1, "count from 1"},
+      {"cup at column 0", ESC + "1;0H", 1, "count from 1"},
+      {"cup beyond column 80", ESC + "1;81H", 1, "column beyond 80"},
+      {"cup with three parameters", ESC + "1;2;3H", 1, "at most two"},
+      {"cuf with two parameters", ESC + "1;2C", 1, "one parameter"},
+      {"save with a parameter", ESC + "1s", 1, "no parameters"},
+      {"number too large", ESC + "4294967296C", 1, "too large"},
       {"lone CR", lines + "AB\rC", 3, "carriage return"},
       {"tab", "A\tB", 1, "tab"},
-      {"reverse video of bold on bright ground", kEsc + "1;5;44;7mA\x1a" + sauce_record(1, 0x0D), 1,
+      {"reverse video of bold on bright ground", ESC + "1;5;44;7mA\x1a" + sauce_record(1, 0x0D), 1,
        "reverse video"},
-      {"cursor beyond the rows an image may have", kEsc + "99999999B", 1, "beyond the 255 rows"},
+      {"cursor beyond the rows an image may have", ESC + "99999999B", 1, "beyond the 255 rows"},
       {"art beyond the rows an image may have", repeat('\n', 255) + "A", 256, "beyond the 255"},
       {"line feeds beyond the rows an image may have", repeat('\n', 256), 256, "beyond the 255"},
       // SAUCE disagreements are reported on the line where the record starts.

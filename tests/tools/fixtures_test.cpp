@@ -32,7 +32,7 @@ TEST(Fixtures, AbsoluteCursorPositioning) {
   EXPECT_EQ(conv.image.at(2, 19), (Cell{0xB0, 0x03}));
   EXPECT_TRUE(is_empty(conv.image.at(2, 18)));
   EXPECT_EQ(conv.image.at(4, 69), (Cell{'t', 0x08}));
-  for (int col = 0; col < kColumns; ++col) EXPECT_TRUE(is_empty(conv.image.at(5, col)));
+  for (int col = 0; col < COLUMNS; ++col) EXPECT_TRUE(is_empty(conv.image.at(5, col)));
 }
 
 TEST(Fixtures, RunsSaveRestoreAndComments) {
@@ -77,7 +77,7 @@ TEST(Fixtures, FullRowsWrap) {
   EXPECT_EQ(conv.image.at(0, 79).attr, 0x19);
   EXPECT_EQ(conv.image.at(1, 0).attr, 0x03);
   EXPECT_EQ(row_text(conv.image, 2), "end");
-  for (int col = 0; col < kColumns; ++col) EXPECT_TRUE(is_empty(conv.image.at(3, col)));
+  for (int col = 0; col < COLUMNS; ++col) EXPECT_TRUE(is_empty(conv.image.at(3, col)));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ std::vector<std::uint8_t> make_psf2(const std::array<char32_t, 256>& table) {
 }
 
 TEST(Psf, ReadsVersion2WithItsUnicodeTable) {
-  const PsfFont f = parse_psf(make_psf2(kCp437));
+  const PsfFont f = parse_psf(make_psf2(CP437));
   EXPECT_EQ(f.glyph_count, 256);
   EXPECT_EQ(f.height, 16);
   EXPECT_EQ(f.glyph(0xB1)[3], 0xB1);
@@ -90,7 +90,7 @@ TEST(Psf, ReadsVersion1) {
   std::vector<std::uint8_t> d = {0x36, 0x04, 0x02, 16};
   for (int g = 0; g < 256; ++g) d.insert(d.end(), 16, static_cast<std::uint8_t>(g));
   for (int g = 0; g < 256; ++g) {
-    const auto cp = static_cast<std::uint16_t>(kCp437[static_cast<std::size_t>(g)]);
+    const auto cp = static_cast<std::uint16_t>(CP437[static_cast<std::size_t>(g)]);
     d.insert(d.end(),
              {static_cast<std::uint8_t>(cp), static_cast<std::uint8_t>(cp >> 8), 0xFF, 0xFF});
   }
@@ -101,13 +101,13 @@ TEST(Psf, ReadsVersion1) {
 
 TEST(Psf, BadFontsAreRefused) {
   EXPECT_THROW(parse_psf(std::vector<std::uint8_t>{'x', 'y', 'z', 'w'}), FontError);
-  std::vector<std::uint8_t> cut = make_psf2(kCp437);
+  std::vector<std::uint8_t> cut = make_psf2(CP437);
   cut.resize(1000);
   EXPECT_THROW(parse_psf(cut), FontError);
 }
 
 TEST(GlyphTable, FontInCodePage437OrderIsTaken) {
-  std::vector<std::uint8_t> d = make_psf2(kCp437);
+  std::vector<std::uint8_t> d = make_psf2(CP437);
   const GlyphTable t = build_glyph_table(parse_psf(d));  // glyph 0 is all zero bytes
   EXPECT_EQ(t.glyphs[0x41][0], 0x41);
   EXPECT_EQ(t.unicode[0x00], U' ');
@@ -115,7 +115,7 @@ TEST(GlyphTable, FontInCodePage437OrderIsTaken) {
 }
 
 TEST(GlyphTable, FontInAnotherOrderIsRefused) {
-  std::array<char32_t, 256> swapped = kCp437;
+  std::array<char32_t, 256> swapped = CP437;
   std::swap(swapped[0xB0], swapped[0xB1]);
   std::vector<std::uint8_t> d = make_psf2(swapped);
   try {

@@ -50,10 +50,10 @@ TEST_F(InputFile, RefusesWhatIsNoRegularFileNamingIt) {
   const std::string fifo = (dir_ / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& path : {fifo, dir_.string(), std::string("/dev/zero")}) {
-    EXPECT_EQ(error_of(path, kMaxInputFileBytes), path + ": not a regular file");
+    EXPECT_EQ(error_of(path, MAX_INPUT_FILE_BYTES), path + ": not a regular file");
   }
   const std::string missing = (dir_ / "missing.ans").string();
-  EXPECT_EQ(error_of(missing, kMaxInputFileBytes),
+  EXPECT_EQ(error_of(missing, MAX_INPUT_FILE_BYTES),
             missing + ": cannot open: No such file or directory");
 }
 

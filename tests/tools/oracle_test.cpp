@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "art/ansi.h"
-#include "art/pack.h"
+#include "pack/pack.h"
 #include "support/process.h"
 
 namespace art {
@@ -81,7 +81,7 @@ std::string find_in_path(const std::string& name) {
 
 std::vector<fs::path> sources() {
   std::vector<fs::path> out;
-  for (const pack::PackImage& p : pack::kImages) {
+  for (const pack::PackImage& p : pack::IMAGES) {
     out.push_back(fs::path(QUILLMOOR_CONTENT_DIR) / (std::string(p.stem) + ".ans"));
   }
   for (const auto& entry : fs::directory_iterator(QUILLMOOR_FIXTURES)) {
@@ -158,8 +158,8 @@ TEST_F(Oracle, BinRendersAsTheSourceDoes) {
     for (int y = 0; y < b.height; ++y) {
       for (int x = 0; x < b.width; ++x) {
         const std::uint8_t* pb = b.pixel(x, y);
-        static const std::uint8_t kBlack[4] = {0, 0, 0, 255};
-        const std::uint8_t* pa = y < a.height ? a.pixel(x, y) : kBlack;
+        static const std::uint8_t BLACK[4] = {0, 0, 0, 255};
+        const std::uint8_t* pa = y < a.height ? a.pixel(x, y) : BLACK;
         if (!std::equal(pa, pa + 4, pb)) {
           if (differing++ == 0) first_x = x, first_y = y;
         }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "art/catalogue.h"
-#include "art/pack.h"
+#include "pack/catalogue.h"
+#include "pack/pack.h"
 #include "test_util.h"
 
 namespace art::pack {
@@ -23,17 +23,17 @@ Image blank_image(int rows) {
 
 void fill(Image& image, int from_row, int to_row, Cell cell) {
   for (int row = from_row; row < to_row; ++row) {
-    for (int col = 0; col < kColumns; ++col) image.set(row, col, cell, row + 1);
+    for (int col = 0; col < COLUMNS; ++col) image.set(row, col, cell, row + 1);
   }
 }
 
 Image good_menu() {
   Image menu = blank_image(26);
-  for (int row = 0; row < kMenuLabelRows; ++row) {
-    const LabelRow& l = kMenuLabels[static_cast<std::size_t>(row)];
+  for (int row = 0; row < MENU_LABEL_ROWS; ++row) {
+    const LabelRow& l = MENU_LABELS[static_cast<std::size_t>(row)];
     for (std::size_t i = 0; i < l.text.size(); ++i) {
       menu.set(row, l.start + static_cast<int>(i),
-               {static_cast<std::uint8_t>(l.text[i]), kAttrNormal}, row + 1);
+               {static_cast<std::uint8_t>(l.text[i]), ATTR_NORMAL}, row + 1);
     }
   }
   fill(menu, 3, 25, {0xB1, 0x19});
@@ -189,8 +189,8 @@ TEST(PackRules, SauceRecord) {
 TEST(PackRules, ProblemsCarryTheSourceLine) {
   // A one-row mistake in a menu source points at the line that wrote it.
   std::string art;
-  for (int row = 0; row < kMenuLabelRows; ++row) {
-    const LabelRow& l = kMenuLabels[static_cast<std::size_t>(row)];
+  for (int row = 0; row < MENU_LABEL_ROWS; ++row) {
+    const LabelRow& l = MENU_LABELS[static_cast<std::size_t>(row)];
     std::string text(l.text);
     if (row == 1) text[10] = 'H';  // "halcyon" -> "Halcyon"
     art += "\x1b[" + std::to_string(l.start) + "C" + text + "\r\n";
@@ -255,7 +255,7 @@ TEST(Catalogue, FollowsTheLabelsOfTheMenu) {
   // Moving a label in the menu, and not the table, is caught.
   Image menu = good_menu();
   for (int col = 19; col >= 13; --col) menu.set(1, col + 1, menu.at(1, col), 2);
-  menu.set(1, 13, {0x20, kAttrNormal}, 2);
+  menu.set(1, 13, {0x20, ATTR_NORMAL}, 2);
   const std::vector<std::string> problems = check_catalogue(good_table(), menu);
   ASSERT_FALSE(problems.empty());
   EXPECT_THAT(problems[0], Mentions("record 4 \"halcyon\""));
@@ -263,7 +263,7 @@ TEST(Catalogue, FollowsTheLabelsOfTheMenu) {
 
 TEST(Catalogue, LastBarOfARowEndsOnAnEmptyCell) {
   Image menu = good_menu();
-  menu.set(0, 55, {0x20, kAttrNormal}, 1);
+  menu.set(0, 55, {0x20, ATTR_NORMAL}, 1);
   const std::vector<std::string> problems = check_catalogue(good_table(), menu);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_THAT(problems[0], Mentions("must end on an empty cell"));

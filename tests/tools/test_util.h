@@ -49,7 +49,7 @@ inline Conversion convert_text(std::string_view s) {
 // The characters of one row up to its last written cell; empty cells show as '.'.
 inline std::string row_text(const Image& image, int row) {
   std::string s;
-  for (int col = 0; col < kColumns; ++col) {
+  for (int col = 0; col < COLUMNS; ++col) {
     const Cell c = image.at(row, col);
     s += is_empty(c) ? '.' : static_cast<char>(c.ch);
   }

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "art/ansi.h"
-#include "art/pack.h"
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "content/content.h"
+#include "pack/pack.h"
 #include "pc/trace.h"
 #include "pc/vga.h"
 #include "render/console_font.h"
@@ -30,9 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using render::Picture;
 
-const std::string kArt = QUILLMOOR_ART_TOOL;
-const std::string kCapture = QUILLMOOR_CAPTURE;
-constexpr int kLine = render::GLYPH_ROWS;  // pixel lines a text row
+const std::string ART = QUILLMOOR_ART_TOOL;
+const std::string CAPTURE = QUILLMOOR_CAPTURE;
+constexpr int LINE = render::GLYPH_ROWS;  // pixel lines a text row
 
 class WholePng : public ::testing::Test {
  protected:
@@ -56,7 +56,7 @@ class WholePng : public ::testing::Test {
   // The whole image through quillmoor-art png.
   Picture art_png(const fs::path& source, bool aspect) const {
     const std::string out = path(source.stem().string() + (aspect ? "-aspect.png" : ".png"));
-    std::vector<std::string> argv = {kArt, "png", source.string(), out};
+    std::vector<std::string> argv = {ART, "png", source.string(), out};
     if (aspect) argv.push_back("--aspect");
     const support::ProcessResult r = support::run_process(argv);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -77,7 +77,7 @@ int first_difference(const Picture& a, int y, const Picture& b, int ty, int coun
   for (int i = 0; i < count; ++i) {
     for (int x = 0; x < a.width; ++x) {
       const int cell_col = x / (9 * x_scale);
-      const int cell_row = int((y + i) / (kLine * y_scale));
+      const int cell_row = int((y + i) / (LINE * y_scale));
       if (cell_row == mask.row && cell_col >= mask.col && cell_col < mask.col + mask.width) {
         continue;
       }
@@ -91,8 +91,8 @@ int first_difference(const Picture& a, int y, const Picture& b, int ty, int coun
 // lines of the screen are the whole image's; -1 if there is none. The viewer keeps 25 image rows
 // in display memory, so half a row into a row the bottom 8 lines show display row 25, blank.
 int scroll_position(const Picture& screen, const Picture& whole) {
-  for (int top = 0; top + render::VGA_HEIGHT <= whole.height; top += kLine / 2) {
-    const int lines = render::VGA_HEIGHT - top % kLine;
+  for (int top = 0; top + render::VGA_HEIGHT <= whole.height; top += LINE / 2) {
+    const int lines = render::VGA_HEIGHT - top % LINE;
     if (first_difference(screen, 0, whole, top, lines) < 0) return top;
   }
   return -1;
@@ -101,33 +101,31 @@ int scroll_position(const Picture& screen, const Picture& whole) {
 // The program starts up in its first frames; the keys wait for the menu.
 std::string keys_to_open(int record) {
   std::string keys = "wait 10, ";
-  for (const char* k : capture::menu_keys_to(record))
+  for (const char* k : frontend::menu_keys_to(record))
     keys += std::string("tap ") + k + ", wait 10, ";
   return keys + "tap enter, wait 20";
 }
 
 std::uint64_t frames_of(int record) {
-  return 10 + 11 * capture::menu_keys_to(record).size() + 21;
+  return 10 + 11 * frontend::menu_keys_to(record).size() + 21;
 }
 
-constexpr char kQuit[] =
-    ", press esc, wait 3, release esc, wait 10, press esc, wait 3, release esc";
+constexpr char QUIT[] = ", press esc, wait 3, release esc, wait 10, press esc, wait 3, release esc";
 
 TEST_F(WholePng, EveryPageAgreesWithTheScreenAtEveryScrollPosition) {
-  for (const pack::PackImage& image : pack::kImages) {
+  for (const pack::PackImage& image : pack::IMAGES) {
     if (image.record < 0) continue;
     SCOPED_TRACE(std::string(image.stem));
     const fs::path source = fs::path(QUILLMOOR_CONTENT_DIR) / (std::string(image.stem) + ".ans");
     const Picture whole = art_png(source, false);
-    ASSERT_EQ(whole.height, image.rows_stored * kLine);
+    ASSERT_EQ(whole.height, image.rows_stored * LINE);
 
     // The top as the page opens; for a scrolled page also a moment into a held Down and the
     // bottom after End.
     const std::uint64_t top = frames_of(image.record);
     const bool scrolled = image.rows_shown > pc::TEXT_ROWS;
     std::string keys = keys_to_open(image.record);
-    std::vector<std::string> argv = {kCapture, "--png",
-                                     std::to_string(top) + ":" + path("top.png")};
+    std::vector<std::string> argv = {CAPTURE, "--png", std::to_string(top) + ":" + path("top.png")};
     if (scrolled) {
       // Down held for half the way: a whole-row or a half-row position, as the rows fall.
       const int held = image.rows_shown - pc::TEXT_ROWS;
@@ -138,19 +136,19 @@ TEST_F(WholePng, EveryPageAgreesWithTheScreenAtEveryScrollPosition) {
           {"--png", std::to_string(top + std::uint64_t(held)) + ":" + path("middle.png"), "--png",
            std::to_string(top + std::uint64_t(held) + 600) + ":" + path("bottom.png")});
     }
-    argv.insert(argv.end(), {"--keys", keys + kQuit});
+    argv.insert(argv.end(), {"--keys", keys + QUIT});
     const support::ProcessResult r = support::run_process(argv);
     ASSERT_EQ(r.status, 0) << r.err;
 
     const Picture screen = read(path("top.png"));
     const int rows = std::min<int>(image.rows_shown, pc::TEXT_ROWS);
-    EXPECT_EQ(first_difference(screen, 0, whole, 0, rows * kLine), -1);
+    EXPECT_EQ(first_difference(screen, 0, whole, 0, rows * LINE), -1);
     if (scrolled) {
       const int middle = scroll_position(read(path("middle.png")), whole);
       EXPECT_GT(middle, 0);
-      EXPECT_LT(middle, (image.rows_shown - pc::TEXT_ROWS) * kLine);
+      EXPECT_LT(middle, (image.rows_shown - pc::TEXT_ROWS) * LINE);
       EXPECT_EQ(scroll_position(read(path("bottom.png")), whole),
-                (image.rows_shown - pc::TEXT_ROWS) * kLine);
+                (image.rows_shown - pc::TEXT_ROWS) * LINE);
     }
   }
 }
@@ -162,22 +160,21 @@ TEST_F(WholePng, AHalfRowScrollPositionAgreesToo) {
   const Picture whole = art_png(fs::path(QUILLMOOR_CONTENT_DIR) / "tutorial.ans", false);
   const std::uint64_t frame = frames_of(record) + 1;
   const support::ProcessResult r =
-      support::run_process({kCapture, "--png", std::to_string(frame) + ":" + path("half.png"),
-                            "--keys", keys_to_open(record) + ", tap down, wait 5" + kQuit});
+      support::run_process({CAPTURE, "--png", std::to_string(frame) + ":" + path("half.png"),
+                            "--keys", keys_to_open(record) + ", tap down, wait 5" + QUIT});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(scroll_position(read(path("half.png")), whole), kLine / 2);
+  EXPECT_EQ(scroll_position(read(path("half.png")), whole), LINE / 2);
 }
 
 TEST_F(WholePng, TheMenuAgreesOutsideTheSelectionBar) {
   const fs::path source = fs::path(QUILLMOOR_CONTENT_DIR) / "menu.ans";
   const quillmoor::PageEntry& bar = quillmoor::page_table[0];
   const CellMask mask{bar.col, bar.row, bar.width};
-  const std::string keys = std::string("wait 30") + kQuit;
+  const std::string keys = std::string("wait 30") + QUIT;
   ASSERT_EQ(
-      support::run_process({kCapture, "--png", "30:" + path("menu.png"), "--keys", keys}).status,
-      0);
-  ASSERT_EQ(support::run_process({kCapture, "--png", "30:" + path("menu-aspect.png"), "--scale",
-                                  "2", "--keys", keys})
+      support::run_process({CAPTURE, "--png", "30:" + path("menu.png"), "--keys", keys}).status, 0);
+  ASSERT_EQ(support::run_process(
+                {CAPTURE, "--png", "30:" + path("menu-aspect.png"), "--scale", "2", "--keys", keys})
                 .status,
             0);
   EXPECT_EQ(first_difference(read(path("menu.png")), 0, art_png(source, false), 0,
@@ -191,21 +188,21 @@ TEST_F(WholePng, TheMenuAgreesOutsideTheSelectionBar) {
 }
 
 TEST_F(WholePng, TheFourToThreeShapeAgreesWithTheScaledScreen) {
-  for (const pack::PackImage& image : pack::kImages) {
+  for (const pack::PackImage& image : pack::IMAGES) {
     if (image.record < 0) continue;
     SCOPED_TRACE(std::string(image.stem));
     const fs::path source = fs::path(QUILLMOOR_CONTENT_DIR) / (std::string(image.stem) + ".ans");
     const Picture whole = art_png(source, true);
     EXPECT_EQ(whole.width, 1440);
-    EXPECT_EQ(whole.height, (image.rows_stored * kLine * 27 + 5) / 10);
+    EXPECT_EQ(whole.height, (image.rows_stored * LINE * 27 + 5) / 10);
     const std::uint64_t top = frames_of(image.record);
     const support::ProcessResult r =
-        support::run_process({kCapture, "--png", std::to_string(top) + ":" + path("top.png"),
-                              "--scale", "2", "--keys", keys_to_open(image.record) + kQuit});
+        support::run_process({CAPTURE, "--png", std::to_string(top) + ":" + path("top.png"),
+                              "--scale", "2", "--keys", keys_to_open(image.record) + QUIT});
     ASSERT_EQ(r.status, 0) << r.err;
     // Up to the last line whose blend stays inside the rows the screen shows.
     const int rows = std::min<int>(image.rows_shown, pc::TEXT_ROWS);
-    const int lines = std::min(whole.height, rows * kLine * 27 / 10) - 2;
+    const int lines = std::min(whole.height, rows * LINE * 27 / 10) - 2;
     EXPECT_EQ(first_difference(read(path("top.png")), 0, whole, 0, lines), -1);
   }
 }
@@ -241,10 +238,10 @@ TEST_F(WholePng, FixturesAgreeWithTheScreenTheyWouldMake) {
     const std::vector<std::uint8_t> bin = conv.image.to_bin();
     const bool ice = conv.sauce && conv.sauce->ice_colours();
     const Picture whole = art_png(entry.path(), false);
-    ASSERT_EQ(whole.height, conv.image.rows() * kLine);
+    ASSERT_EQ(whole.height, conv.image.rows() * LINE);
     for (int top : {0, std::max(0, conv.image.rows() - pc::TEXT_ROWS)}) {
       const int rows = std::min(pc::TEXT_ROWS, conv.image.rows() - top);
-      EXPECT_EQ(first_difference(screen_of(bin, top, ice), 0, whole, top * kLine, rows * kLine), -1)
+      EXPECT_EQ(first_difference(screen_of(bin, top, ice), 0, whole, top * LINE, rows * LINE), -1)
           << "window at row " << top;
     }
   }
@@ -258,11 +255,11 @@ TEST_F(WholePng, IceColoursShowBrightBackgroundsElseBlinkingCharacters) {
     return fs::path(path(name));
   };
   const Picture blink = art_png(write("blink.ans", art + "\x1a" + test::sauce_record(1)), false);
-  ASSERT_EQ(blink.height, kLine);
+  ASSERT_EQ(blink.height, LINE);
   EXPECT_EQ(blink.at(0, 0), render::rgb(0xAA, 0, 0));  // blink, in its shown phase
   const Picture bright =
       art_png(write("ice.ans", art + "\x1a" + test::sauce_record(1, 0x0D)), false);
-  ASSERT_EQ(bright.height, kLine);
+  ASSERT_EQ(bright.height, LINE);
   EXPECT_EQ(bright.at(0, 0), render::rgb(0xFF, 0x55, 0x55));
 }
 
@@ -290,7 +287,7 @@ TEST_F(WholePng, BadUseAndFailedWritesSayWhyAndLeaveNothing) {
       {{"png", good, path("no/such/dir/c.png")}, 1, "c.png"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> argv = {kArt};
+    std::vector<std::string> argv = {ART};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     const support::ProcessResult r = support::run_process(argv);
     EXPECT_EQ(r.status, c.status) << c.args.back();

@@ -7,17 +7,17 @@
 namespace font {
 namespace {
 
-constexpr std::uint8_t kPsf1Magic[2] = {0x36, 0x04};
-constexpr std::uint8_t kPsf1Mode512 = 0x01;
-constexpr std::uint8_t kPsf1ModeHasTable = 0x02;
-constexpr std::uint8_t kPsf1ModeSeq = 0x04;
-constexpr std::uint16_t kPsf1Separator = 0xFFFF;
-constexpr std::uint16_t kPsf1StartSeq = 0xFFFE;
+constexpr std::uint8_t PSF1_MAGIC[2] = {0x36, 0x04};
+constexpr std::uint8_t PSF1_MODE512 = 0x01;
+constexpr std::uint8_t PSF1_MODE_HAS_TABLE = 0x02;
+constexpr std::uint8_t PSF1_MODE_SEQ = 0x04;
+constexpr std::uint16_t PSF1_SEPARATOR = 0xFFFF;
+constexpr std::uint16_t PSF1_START_SEQ = 0xFFFE;
 
-constexpr std::uint8_t kPsf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
-constexpr std::uint32_t kPsf2HasTable = 0x01;
-constexpr std::uint8_t kPsf2Separator = 0xFF;
-constexpr std::uint8_t kPsf2StartSeq = 0xFE;
+constexpr std::uint8_t PSF2_MAGIC[4] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr std::uint32_t PSF2_HAS_TABLE = 0x01;
+constexpr std::uint8_t PSF2_SEPARATOR = 0xFF;
+constexpr std::uint8_t PSF2_START_SEQ = 0xFE;
 
 std::uint32_t le32(std::span<const std::uint8_t> d, std::size_t at) {
   return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8 |
@@ -61,12 +61,12 @@ PsfFont parse_psf1(std::span<const std::uint8_t> data) {
   if (data.size() < 4) throw FontError("PSF 1 header cut short");
   const std::uint8_t mode = data[2];
   PsfFont font;
-  font.glyph_count = (mode & kPsf1Mode512) ? 512 : 256;
+  font.glyph_count = (mode & PSF1_MODE512) ? 512 : 256;
   font.width = 8;
   font.bytes_per_row = 1;
   font.height = data[3];
   take_bitmaps(font, data, 4);
-  if (!(mode & (kPsf1ModeHasTable | kPsf1ModeSeq))) return font;
+  if (!(mode & (PSF1_MODE_HAS_TABLE | PSF1_MODE_SEQ))) return font;
   std::size_t at = 4 + font.bitmaps.size();
   for (int glyph = 0; glyph < font.glyph_count; ++glyph) {
     bool in_sequence = false;
@@ -74,8 +74,8 @@ PsfFont parse_psf1(std::span<const std::uint8_t> data) {
       if (at + 2 > data.size()) throw FontError("the font's Unicode table is cut short");
       const std::uint16_t v = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
       at += 2;
-      if (v == kPsf1Separator) break;
-      if (v == kPsf1StartSeq)
+      if (v == PSF1_SEPARATOR) break;
+      if (v == PSF1_START_SEQ)
         in_sequence = true;
       else if (!in_sequence)
         font.unicode[static_cast<std::size_t>(glyph)].push_back(v);
@@ -104,17 +104,17 @@ PsfFont parse_psf2(std::span<const std::uint8_t> data) {
     throw FontError("PSF 2 glyph size disagrees with its width and height");
   }
   take_bitmaps(font, data, header_size);
-  if (!(flags & kPsf2HasTable)) return font;
+  if (!(flags & PSF2_HAS_TABLE)) return font;
   std::size_t at = header_size + font.bitmaps.size();
   for (int glyph = 0; glyph < font.glyph_count; ++glyph) {
     bool in_sequence = false;
     while (true) {
       if (at >= data.size()) throw FontError("the font's Unicode table is cut short");
-      if (data[at] == kPsf2Separator) {
+      if (data[at] == PSF2_SEPARATOR) {
         ++at;
         break;
       }
-      if (data[at] == kPsf2StartSeq) {
+      if (data[at] == PSF2_START_SEQ) {
         ++at;
         in_sequence = true;
         continue;
@@ -133,10 +133,10 @@ struct GzClose {
 }  // namespace
 
 PsfFont parse_psf(std::span<const std::uint8_t> data) {
-  if (data.size() >= 2 && data[0] == kPsf1Magic[0] && data[1] == kPsf1Magic[1]) {
+  if (data.size() >= 2 && data[0] == PSF1_MAGIC[0] && data[1] == PSF1_MAGIC[1]) {
     return parse_psf1(data);
   }
-  if (data.size() >= 4 && std::equal(kPsf2Magic, kPsf2Magic + 4, data.begin())) {
+  if (data.size() >= 4 && std::equal(PSF2_MAGIC, PSF2_MAGIC + 4, data.begin())) {
     return parse_psf2(data);
   }
   throw FontError("not a PSF font");

@@ -32,7 +32,7 @@ GlyphTable build_glyph_table(const PsfFont& font) {
   for (int code = 0; code < 256; ++code) {
     const std::span<const std::uint8_t> g = font.glyph(code);
     std::copy(g.begin(), g.end(), table.glyphs[static_cast<std::size_t>(code)].begin());
-    const char32_t want = kCp437[static_cast<std::size_t>(code)];
+    const char32_t want = CP437[static_cast<std::size_t>(code)];
     table.unicode[static_cast<std::size_t>(code)] = want;
     if (code == 0) {
       // Code 0 stands for no character; the adapter draws it as an empty glyph.

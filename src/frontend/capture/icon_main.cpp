@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
@@ -75,20 +75,20 @@ int main(int argc, char** argv) {
     return usage();
   }
 
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  if (!capture::parse_key_script("wait 60, press esc, wait 2, release esc", options.keys, bad)) {
+  if (!frontend::parse_key_script("wait 60, press esc, wait 2, release esc", options.keys, bad)) {
     return 1;
   }
   options.picture_frames.push_back(MENU_FRAME);
   std::FILE* sign_off = std::fopen("/dev/null", "w");
   if (sign_off) options.program_stdout = sign_off;
-  const capture::SessionResult result = capture::run_session(options);
+  const frontend::SessionResult result = frontend::run_session(options);
   if (sign_off) std::fclose(sign_off);
 
   const render::Rasterizer rasterizer(render::console_font());
   const render::Picture quill =
-      crop(rasterizer.draw(capture::picture_of(result, MENU_FRAME)), QUILL);
+      crop(rasterizer.draw(frontend::picture_of(result, MENU_FRAME)), QUILL);
   const render::Picture icon =
       size < QUILL.h ? shrink(quill, size, size) : render::sharp_scale(quill, size, size);
   std::string error;

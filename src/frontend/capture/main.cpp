@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "art/printable.h"
-#include "capture/harness.h"
 #include "capture/recording.h"
 #include "common/opened_files.h"
+#include "common/virtual_run.h"
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
@@ -164,7 +164,7 @@ render::Picture png_picture(const pc::Snapshot& frame, int scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::vector<FrameOutput> outputs;
   int scale = 0;  // not given: 1 for PNGs, the format's own for a video
   capture::VideoRequest video;
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
       std::string script = value_of;
       if (arg == "--keys-file" && !read_key_file(value_of, script)) return EXIT_USAGE;
       std::string bad;
-      if (!capture::parse_key_script(script, options.keys, bad)) {
+      if (!frontend::parse_key_script(script, options.keys, bad)) {
         return usage_error("bad word in key script:", bad);
       }
     } else if (arg == "--trace") {
@@ -249,14 +249,14 @@ int main(int argc, char** argv) {
   }
 
   File trace_file;
-  std::unique_ptr<capture::FileTrace> trace;
+  std::unique_ptr<frontend::FileTrace> trace;
   if (!trace_path.empty()) {
     trace_file.reset(std::fopen(trace_path.c_str(), "w"));
     if (!trace_file) {
       write_error(trace_path, errno);
       return EXIT_USAGE;
     }
-    trace = std::make_unique<capture::FileTrace>(trace_file.get());
+    trace = std::make_unique<frontend::FileTrace>(trace_file.get());
     options.trace = trace.get();
   }
 
@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const capture::SessionResult result = capture::run_session(options);
+  const frontend::SessionResult result = frontend::run_session(options);
 
   int failed_writes = 0;
   for (const FrameOutput& o : outputs) {
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
                    static_cast<unsigned long long>(o.frame), quoted(o.path).c_str());
       continue;
     }
-    const pc::Snapshot& frame = capture::picture_of(result, o.frame);
+    const pc::Snapshot& frame = frontend::picture_of(result, o.frame);
     if (o.kind == FrameOutput::Kind::screen) {
       if (!write_whole(o.path, frame.cells.data(), frame.cells.size())) {
         write_error(o.path, errno);

@@ -179,7 +179,8 @@ VideoRecording::VideoRecording(std::unique_ptr<State> state) : state_(std::move(
 VideoRecording::~VideoRecording() = default;
 
 std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& request,
-                                                      SessionOptions& options, std::string& error) {
+                                                      frontend::SessionOptions& options,
+                                                      std::string& error) {
   const std::optional<VideoKind> kind = video_kind(request.path);
   if (!kind) {
     error = "cannot write " + request.path + ": unknown video type (want .mp4, .webm, .apng, .gif)";
@@ -195,7 +196,7 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
   state->scale = request.scale ? request.scale : lossless(*kind) ? 1 : 2;
 
   // The rehearsal: the same run with nothing written, counting the frames and their colours.
-  SessionOptions rehearsal = options;
+  frontend::SessionOptions rehearsal = options;
   rehearsal.trace = nullptr;
   rehearsal.picture_frames.clear();
   const std::unique_ptr<std::FILE, FileClose> null_out(std::fopen("/dev/null", "w"));
@@ -213,7 +214,7 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
     any = true;
     if (state->scale == 1 && colours.size() <= 256) add_colours(s, colours);
   };
-  const SessionResult rehearsed = run_session(rehearsal);
+  const frontend::SessionResult rehearsed = frontend::run_session(rehearsal);
   if (!rehearsed.stopped && request.to && *request.to > rehearsed.end_frame) {
     // Frames after the end show the screen as the program left it.
     const std::uint64_t first_after = std::max(request.from, rehearsed.end_frame + 1);
@@ -250,7 +251,7 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
   return std::unique_ptr<VideoRecording>(new VideoRecording(std::move(state)));
 }
 
-bool VideoRecording::finish(const SessionResult& result, std::string& error) {
+bool VideoRecording::finish(const frontend::SessionResult& result, std::string& error) {
   State& s = *state_;
   if (!result.stopped && s.request.to) {
     std::uint64_t next = s.last ? s.last_frame + 1 : s.request.from;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 
 namespace capture {
 
@@ -24,13 +24,14 @@ class VideoRecording {
  public:
   // Checks the request, rehearses the run and opens the file; then hooks the recording into
   // `options` for the real run. nullptr and `error` (one line) on failure.
-  static std::unique_ptr<VideoRecording> start(const VideoRequest& request, SessionOptions& options,
+  static std::unique_ptr<VideoRecording> start(const VideoRequest& request,
+                                               frontend::SessionOptions& options,
                                                std::string& error);
   ~VideoRecording();
 
   // After the run: frames past its end show the screen as the program left it; then the file is
   // finished and put in place.
-  bool finish(const SessionResult& result, std::string& error);
+  bool finish(const frontend::SessionResult& result, std::string& error);
 
   struct State;
 

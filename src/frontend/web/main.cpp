@@ -20,8 +20,8 @@
 
 #include "art/open_file.h"
 #include "art/printable.h"
-#include "capture/harness.h"
 #include "common/opened_files.h"
+#include "common/virtual_run.h"
 #include "pc/machine.h"
 #include "render/console_font.h"
 #include "shell/main.h"
@@ -205,16 +205,16 @@ class OneFrame : public pc::FrameSink {
 
 int run_test(web::Screen& screen, std::uint64_t wanted, std::string_view script,
              const frontend::OpenedFiles* files) {
-  std::vector<capture::KeyEvent> keys;
+  std::vector<frontend::KeyEvent> keys;
   std::string bad_word;
-  if (!capture::parse_key_script(script, keys, bad_word)) {
+  if (!frontend::parse_key_script(script, keys, bad_word)) {
     std::fprintf(stderr, "quillmoor: bad key script near \"%s\"\n", bad_word.c_str());
     return 2;
   }
   pc::Machine machine(pc::Clock::virtual_time);
   OutputBuffer output;
   machine.set_stdout(output.file());
-  for (const capture::KeyEvent& e : keys) machine.schedule_key_byte(e.when, e.byte);
+  for (const frontend::KeyEvent& e : keys) machine.schedule_key_byte(e.when, e.byte);
   OneFrame frames(screen, wanted);
   machine.attach_frames(&frames);
   char name[] = "quillmoor";

@@ -129,7 +129,8 @@ std::vector<frontend::FileInMemory> take_files() {
     js_copy_file_name(at, name.data());
     files[i].name.assign(name.begin(), name.end());
     const double size = js_file_size(at);
-    if (size > double(art::kMaxOpenFileBytes)) throw art::OpenError(files[i].name + ": too large");
+    if (size > double(art::MAX_OPEN_FILE_BYTES))
+      throw art::OpenError(files[i].name + ": too large");
     files[i].bytes.resize(std::size_t(size));
     js_copy_file(at, files[i].bytes.data());
   }

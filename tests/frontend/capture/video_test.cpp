@@ -18,8 +18,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "capture/harness.h"
 #include "capture/video.h"
+#include "common/virtual_run.h"
 #include "render/png.h"
 #include "support/process.h"
 
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using render::Picture;
 
-const std::string kCapture = QUILLMOOR_CAPTURE;
+const std::string CAPTURE = QUILLMOOR_CAPTURE;
 
 // What a video file holds, as the libraries read it.
 struct Decoded {
@@ -156,7 +156,7 @@ class Video : public ::testing::Test {
   // Runs the capture tool with `args` and a PNG of every frame from `from` to `to`.
   support::ProcessResult capture(std::vector<std::string> args, std::uint64_t from,
                                  std::uint64_t to) const {
-    args.insert(args.begin(), kCapture);
+    args.insert(args.begin(), CAPTURE);
     for (std::uint64_t n = from; n <= to; ++n) {
       args.insert(args.end(), {"--png", std::to_string(n) + ":" + png(n)});
     }
@@ -176,13 +176,13 @@ class Video : public ::testing::Test {
 // The tutorial opened, then Down held: still frames, then one half-row step a frame.
 std::string scroll_script() {
   std::string keys = "wait 10";
-  for (const char* k : menu_keys_to(2)) keys += std::string(", tap ") + k + ", wait 10";
+  for (const char* k : frontend::menu_keys_to(2)) keys += std::string(", tap ") + k + ", wait 10";
   return keys +
          ", tap enter, wait 20, press down, wait 12, release down, wait 5, press esc, wait 3, "
          "release esc, wait 10, press esc, wait 3, release esc";
 }
 std::uint64_t scroll_start() {
-  return 10 + 11 * menu_keys_to(2).size() + 21;
+  return 10 + 11 * frontend::menu_keys_to(2).size() + 21;
 }
 
 TEST_F(Video, TheRateIsTheVgasExactFraction) {
@@ -278,7 +278,7 @@ TEST_F(Video, TheFramesOwnSizeSaysItsPixelsAreTall) {
   for (const std::string name : {"small.mp4", "small.webm"}) {
     SCOPED_TRACE(name);
     const support::ProcessResult r =
-        support::run_process({kCapture, "--keys", "wait 10, press esc, wait 3, release esc",
+        support::run_process({CAPTURE, "--keys", "wait 10, press esc, wait 3, release esc",
                               "--video", path(name), "--scale", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto video = decode(path(name));
@@ -333,7 +333,7 @@ TEST_F(Video, RunsToTheEndOrPastItWithTheScreenAsLeft) {
 TEST_F(Video, ShowsProgressOnlyOnATerminal) {
   // Under script(1) stderr is a terminal: the line counts up and ends with the whole count.
   const std::string out = support::shell_output(
-      "script -qec \"" + kCapture + " --keys 'wait 10, press esc, wait 3, release esc' --video " +
+      "script -qec \"" + CAPTURE + " --keys 'wait 10, press esc, wait 3, release esc' --video " +
       path("tty.gif") + " --from 2 --to 9\" /dev/null");
   EXPECT_NE(out.find("quillmoor-capture: video: 8 of 8 frames\r\n"), std::string::npos) << out;
   // Elsewhere, nothing: the other tests see an empty stderr.
@@ -359,7 +359,7 @@ TEST_F(Video, OutputErrorsSayWhyExitTwoAndLeaveNothing) {
       {{"--to", "20"}, "--video, which is missing"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {kCapture, "--keys", quit};
+    std::vector<std::string> args = {CAPTURE, "--keys", quit};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const support::ProcessResult r = support::run_process(args);
     EXPECT_EQ(r.status, 2) << c.message;

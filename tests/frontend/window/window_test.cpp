@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "capture/harness.h"
 #include "common/opened_files.h"
+#include "common/virtual_run.h"
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
@@ -154,18 +154,18 @@ struct Expected {
 };
 
 Expected expected_frame(const std::string& keys, std::uint64_t frame) {
-  capture::SessionOptions options;
+  frontend::SessionOptions options;
   std::string bad;
-  EXPECT_TRUE(capture::parse_key_script(keys, options.keys, bad)) << bad;
+  EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
   options.picture_frames = {frame};
   options.max_frames = frame + 1;
   std::FILE* devnull = std::fopen("/dev/null", "w");
   options.program_stdout = devnull;
-  const capture::SessionResult result = capture::run_session(options);
+  const frontend::SessionResult result = frontend::run_session(options);
   std::fclose(devnull);
   const render::Rasterizer rasterizer(render::console_font());
   Expected e;
-  e.snapshot = capture::picture_of(result, frame);
+  e.snapshot = frontend::picture_of(result, frame);
   e.picture = rasterizer.draw(e.snapshot);
   pc::Snapshot other = e.snapshot;
   other.colours[2] = {63, 0, 63};
@@ -513,18 +513,18 @@ TEST_F(Window, OpensAFileNamedOnItsCommandLine) {
   std::ofstream(path, std::ios::binary) << "\x1b[1;33;44m a file of one's own \x1b[0m\r\n";
   const frontend::OpenedFiles files({path});
   auto expected = [&](const std::string& keys, std::uint64_t frame) {
-    capture::SessionOptions options;
+    frontend::SessionOptions options;
     std::string bad;
-    EXPECT_TRUE(capture::parse_key_script(keys, options.keys, bad)) << bad;
+    EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
     options.picture_frames = {frame};
     options.max_frames = frame + 1;
     options.files = &files;
     std::FILE* devnull = std::fopen("/dev/null", "w");
     options.program_stdout = devnull;
-    const capture::SessionResult result = capture::run_session(options);
+    const frontend::SessionResult result = frontend::run_session(options);
     std::fclose(devnull);
     Expected e;
-    e.snapshot = capture::picture_of(result, frame);
+    e.snapshot = frontend::picture_of(result, frame);
     e.picture = render::Rasterizer(render::console_font()).draw(e.snapshot);
     // The bar's pixels pulse: leave out every cell of the bar's attribute.
     e.colour2.assign(e.picture.pixels.size(), false);

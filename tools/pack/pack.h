@@ -27,7 +27,7 @@ struct PackImage {
   Green green;
 };
 
-inline constexpr std::array<PackImage, 14> kImages = {{
+inline constexpr std::array<PackImage, 14> IMAGES = {{
     {"menu", "menu_image", -1, "", Kind::menu, 26, 25, Green::never},
     {"editorial", "editorial_image", 0, "editorial", Kind::section, 36, 36, Green::never},
     {"results", "results_image", 1, "results", Kind::section, 25, 25, Green::never},
@@ -46,9 +46,9 @@ inline constexpr std::array<PackImage, 14> kImages = {{
     {"ascii-4-ember", "ember_image", 12, "ember", Kind::ascii_entry, 15, 15, Green::never},
 }};
 
-inline constexpr int kMenuLabelRows = 3;
-inline constexpr std::uint8_t kAttrNormal = 0x07;
-inline constexpr std::uint8_t kAttrSelected = 0x20;
+inline constexpr int MENU_LABEL_ROWS = 3;
+inline constexpr std::uint8_t ATTR_NORMAL = 0x07;
+inline constexpr std::uint8_t ATTR_SELECTED = 0x20;
 
 // The menu's label rows: from `start` the text, all in attribute 0x07; every other cell of the
 // row is empty.
@@ -56,14 +56,14 @@ struct LabelRow {
   int start;
   std::string_view text;
 };
-inline constexpr std::array<LabelRow, kMenuLabelRows> kMenuLabels = {{
+inline constexpr std::array<LabelRow, MENU_LABEL_ROWS> MENU_LABELS = {{
     {7, "      editorial  results  tutorial  hall of fame"},
     {3, "ansi::..  halcyon  driftwood  ozone  pale comet  kestrel"},
     {3, "ascii::.. saltmarsh raven  fernfall  lynx  ember"},
 }};
 
 // "widely": at least this many cells with colour 2 as foreground, and as many as background.
-inline constexpr int kWidelyCells = 80;
+inline constexpr int WIDELY_CELLS = 80;
 
 // The pack image of a file name (any directory, with or without ".ans").
 const PackImage* find(std::string_view file_name);

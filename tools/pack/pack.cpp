@@ -1,4 +1,4 @@
-#include "art/pack.h"
+#include "pack/pack.h"
 
 #include <cstdio>
 
@@ -50,14 +50,14 @@ class Findings {
 };
 
 void check_labels(const Image& image, std::vector<Problem>& out) {
-  for (int row = 0; row < kMenuLabelRows && row < image.rows(); ++row) {
-    const LabelRow& want = kMenuLabels[static_cast<std::size_t>(row)];
+  for (int row = 0; row < MENU_LABEL_ROWS && row < image.rows(); ++row) {
+    const LabelRow& want = MENU_LABELS[static_cast<std::size_t>(row)];
     Findings findings(out);
-    for (int col = 0; col < kColumns; ++col) {
+    for (int col = 0; col < COLUMNS; ++col) {
       const int i = col - want.start;
       Cell expected;
       if (i >= 0 && i < static_cast<int>(want.text.size())) {
-        expected = {static_cast<std::uint8_t>(want.text[static_cast<std::size_t>(i)]), kAttrNormal};
+        expected = {static_cast<std::uint8_t>(want.text[static_cast<std::size_t>(i)]), ATTR_NORMAL};
       }
       const Cell got = image.at(row, col);
       if (got != expected) {
@@ -78,14 +78,14 @@ const PackImage* find(std::string_view file_name) {
   const auto slash = file_name.find_last_of('/');
   if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
   if (file_name.ends_with(".ans")) file_name.remove_suffix(4);
-  for (const PackImage& p : kImages) {
+  for (const PackImage& p : IMAGES) {
     if (p.stem == file_name) return &p;
   }
   return nullptr;
 }
 
 const PackImage* find_record(int record) {
-  for (const PackImage& p : kImages) {
+  for (const PackImage& p : IMAGES) {
     if (p.record == record) return &p;
   }
   return nullptr;
@@ -100,7 +100,7 @@ std::vector<Problem> check_cells(const PackImage& which, const Image& image) {
 
   Findings findings(out);
   for (int row = 0; row < image.rows(); ++row) {
-    for (int col = 0; col < kColumns; ++col) {
+    for (int col = 0; col < COLUMNS; ++col) {
       const Cell c = image.at(row, col);
       if ((c.ch == 0) != (c.attr == 0)) {
         findings.add(image.source_line(row, col), where(row, col) + ": " + cell_text(c));
@@ -110,7 +110,7 @@ std::vector<Problem> check_cells(const PackImage& which, const Image& image) {
   findings.finish("character 0 must come exactly with attribute 0");
 
   for (int row = 0; row < image.rows(); ++row) {
-    for (int col = 0; col < kColumns; ++col) {
+    for (int col = 0; col < COLUMNS; ++col) {
       const Cell c = image.at(row, col);
       if (c.attr & 0x80)
         findings.add(image.source_line(row, col), where(row, col) + ": " + cell_text(c));
@@ -120,7 +120,7 @@ std::vector<Problem> check_cells(const PackImage& which, const Image& image) {
 
   if (which.rows_shown < which.rows_stored && image.rows() == which.rows_stored) {
     const int row = which.rows_stored - 1;
-    for (int col = 0; col < kColumns; ++col) {
+    for (int col = 0; col < COLUMNS; ++col) {
       const Cell c = image.at(row, col);
       if (!is_empty(c))
         findings.add(image.source_line(row, col), where(row, col) + ": " + cell_text(c));
@@ -132,9 +132,9 @@ std::vector<Problem> check_cells(const PackImage& which, const Image& image) {
 
   if (which.kind == Kind::ascii_entry) {
     for (int row = 0; row < image.rows(); ++row) {
-      for (int col = 0; col < kColumns; ++col) {
+      for (int col = 0; col < COLUMNS; ++col) {
         const Cell c = image.at(row, col);
-        if (!is_empty(c) && (c.attr != kAttrNormal || c.ch < 0x20 || c.ch > 0x7E)) {
+        if (!is_empty(c) && (c.attr != ATTR_NORMAL || c.ch < 0x20 || c.ch > 0x7E)) {
           findings.add(image.source_line(row, col), where(row, col) + ": " + cell_text(c));
         }
       }
@@ -146,12 +146,12 @@ std::vector<Problem> check_cells(const PackImage& which, const Image& image) {
 
   int fg2 = 0, bg2 = 0, selected = 0;
   for (int row = 0; row < image.rows(); ++row) {
-    for (int col = 0; col < kColumns; ++col) {
+    for (int col = 0; col < COLUMNS; ++col) {
       const Cell c = image.at(row, col);
       if (is_empty(c)) continue;
       fg2 += (c.attr & 0x0F) == 2;
       bg2 += (c.attr >> 4 & 7) == 2;
-      selected += c.attr == kAttrSelected;
+      selected += c.attr == ATTR_SELECTED;
       if (which.green == Green::never && uses_green(c)) {
         findings.add(image.source_line(row, col), where(row, col) + ": " + cell_text(c));
       }
@@ -167,9 +167,9 @@ std::vector<Problem> check_cells(const PackImage& which, const Image& image) {
     out.push_back({0, "record " + std::to_string(which.record) +
                           " should use colour 2 but has no cell in it"});
   }
-  if (which.green == Green::widely && (fg2 < kWidelyCells || bg2 < kWidelyCells || selected == 0)) {
+  if (which.green == Green::widely && (fg2 < WIDELY_CELLS || bg2 < WIDELY_CELLS || selected == 0)) {
     out.push_back({0, "record " + std::to_string(which.record) +
-                          " must use colour 2 widely: at least " + std::to_string(kWidelyCells) +
+                          " must use colour 2 widely: at least " + std::to_string(WIDELY_CELLS) +
                           " cells as foreground, as many as background, and cells of attribute "
                           "0x20" +
                           counts});
@@ -189,7 +189,7 @@ std::vector<Problem> check_sauce(const PackImage& which, const std::optional<Sau
                                    ", the pack stores " + std::to_string(which.rows_stored) +
                                    " rows of this image"});
   }
-  if (sauce->width != kColumns) {
+  if (sauce->width != COLUMNS) {
     out.push_back({sauce_line, "SAUCE width " + std::to_string(sauce->width) + ", not 80"});
   }
   if (sauce->ice_colours()) {

@@ -1,6 +1,6 @@
 // Runs the real program on a fresh PC with the virtual clock: a key script in, the trace and the
-// pictures of chosen frames out. The capture tool is this harness as a command; tests use it
-// in-process.
+// pictures of chosen frames out. The capture tool is this runner as a command; the web page's test
+// mode, the tests and the benchmarks use it in-process.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,8 @@
 #include "pc/machine.h"
 
 namespace frontend {
-class OpenedFiles;
-}
 
-namespace capture {
+class OpenedFiles;
 
 // One device event as the trace reports it.
 struct TraceEvent {
@@ -96,4 +94,4 @@ SessionResult run_session(const SessionOptions& options);
 // else the screen as the program left it.
 const pc::Snapshot& picture_of(const SessionResult& result, std::uint64_t frame);
 
-}  // namespace capture
+}  // namespace frontend

@@ -1,14 +1,14 @@
-#include "art/catalogue.h"
+#include "pack/catalogue.h"
 
 #include <algorithm>
 #include <array>
 
-#include "art/pack.h"
+#include "pack/pack.h"
 
 namespace art::pack {
 namespace {
 
-constexpr int kRecords = 13;
+constexpr int RECORDS = 13;
 
 struct Found {
   int row = -1;
@@ -16,25 +16,25 @@ struct Found {
 };
 
 bool is_blank(Cell c) {
-  return c.ch == 0x20 && c.attr == kAttrNormal;
+  return c.ch == 0x20 && c.attr == ATTR_NORMAL;
 }
 
 // Where the label stands in the label rows: the text in attribute 0x07 with a blank or an empty
 // cell (or the edge) on either side.
 Found find_label(const Image& menu, std::string_view label) {
   const int len = static_cast<int>(label.size());
-  for (int row = 0; row < kMenuLabelRows && row < menu.rows(); ++row) {
-    for (int start = 0; start + len <= kColumns; ++start) {
+  for (int row = 0; row < MENU_LABEL_ROWS && row < menu.rows(); ++row) {
+    for (int start = 0; start + len <= COLUMNS; ++start) {
       bool match = true;
       for (int i = 0; i < len && match; ++i) {
         const Cell c = menu.at(row, start + i);
         match = c.ch == static_cast<std::uint8_t>(label[static_cast<std::size_t>(i)]) &&
-                c.attr == kAttrNormal;
+                c.attr == ATTR_NORMAL;
       }
       if (!match) continue;
       const bool open_left =
           start == 0 || menu.at(row, start - 1).ch == 0x20 || is_empty(menu.at(row, start - 1));
-      const bool open_right = start + len == kColumns || menu.at(row, start + len).ch == 0x20 ||
+      const bool open_right = start + len == COLUMNS || menu.at(row, start + len).ch == 0x20 ||
                               is_empty(menu.at(row, start + len));
       if (open_left && open_right) return {row, start};
     }
@@ -51,13 +51,13 @@ std::string name(int record) {
 
 std::vector<std::string> check_catalogue(std::span<const CatalogueEntry> table, const Image& menu) {
   std::vector<std::string> out;
-  if (table.size() != kRecords) {
+  if (table.size() != RECORDS) {
     out.push_back("the catalogue has " + std::to_string(table.size()) + " records, not 13");
     return out;
   }
   // Records of each label row, left to right, as the table places them.
-  std::array<std::vector<int>, kMenuLabelRows> rows;
-  for (int r = 0; r < kRecords; ++r) {
+  std::array<std::vector<int>, MENU_LABEL_ROWS> rows;
+  for (int r = 0; r < RECORDS; ++r) {
     const CatalogueEntry& e = table[static_cast<std::size_t>(r)];
     const PackImage& image = *find_record(r);
     const std::string who = name(r);
@@ -89,7 +89,7 @@ std::vector<std::string> check_catalogue(std::span<const CatalogueEntry> table, 
   }
   if (!out.empty()) return out;
 
-  for (int row = 0; row < kMenuLabelRows; ++row) {
+  for (int row = 0; row < MENU_LABEL_ROWS; ++row) {
     std::vector<int>& items = rows[static_cast<std::size_t>(row)];
     std::sort(items.begin(), items.end(), [&](int a, int b) {
       return table[static_cast<std::size_t>(a)].col < table[static_cast<std::size_t>(b)].col;
@@ -119,7 +119,7 @@ std::vector<std::string> check_catalogue(std::span<const CatalogueEntry> table, 
     const std::vector<int>& items = rows[static_cast<std::size_t>(row)];
     return items[std::min(i, items.size() - 1)];
   };
-  for (int row = 0; row < kMenuLabelRows; ++row) {
+  for (int row = 0; row < MENU_LABEL_ROWS; ++row) {
     const std::vector<int>& items = rows[static_cast<std::size_t>(row)];
     for (std::size_t i = 0; i < items.size(); ++i) {
       const int r = items[i];
@@ -127,7 +127,7 @@ std::vector<std::string> check_catalogue(std::span<const CatalogueEntry> table, 
       const int left = i > 0 ? items[i - 1] : r;
       const int right = i + 1 < items.size() ? items[i + 1] : r;
       const int up = row > 0 ? at_place(row - 1, i) : r;
-      const int down = row + 1 < kMenuLabelRows ? at_place(row + 1, i) : r;
+      const int down = row + 1 < MENU_LABEL_ROWS ? at_place(row + 1, i) : r;
       const std::array<std::pair<const char*, std::pair<int, int>>, 4> links = {{
           {"left", {e.left, left}},
           {"right", {e.right, right}},

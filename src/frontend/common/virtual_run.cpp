@@ -1,4 +1,4 @@
-#include "capture/harness.h"
+#include "common/virtual_run.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@
 #include "pc/keyboard.h"
 #include "shell/main.h"
 
-namespace capture {
+namespace frontend {
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -198,4 +198,4 @@ const pc::Snapshot& picture_of(const SessionResult& result, std::uint64_t frame)
   return it != result.pictures.end() ? it->second : result.final_picture;
 }
 
-}  // namespace capture
+}  // namespace frontend

@@ -24,24 +24,24 @@
 #include <vector>
 
 #include "art/ansi.h"
-#include "art/cpp_writer.h"
 #include "art/input_file.h"
 #include "art/open_file.h"
-#include "art/pack.h"
 #include "art/printable.h"
+#include "pack/cpp_writer.h"
+#include "pack/pack.h"
 #include "render/png.h"
 #include "render/whole_image.h"
 
 namespace {
 
-constexpr int kExitProblem = 1;
-constexpr int kExitUsage = 2;
+constexpr int EXIT_PROBLEM = 1;
+constexpr int EXIT_USAGE = 2;
 
-constexpr const char* kUsage =
+constexpr const char* USAGE =
     "usage: quillmoor-art check [--pack] FILE.ans | bin FILE.ans OUT.bin | cpp FILE.ans OUT.cpp "
     "| png FILE OUT.png [--aspect] (a device or pipe as OUT is written in place)";
 
-constexpr const char* kHelp =
+constexpr const char* HELP =
     "usage: quillmoor-art check [--pack] FILE.ans\n"
     "       quillmoor-art bin FILE.ans OUT.bin\n"
     "       quillmoor-art cpp FILE.ans OUT.cpp\n"
@@ -251,7 +251,7 @@ int write_whole_png(const std::vector<std::string>& args) {
       paths.push_back(args[i]);
     }
   }
-  if (paths.size() != 2) throw Usage{kUsage};
+  if (paths.size() != 2) throw Usage{USAGE};
   // Read as the viewer opens a user's file: .ans leniently, .bin and text by their kind, to the
   // viewer's size limit. Of the input itself only its identity is kept, so OUT cannot be it.
   const Input input = identity_of(paths[0]);
@@ -260,7 +260,7 @@ int write_whole_png(const std::vector<std::string>& args) {
     opened = art::open_file(paths[0]);
   } catch (const art::OpenError& e) {
     std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
-    return kExitProblem;
+    return EXIT_PROBLEM;
   }
   std::string error;
   const auto png =
@@ -272,24 +272,24 @@ int write_whole_png(const std::vector<std::string>& args) {
 
 int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
-    std::cout << (args[0] == "--help" ? kHelp : "quillmoor-art " QUILLMOOR_VERSION "\n")
+    std::cout << (args[0] == "--help" ? HELP : "quillmoor-art " QUILLMOOR_VERSION "\n")
               << std::flush;
-    return std::cout ? 0 : kExitProblem;
+    return std::cout ? 0 : EXIT_PROBLEM;
   }
   if (args.size() >= 2 && args[0] == "check") {
     const bool pack = args[1] == "--pack";
-    if (args.size() != (pack ? 3u : 2u)) throw Usage{kUsage};
+    if (args.size() != (pack ? 3u : 2u)) throw Usage{USAGE};
     const std::string& path = args.back();
     const art::pack::PackImage* which = pack ? &pack_image(path) : nullptr;
     const auto conv = convert_file(path, read_input(path));
-    if (!conv) return kExitProblem;
-    if (which && !pack_rules_hold(path, *which, *conv)) return kExitProblem;
+    if (!conv) return EXIT_PROBLEM;
+    if (which && !pack_rules_hold(path, *which, *conv)) return EXIT_PROBLEM;
     return 0;
   }
   if (args.size() == 3 && args[0] == "bin") {
     const Input input = read_input(args[1]);
     const auto conv = convert_file(args[1], input);
-    if (!conv) return kExitProblem;
+    if (!conv) return EXIT_PROBLEM;
     const std::vector<std::uint8_t> bin = conv->image.to_bin();
     write_file(args[2], input, bin.data(), bin.size());
     return 0;
@@ -298,14 +298,14 @@ int run(const std::vector<std::string>& args) {
     const art::pack::PackImage& which = pack_image(args[1]);
     const Input input = read_input(args[1]);
     const auto conv = convert_file(args[1], input);
-    if (!conv || !pack_rules_hold(args[1], which, *conv)) return kExitProblem;
+    if (!conv || !pack_rules_hold(args[1], which, *conv)) return EXIT_PROBLEM;
     const std::string name = std::filesystem::path(args[1]).filename().string();
     const std::string text = art::image_to_cpp(conv->image, which.symbol, name);
     write_file(args[2], input, text.data(), text.size());
     return 0;
   }
   if (args.size() >= 3 && args[0] == "png") return write_whole_png(args);
-  throw Usage{kUsage};
+  throw Usage{USAGE};
 }
 
 }  // namespace
@@ -315,12 +315,12 @@ int main(int argc, char** argv) {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const Usage& u) {
     std::cerr << "quillmoor-art: " << art::printable(u.message) << '\n';
-    return kExitUsage;
+    return EXIT_USAGE;
   } catch (const Failure& f) {
     std::cerr << "quillmoor-art: " << art::printable(f.message()) << '\n';
-    return kExitProblem;
+    return EXIT_PROBLEM;
   } catch (const std::exception& e) {
     std::cerr << "quillmoor-art: " << art::printable(e.what()) << '\n';
-    return kExitProblem;
+    return EXIT_PROBLEM;
   }
 }
