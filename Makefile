@@ -22,17 +22,17 @@ build:
 run: build
 	./build/app/src/frontend/window/quillmoor
 
-# The release in one web page, build/web/quillmoor.html: the viewer compiled with Emscripten. The
-# art and font converters run natively, from the app build, to make its generated sources.
-EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+# The release in one web page, build/web/quillmoor.html: the viewer compiled with Emscripten from
+# the same targets (preset web). The tools that make sources during the build are built natively
+# inside it first (cmake/HostTools.cmake). A build/web left by the page's former separate build
+# is started afresh.
 web:
 	@scripts/install-deps.sh run web
-	cmake --preset app
-	cmake --build --preset app -j $(JOBS) --target quillmoor-art quillmoor-font
-	$(EMSCRIPTEN_ENV) emcmake cmake -S src/frontend/web -B build/web -DCMAKE_BUILD_TYPE=Release \
-	  -DQUILLMOOR_HOST_ART=$(CURDIR)/build/app/src/frontend/art/quillmoor-art \
-	  -DQUILLMOOR_HOST_FONT=$(CURDIR)/build/app/tools/quillmoor-font
-	$(EMSCRIPTEN_ENV) cmake --build build/web -j $(JOBS)
+	@if [ -f build/web/CMakeCache.txt ] && \
+	    ! grep -qxF 'CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)' build/web/CMakeCache.txt; then \
+	  rm -rf build/web; fi
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
 
 # The web page's browser tests are part of the suite; here they fail rather than skip.
 test: web

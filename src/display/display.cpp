@@ -11,6 +11,11 @@ constexpr std::uint16_t INPUT_STATUS_1 = 0x3DA;
 constexpr std::uint8_t VERTICAL_RETRACE = 0x08;
 constexpr std::uint16_t DAC_WRITE_INDEX = 0x3C8, DAC_DATA = 0x3C9;
 constexpr std::uint16_t ATTRIBUTE_CONTROLLER = 0x3C0;
+// The attribute controller's mode control register, its index with bit 5 set so that the palette
+// address source stays on and the screen lit: bit 3 makes attribute bit 7 blink (clear, it
+// selects the bright backgrounds), bit 2 draws the 9th column of the line characters.
+constexpr std::uint8_t MODE_CONTROL_INDEX = 0x10 | 0x20;
+constexpr std::uint8_t MODE_CONTROL_BLINK = 0x0C, MODE_CONTROL_ICE = 0x04;
 constexpr std::uint16_t CRTC_INDEX = 0x3D4;
 constexpr int SCREEN_CELLS = 80 * 25;
 constexpr int ROW_CELLS = 80;
@@ -84,6 +89,14 @@ void set_scroll_regs(std::uint16_t pan, std::uint16_t row_scan) {
   pc::outb(ATTRIBUTE_CONTROLLER, 0x33);
   pc::outb(ATTRIBUTE_CONTROLLER, std::uint8_t(v | 0x20));
   pc::outw(CRTC_INDEX, std::uint16_t((row_scan & 0x0F) << 8 | 0x08));
+}
+
+// The write must find the controller's flip-flop in its address state: a read of Input Status 1
+// puts it there.
+void set_blink(std::uint8_t on) {
+  pc::inb(INPUT_STATUS_1);
+  pc::outb(ATTRIBUTE_CONTROLLER, MODE_CONTROL_INDEX);
+  pc::outb(ATTRIBUTE_CONTROLLER, on ? MODE_CONTROL_BLINK : MODE_CONTROL_ICE);
 }
 
 void capture_startup_attr() {

@@ -22,6 +22,9 @@ void paint_attr(std::uint8_t col, std::uint8_t row, std::int16_t count, std::uin
 
 void set_colour2(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 void set_scroll_regs(std::uint16_t pan, std::uint16_t row_scan);
+// What attribute bit 7 means: 1, blinking, as the mode set leaves it; 0, a bright background
+// (iCE colours). The 9th column of the line characters is drawn either way.
+void set_blink(std::uint8_t on);
 
 void enter_text_mode();
 void clear_screen();

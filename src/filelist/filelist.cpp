@@ -2,16 +2,13 @@
 
 #include "display/display.h"
 #include "input/keyboard.h"
+#include "menu/bar_screen.h"
 #include "menu/menu.h"
-#include "menu/pulse.h"
-#include "pc/services.h"
 #include "viewer/hold_off.h"
 #include "viewer/viewer.h"
 
 namespace quillmoor {
 namespace {
-
-constexpr std::uint16_t NO_PAN = 9;  // 9-dot cells: panning 9 stands for no shift
 
 // The screen: the heading on row 0, the labels on rows 1-13, a rule, then the SAUCE panel.
 constexpr std::uint8_t LIST_FIRST_ROW = 1;
@@ -28,14 +25,6 @@ constexpr std::uint8_t MORE_COL = 10;  // the arrows that say the list goes on
 // accents light magenta. Colour 2 is the bar's alone.
 constexpr std::uint8_t BODY = 0x07, HEAD = 0x0B, BRIGHT = 0x0F, RULE = 0x08, ACCENT = 0x0D;
 constexpr std::uint8_t HORIZONTAL = 0xC4, SQUARE = 0xFE, ARROW_UP = 0x18, ARROW_DOWN = 0x19;
-
-// The attribute controller's mode control register: bit 3 makes attribute bit 7 blink; clear,
-// it selects the bright backgrounds. Bit 2 draws the 9th column of the line characters. Bit 5 of
-// the index keeps the palette address source on, so the screen stays lit.
-constexpr std::uint16_t INPUT_STATUS_1 = 0x3DA;
-constexpr std::uint16_t ATTRIBUTE_CONTROLLER = 0x3C0;
-constexpr std::uint8_t MODE_CONTROL_INDEX = 0x10 | 0x20;
-constexpr std::uint8_t MODE_CONTROL_BLINK = 0x0C, MODE_CONTROL_ICE = 0x04;
 
 // The list screen as it is drawn, composed here and copied to display memory. Row 25 stays empty.
 Cell list_screen[(SCREEN_ROWS + 1) * IMAGE_COLUMNS];
@@ -143,29 +132,8 @@ void select_file(std::uint16_t n) {
   hold_off = HOLD_OFF_FRAMES;
 }
 
-// Attribute mode control. The write must find the controller's flip-flop in its address state:
-// a read of Input Status 1 puts it there.
-void set_mode_control(std::uint8_t value) {
-  pc::inb(INPUT_STATUS_1);
-  pc::outb(ATTRIBUTE_CONTROLLER, MODE_CONTROL_INDEX);
-  pc::outb(ATTRIBUTE_CONTROLLER, value);
-}
-
-// As the menu's page visit, with the blink bit cleared for a picture in iCE colours and set
-// again before the list comes back.
-void visit_file() {
-  while (key_down[KEY_ENTER]) pc::halt();
-  const FileEntry& f = file_table[file_selected];
-  if (f.ice) set_mode_control(MODE_CONTROL_ICE);
-  page_view(f.image, f.rows);
-  set_colour2(pulse_level, 0, 0);
-  wait_retrace_start();
-  set_scroll_regs(NO_PAN, 0);
-  if (f.ice) set_mode_control(MODE_CONTROL_BLINK);
-  hide_cursor();
-  show_screen(list_screen);
+void paint_selected() {
   paint_bar(file_selected, ATTR_SELECTED);
-  hold_off = HOLD_OFF_FRAMES;
 }
 
 // The neighbours in the list; at its ends a file is its own neighbour, as on the menu.
@@ -187,7 +155,10 @@ void read_keys() {
   if (key_down[KEY_RIGHT] || key_down[KEY_TAB]) select_file(next());
   if ((key_down[KEY_HOME] || key_down[KEY_PGUP]) && file_selected > 0) select_file(0);
   if ((key_down[KEY_END] || key_down[KEY_PGDN]) && file_selected < last) select_file(last);
-  if (key_down[KEY_ENTER]) visit_file();
+  if (key_down[KEY_ENTER]) {
+    const FileEntry& f = file_table[file_selected];
+    visit_page(f.image, f.rows, f.ice, list_screen, paint_selected);
+  }
 }
 
 }  // namespace
@@ -202,8 +173,7 @@ void file_list_load() {
   file_list_top = 0;
 }
 
-// The menu loop over the files: one pass per frame, the pulse stepped first, the keys read
-// when no hold-off runs.
+// The menu's loop over the files.
 void file_list_run() {
   file_selected = 0;
   file_list_top = 0;
@@ -212,13 +182,7 @@ void file_list_run() {
   compose_panel();
   show_screen(list_screen);
   paint_bar(file_selected, ATTR_SELECTED);
-  while (!key_down[KEY_ESC]) {
-    wait_retrace_start();
-    pulse_step();
-    if (hold_off_pass()) continue;
-    read_keys();
-  }
-  while (key_down[KEY_ESC]) pc::halt();
+  bar_loop(read_keys);
 }
 
 }  // namespace quillmoor

@@ -131,6 +131,22 @@ TEST(SetScrollRegs, WritesPanningThenPresetRowScan) {
   }
 }
 
+TEST(SetBlink, SwitchesBit7BetweenBlinkAndBrightBackgrounds) {
+  pc::Machine m(pc::Clock::virtual_time);
+  EXPECT_TRUE(m.snapshot().blink_enabled);
+  // An index written and its value not: the switch still finds the mode control register.
+  pc::outb(0x3C0, 0x33);
+  set_blink(0);
+  EXPECT_FALSE(m.snapshot().blink_enabled);
+  EXPECT_TRUE(m.snapshot().line_graphics);
+  EXPECT_TRUE(m.snapshot().display_on);
+  EXPECT_EQ(m.vga().attribute_register(0x13), 8) << "panning untouched";
+  EXPECT_FALSE(m.vga().attribute_flip_flop_is_data());
+  set_blink(1);
+  EXPECT_TRUE(m.snapshot().blink_enabled);
+  EXPECT_TRUE(m.snapshot().line_graphics);
+}
+
 TEST(SetColour2, LoadsDacEntry2) {
   pc::Machine m(pc::Clock::virtual_time);
   set_colour2(0, 46, 47);

@@ -1,20 +1,21 @@
 // Paces key changes to the program's frames. The program reads the keys' levels once a frame, so
 // a key that goes down and up within one frame (a remote desktop, VNC or automation sends the two
-// back to back) would never be seen. Each change of a key's level is therefore held back until
-// the level before it has lasted one frame period and a retrace edge has passed: a tap then lasts
-// into the program's next pass. A key held longer than that passes unchanged, and a typematic
-// repeat of a key that is down is never held.
+// back to back; a browser may hand both over between two frames) would never be seen. Each change
+// of a key's level therefore waits until the program has read the level before it; a key held
+// longer passes unchanged, and a typematic repeat of a key that is down is never held.
+//
+// When a level has been read is known from the PC's frame edges. The PC reports a frame's edge at
+// the end of its retrace, after the program's pass of that frame has read the keys. A level given
+// while edge F is the latest one reported is read by pass F + 1 if it came before that pass began,
+// by pass F + 2 if not: it has surely been seen once edge F + 2 is reported. A level the pacer
+// gives out at edge F itself is read by pass F + 1. The changes held back go out at the edges, on
+// the thread that reports them, so the pacer has no thread or timer of its own.
 #pragma once
 
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include "pc/keyboard.h"
 
@@ -22,43 +23,47 @@ namespace frontend {
 
 class KeyPacer {
  public:
-  using Clock = std::chrono::steady_clock;
-  // Where the paced changes go (the PC's keyboard), called on the thread that gives the key or on
-  // the pacer's own thread, one call at a time.
+  // Where the paced changes go (the PC's keyboard). Called on the thread that gives a key or on
+  // the one that reports the edges, one call at a time.
   using Deliver = std::function<void(pc::Set1Key, bool down)>;
 
-  KeyPacer(Deliver deliver, Clock::duration frame_period);
-  // Changes still held back are dropped: the PC they were for is going away.
-  ~KeyPacer();
+  // Changes still held back when the pacer goes are dropped: the PC they were for goes with it.
+  explicit KeyPacer(Deliver deliver) : deliver_(std::move(deliver)) {}
   KeyPacer(const KeyPacer&) = delete;
   KeyPacer& operator=(const KeyPacer&) = delete;
 
-  // Any thread: a key went down (or repeats) or up.
+  // Any thread. A key went down or up. Down while it is down is a typematic repeat; up while it
+  // is up (a release whose press never came here) is nothing.
   void key(pc::Set1Key key, bool down);
-  // The CPU thread: frame `frame` began (a retrace edge passed).
-  void frame_edge(std::uint64_t frame) { frame_.store(frame, std::memory_order_relaxed); }
+  // Any thread. A typematic repeat: the make code again if the key is down, nothing if it is not
+  // (a repeat of a press that went elsewhere).
+  void repeat(pc::Set1Key key);
+  // Any thread. Every key that is down, or held back on its way down, goes up (the front end no
+  // longer hears of the keys: focus lost, or leaving).
+  void release_all();
+  // The thread that runs the PC: the edge of frame `frame` has been reported. Gives out the
+  // changes held back that are due.
+  void frame_edge(std::uint64_t frame);
+  // Whether no change is held back.
+  bool idle() const;
 
  private:
   struct KeyState {
-    bool down = false;              // the level the PC has
-    Clock::time_point since{};      // when that level was given
-    std::uint64_t since_frame = 0;  // the frame it was given in
-    bool changed = false;           // whether the level ever changed
-    std::deque<bool> waiting;       // later levels, held back, in order
+    bool down = false;          // the level the PC has
+    std::uint64_t read_by = 0;  // the edge by which the program has surely read it
+    std::uint32_t waiting = 0;  // changes held back, each the opposite of the one before
+    bool latest() const { return waiting % 2 == 0 ? down : !down; }
   };
   static std::size_t index(pc::Set1Key k) { return (k.extended ? 128u : 0u) + (k.make & 0x7Fu); }
-  bool due(const KeyState& s, Clock::time_point now) const;
-  void give(pc::Set1Key key, KeyState& s, bool down, Clock::time_point now);
-  void run(std::stop_token stop);
+  static pc::Set1Key key_at(std::size_t i) { return {i >= 128, std::uint8_t(i & 0x7F)}; }
+  void change(pc::Set1Key key, KeyState& s);
+  void give(pc::Set1Key key, KeyState& s, std::uint64_t read_by);
 
   Deliver deliver_;
-  Clock::duration period_;
-  std::atomic<std::uint64_t> frame_{0};
-  std::mutex mutex_;
-  std::condition_variable_any waiting_;
+  mutable std::mutex mutex_;
+  std::uint64_t frame_ = 0;  // the latest edge reported
   std::array<KeyState, 256> keys_{};
-  int held_back_ = 0;  // keys with levels waiting
-  std::jthread thread_;
+  int held_back_ = 0;  // keys with changes waiting
 };
 
 }  // namespace frontend

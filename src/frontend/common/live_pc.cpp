@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include "pc/timing.h"
 #include "shell/main.h"
 
 namespace frontend {
@@ -11,9 +10,7 @@ LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges,
                std::function<void()> published)
     : edges_(frames_, edges, std::move(published)),
       machine_(pc::Clock::real_time),
-      pacer_([this](pc::Set1Key key, bool down) { machine_.deliver_key(key, down); },
-             std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                 std::chrono::duration<double>(1.0 / pc::FRAME_HZ))) {
+      pacer_([this](pc::Set1Key key, bool down) { machine_.deliver_key(key, down); }) {
   machine_.set_stdout(program_stdout);
   edges_.pace(&pacer_);
   machine_.attach_frames(&edges_);

@@ -36,9 +36,12 @@ class LivePc {
   LivePc(const LivePc&) = delete;
   LivePc& operator=(const LivePc&) = delete;
 
-  // Any thread. A key going down or up, as the keyboard sends it; a change that would last less
-  // than a frame is held back until the program has seen the level before it (see KeyPacer).
+  // Any thread. A key going down or up, or repeating, as the keyboard sends it; a change that
+  // would last less than a frame is held back until the program has seen the level before it
+  // (see KeyPacer). release_all lets go of every key the PC has down.
   void key(pc::Set1Key key, bool down) { pacer_.key(key, down); }
+  void repeat(pc::Set1Key key) { pacer_.repeat(key); }
+  void release_all() { pacer_.release_all(); }
 
   // Copies the newest frame into `out` if it is newer than the last one taken.
   bool take_frame(pc::Snapshot& out) { return frames_.take_newer(out, seen_); }

@@ -1,6 +1,7 @@
 // quillmoor in a browser page. The program runs on the emulated PC as everywhere else; its waits
 // end in the page's sleep at each frame edge, which hands control back to the browser until the
-// frame is due on the real-time clock. Key changes from the page go in at frame edges.
+// frame is due on the real-time clock. Key changes from the page go in at frame edges, through
+// the key pacer the window and the terminal use.
 //
 // Files the user drops onto the page (or chooses with its file control) end the run and start the
 // program again on them, through its file list, as `quillmoor FILE...` does; files that cannot be
@@ -20,14 +21,16 @@
 
 #include "art/open_file.h"
 #include "art/printable.h"
+#include "common/key_pacer.h"
+#include "common/keymap.h"
 #include "common/opened_files.h"
 #include "common/virtual_run.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "render/console_font.h"
 #include "shell/main.h"
 #include "web/dos_output.h"
 #include "web/frame_clock.h"
-#include "web/key_relay.h"
 #include "web/page.h"
 #include "web/screen.h"
 
@@ -81,7 +84,7 @@ std::unique_ptr<frontend::OpenedFiles> open_given_files() {
 }
 
 // Each frame edge waits for its moment on the real-time clock, then the newest picture goes to
-// the page and the key changes seen meanwhile go to the keyboard.
+// the page and the key changes seen meanwhile go to the keyboard, paced to the program's frames.
 //
 // A picture that has stayed the same for a while and cannot change by itself (no cursor, nothing
 // blinking: a still page) next changes on a key, so the page dozes until a key comes, waking
@@ -93,7 +96,10 @@ class PacedFrames : public pc::FrameSink {
   static constexpr double DOZE_MS = 100.0;
 
   PacedFrames(pc::Machine& machine, web::Screen& screen)
-      : machine_(machine), screen_(screen), clock_(machine.now(), web::page::now_ms()) {}
+      : machine_(machine),
+        screen_(screen),
+        clock_(machine.now(), web::page::now_ms()),
+        keys_([this](pc::Set1Key key, bool down) { send(key, down); }) {}
 
   std::uint64_t next_wanted(std::uint64_t frame) const override { return frame; }
 
@@ -102,11 +108,12 @@ class PacedFrames : public pc::FrameSink {
     if (wait > 0) web::page::sleep_ms(wait);
     web::page::frame_edge(picture.frame);
     unchanged_ = show(screen_, picture) ? 0 : unchanged_ + 1;
-    while (auto key = web::page::take_key()) keys_.push(*key);
+    // The page's keys came during the frame that ends here: they go to the pacer before it hears
+    // of this edge, as keys given while the edge before was the latest.
+    sent_ = false;
+    while (auto key = web::page::take_key()) give(*key);
     if (web::page::focus_lost()) keys_.release_all();
-    bytes_.clear();
-    keys_.deliver(picture.frame, bytes_);
-    for (std::uint8_t b : bytes_) machine_.schedule_key_byte(machine_.now(), b);
+    keys_.frame_edge(picture.frame);
     // Files given meanwhile end this run at its next wait; the next run shows them.
     if (!given_ && web::page::files_waiting()) {
       given_ = open_given_files();
@@ -116,8 +123,7 @@ class PacedFrames : public pc::FrameSink {
       }
     }
     // Only when on time: the frames run to catch up after a doze must not doze again.
-    if (wait > 0 && unchanged_ >= QUIET_FRAMES && bytes_.empty() && keys_.idle() &&
-        screen_.timeless()) {
+    if (wait > 0 && unchanged_ >= QUIET_FRAMES && !sent_ && keys_.idle() && screen_.timeless()) {
       web::page::doze_ms(DOZE_MS);
     }
   }
@@ -126,11 +132,35 @@ class PacedFrames : public pc::FrameSink {
   std::unique_ptr<frontend::OpenedFiles> take_given() { return std::move(given_); }
 
  private:
+  // Keys the PC keyboard lacks, and the host's own, are dropped.
+  void give(web::page::HostKey k) {
+    const auto key = frontend::set1_of_usb(k.usage);
+    if (!key) return;
+    switch (k.change) {
+      case web::page::HostKey::Change::down:
+        keys_.key(*key, true);
+        break;
+      case web::page::HostKey::Change::repeat:
+        keys_.repeat(*key);
+        break;
+      case web::page::HostKey::Change::up:
+        keys_.key(*key, false);
+        break;
+    }
+  }
+
+  // The keyboard's bytes go in at this moment of the virtual clock, the frame edge.
+  void send(pc::Set1Key key, bool down) {
+    const pc::KeyBytes k = pc::key_bytes(key, down);
+    for (int i = 0; i < k.count; ++i) machine_.schedule_key_byte(machine_.now(), k.bytes[i]);
+    sent_ = true;
+  }
+
   pc::Machine& machine_;
   web::Screen& screen_;
   web::FrameClock clock_;
-  web::KeyRelay keys_;
-  std::vector<std::uint8_t> bytes_;
+  frontend::KeyPacer keys_;
+  bool sent_ = false;  // whether a key went to the keyboard at this edge
   int unchanged_ = 0;  // frames in a row whose picture did not change
   std::unique_ptr<frontend::OpenedFiles> given_;
 };
@@ -185,45 +215,23 @@ std::unique_ptr<frontend::OpenedFiles> run_live(web::Screen& screen,
   }
 }
 
-// The virtual clock: the picture of one frame, exactly as the capture tool makes it.
-class OneFrame : public pc::FrameSink {
- public:
-  OneFrame(web::Screen& screen, std::uint64_t wanted) : screen_(screen), wanted_(wanted) {}
-  std::uint64_t next_wanted(std::uint64_t frame) const override {
-    return frame <= wanted_ ? wanted_ : NEVER;
-  }
-  void frame(const pc::Snapshot& picture) override {
-    show(screen_, picture);
-    web::page::test_frame_shown(picture.frame);
-    web::page::sleep_forever();
-  }
-
- private:
-  web::Screen& screen_;
-  std::uint64_t wanted_;
-};
-
+// The virtual clock: the picture of one frame, exactly as the capture tool makes it, by the
+// runner it uses.
 int run_test(web::Screen& screen, std::uint64_t wanted, std::string_view script,
              const frontend::OpenedFiles* files) {
-  std::vector<frontend::KeyEvent> keys;
+  frontend::SessionOptions options;
   std::string bad_word;
-  if (!frontend::parse_key_script(script, keys, bad_word)) {
+  if (!frontend::parse_key_script(script, options.keys, bad_word)) {
     std::fprintf(stderr, "quillmoor: bad key script near \"%s\"\n", bad_word.c_str());
     return 2;
   }
-  pc::Machine machine(pc::Clock::virtual_time);
   OutputBuffer output;
-  machine.set_stdout(output.file());
-  for (const frontend::KeyEvent& e : keys) machine.schedule_key_byte(e.when, e.byte);
-  OneFrame frames(screen, wanted);
-  machine.attach_frames(&frames);
-  char name[] = "quillmoor";
-  char* argv[] = {name, nullptr};
-  char* envp[] = {nullptr};
-  install(files);
-  machine.run(quillmoor::program_start, 1, argv, envp);
-  // The program ended before the frame: the screen as it was left.
-  show(screen, machine.snapshot());
+  options.program_stdout = output.file();
+  options.picture_frames = {wanted};
+  options.max_frames = wanted + 1;
+  options.files = files;
+  // A frame after the program's end: the screen as it was left.
+  show(screen, frontend::picture_of(frontend::run_session(options), wanted));
   web::page::test_frame_shown(wanted);
   return 0;
 }

@@ -23,9 +23,6 @@ EM_ASYNC_JS(void, js_doze, (double ms), {
     quillmoorPage.wake = wake;
   });
 });
-EM_ASYNC_JS(void, js_sleep_forever, (), {
-  await new Promise(() => {});
-});
 EM_JS(int, js_take_key, (), {
   return quillmoorPage.takeKey();
 });
@@ -86,11 +83,6 @@ void sleep_ms(double ms) {
 
 void doze_ms(double ms) {
   js_doze(ms);
-}
-
-void sleep_forever() {
-  js_sleep_forever();
-  __builtin_unreachable();
 }
 
 // A key change comes packed as change << 16 | usage, or -1 for none.

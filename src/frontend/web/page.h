@@ -8,19 +8,22 @@
 #include <vector>
 
 #include "common/opened_files.h"
-
 #include "pc/snapshot.h"
-#include "web/key_relay.h"
 
 namespace web::page {
+
+// A key change the page saw, the key named by its USB HID keyboard usage.
+struct HostKey {
+  enum class Change : std::uint8_t { down, repeat, up };
+  std::uint16_t usage;
+  Change change;
+};
 
 double now_ms();  // performance.now()
 // Gives control back to the browser for `ms` milliseconds (the program's stack is kept).
 void sleep_ms(double ms);
 // The same, but a key change (or a loss of focus, or a restart) ends it early.
 void doze_ms(double ms);
-// Gives control back to the browser for good: the page has what it waits for.
-[[noreturn]] void sleep_forever();
 
 // The next key change the page has seen, oldest first.
 std::optional<HostKey> take_key();

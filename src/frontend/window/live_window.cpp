@@ -1,6 +1,5 @@
 #include "window/live_window.h"
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -68,31 +67,6 @@ class FrameSignal {
   int fd_;
 };
 
-// The keys this front end has sent down to the PC and not yet up, by host scancode.
-class HeldKeys {
- public:
-  explicit HeldKeys(frontend::LivePc& pc) : pc_(pc) {}
-
-  void down(SDL_Scancode code, pc::Set1Key key, bool repeat) {
-    if (repeat && !held_[code]) return;  // a key whose press never went to the PC
-    held_[code] = key;
-    pc_.key(key, true);  // a typematic repeat sends the make code again
-  }
-  void up(SDL_Scancode code) {
-    if (auto& key = held_[code]) {
-      pc_.key(*key, false);
-      key.reset();
-    }
-  }
-  void release_all() {
-    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) up(SDL_Scancode(code));
-  }
-
- private:
-  frontend::LivePc& pc_;
-  std::array<std::optional<pc::Set1Key>, SDL_NUM_SCANCODES> held_{};
-};
-
 struct FrameRecord {
   std::uint64_t frame;
   std::int64_t taken_ns, drawn_ns, shown_ns;  // steady clock; 0: not drawn, no change
@@ -149,10 +123,9 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
   render::Picture picture(render::VGA_WIDTH, render::VGA_HEIGHT);
   pc::Snapshot snapshot;
   std::optional<pc::Snapshot> shown;  // the frame on the screen
-  HeldKeys held(live);
 
   auto end_as_user = [&] {
-    held.release_all();
+    live.release_all();
     if (live.end_as_user(END_TIMEOUT)) return *live.exit_status();
     std::fputs("quillmoor: the program did not end within 2 seconds of being asked to; stopped\n",
                stderr);
@@ -181,7 +154,7 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
               close = true;
               break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-              held.release_all();  // the keys' releases go to another window now
+              live.release_all();  // the keys' releases go to another window now
               break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -199,13 +172,20 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
             if (!e.key.repeat) screen.toggle_fullscreen();
             break;
           }
+          // A typematic repeat sends the make code again; the pacer knows the keys that are down.
           if (const auto key = frontend::set1_of_usb(std::uint16_t(code))) {
-            held.down(code, *key, e.key.repeat != 0);
+            if (e.key.repeat) {
+              live.repeat(*key);
+            } else {
+              live.key(*key, true);
+            }
           }
           break;
         }
         case SDL_KEYUP:
-          held.up(e.key.keysym.scancode);
+          if (const auto key = frontend::set1_of_usb(std::uint16_t(e.key.keysym.scancode))) {
+            live.key(*key, false);
+          }
           break;
         case SDL_SYSWMEVENT:
           close = close || screen.gone(e);  // another client destroyed the window

@@ -2,117 +2,146 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = frontend::KeyPacer::Clock;
+constexpr pc::Set1Key DOWN_KEY{true, 0x50}, UP_KEY{true, 0x48}, KP_8{false, 0x48}, ESC{false, 0x01},
+    TAB{false, 0x0F};
 
-constexpr pc::Set1Key DOWN_KEY{true, 0x50}, TAB{false, 0x0F};
-constexpr auto PERIOD = 20ms;
-
-// What reached the PC: each change with its key and when it came.
-struct Delivered {
+struct Change {
   pc::Set1Key key;
   bool down;
-  Clock::time_point when;
-};
-
-class Recorder {
- public:
-  frontend::KeyPacer::Deliver deliver() {
-    return [this](pc::Set1Key key, bool down) {
-      std::lock_guard lock(mutex_);
-      got_.push_back({key, down, Clock::now()});
-    };
+  friend bool operator==(const Change& a, const Change& b) {
+    return a.key.extended == b.key.extended && a.key.make == b.key.make && a.down == b.down;
   }
-  std::vector<Delivered> got() {
-    std::lock_guard lock(mutex_);
-    return got_;
-  }
-  // Waits (a few seconds at most, for a loaded machine) until `n` changes have come.
-  std::vector<Delivered> wait_for(std::size_t n) {
-    const auto deadline = Clock::now() + 5s;
-    while (got().size() < n && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
-    return got();
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<Delivered> got_;
 };
+using Changes = std::vector<Change>;
 
-// The frame edges, as the CPU thread reports them, every PERIOD.
-class Edges {
- public:
-  explicit Edges(frontend::KeyPacer& pacer)
-      : thread_([&pacer](std::stop_token stop) {
-          for (std::uint64_t frame = 1; !stop.stop_requested(); ++frame) {
-            std::this_thread::sleep_for(PERIOD);
-            pacer.frame_edge(frame);
-          }
-        }) {}
-
- private:
-  std::jthread thread_;
-};
-
-TEST(KeyPacer, ATapShorterThanAFrameIsReleasedAfterAFramePeriodAndAnEdge) {
-  Recorder r;
-  frontend::KeyPacer pacer(r.deliver(), PERIOD);
-  pacer.frame_edge(1);
-  pacer.key(DOWN_KEY, true);
-  pacer.key(DOWN_KEY, false);
-  // No edge yet: the release waits even past the period.
-  std::this_thread::sleep_for(PERIOD * 2);
-  ASSERT_EQ(r.got().size(), 1u);
-  EXPECT_TRUE(r.got()[0].down);
-  pacer.frame_edge(2);
-  const auto got = r.wait_for(2);
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_FALSE(got[1].down);
-  EXPECT_GE(got[1].when - got[0].when, PERIOD * 2);
+void PrintTo(const Change& c, std::ostream* os) {
+  *os << (c.key.extended ? "E0 " : "") << std::hex << int(c.key.make) << (c.down ? " down" : " up");
 }
 
-TEST(KeyPacer, TapsInARowEachGetADownAndAnUpOfAFrameOrMore) {
-  Recorder r;
-  frontend::KeyPacer pacer(r.deliver(), PERIOD);
-  const Edges edges(pacer);
-  for (int i = 0; i < 3; ++i) {
+// A pacer whose deliveries are kept; `taken` hands over those since the last call.
+class Paced {
+ public:
+  frontend::KeyPacer pacer{[this](pc::Set1Key key, bool down) { got_.push_back({key, down}); }};
+  Changes taken() { return std::exchange(got_, {}); }
+
+ private:
+  Changes got_;
+};
+
+TEST(KeyPacer, EachChangeWaitsUntilTheProgramHasReadTheLevelBeforeIt) {
+  Paced p;
+  p.pacer.frame_edge(10);
+  p.pacer.key(DOWN_KEY, true);
+  EXPECT_EQ(p.taken(), (Changes{{DOWN_KEY, true}})) << "a press goes at once";
+  p.pacer.key(DOWN_KEY, false);
+  EXPECT_EQ(p.taken(), Changes{});
+  EXPECT_FALSE(p.pacer.idle());
+  // Given after edge 10, the press may have come just after pass 11 read the keys: pass 12 has
+  // surely seen it once edge 12 is reported.
+  p.pacer.frame_edge(11);
+  EXPECT_EQ(p.taken(), Changes{});
+  p.pacer.frame_edge(12);
+  EXPECT_EQ(p.taken(), (Changes{{DOWN_KEY, false}}));
+  EXPECT_TRUE(p.pacer.idle());
+  // Given at edge 12 itself, the release is read by pass 13.
+  p.pacer.key(DOWN_KEY, true);
+  EXPECT_EQ(p.taken(), Changes{});
+  p.pacer.frame_edge(13);
+  EXPECT_EQ(p.taken(), (Changes{{DOWN_KEY, true}}));
+  // A level that has lasted passes its change at once.
+  p.pacer.frame_edge(14);
+  p.pacer.frame_edge(15);
+  p.pacer.key(DOWN_KEY, false);
+  EXPECT_EQ(p.taken(), (Changes{{DOWN_KEY, false}}));
+}
+
+TEST(KeyPacer, TapsInARowGoOutOneChangeAnEdgeAndOtherKeysDoNotWait) {
+  Paced p;
+  p.pacer.frame_edge(3);
+  p.pacer.key(KP_8, true);
+  p.pacer.key(KP_8, false);
+  p.pacer.key(KP_8, true);  // a second tap behind the first
+  p.pacer.key(ESC, true);
+  EXPECT_EQ(p.taken(), (Changes{{KP_8, true}, {ESC, true}}));
+  p.pacer.key(KP_8, false);
+  const Changes due[] = {{}, {{KP_8, false}}, {{KP_8, true}}, {{KP_8, false}}, {}};
+  for (std::uint64_t frame = 4; frame < 9; ++frame) {
+    p.pacer.frame_edge(frame);
+    EXPECT_EQ(p.taken(), due[frame - 4]) << "edge " << frame;
+  }
+  EXPECT_TRUE(p.pacer.idle());
+}
+
+TEST(KeyPacer, RepeatsAndReleasesOfKeysThatAreNotDown) {
+  Paced p;
+  p.pacer.key(TAB, false);  // a release whose press went elsewhere
+  p.pacer.repeat(TAB);      // and its repeat
+  EXPECT_EQ(p.taken(), Changes{});
+  p.pacer.key(DOWN_KEY, true);
+  p.pacer.repeat(DOWN_KEY);
+  p.pacer.key(DOWN_KEY, true);  // a press of a key that is down repeats too
+  EXPECT_EQ(p.taken(), (Changes{{DOWN_KEY, true}, {DOWN_KEY, true}, {DOWN_KEY, true}}));
+  // A repeat is no change of level: behind a held-back release it is dropped, not queued.
+  p.pacer.key(DOWN_KEY, false);
+  p.pacer.repeat(DOWN_KEY);
+  p.pacer.key(DOWN_KEY, false);  // a second release
+  p.pacer.frame_edge(1);
+  p.pacer.frame_edge(2);
+  EXPECT_EQ(p.taken(), (Changes{{DOWN_KEY, false}}));
+  p.pacer.frame_edge(3);
+  EXPECT_EQ(p.taken(), Changes{});
+  EXPECT_TRUE(p.pacer.idle());
+}
+
+TEST(KeyPacer, ReleaseAllLetsGoOfEveryKeyDownOrOnItsWay) {
+  Paced p;
+  p.pacer.frame_edge(1);
+  p.pacer.key(UP_KEY, true);
+  p.pacer.key(TAB, true);
+  p.pacer.key(TAB, false);
+  p.pacer.key(TAB, true);  // held back on its way down
+  EXPECT_EQ(p.taken(), (Changes{{UP_KEY, true}, {TAB, true}}));
+  p.pacer.release_all();
+  p.pacer.frame_edge(2);
+  EXPECT_EQ(p.taken(), Changes{});
+  p.pacer.frame_edge(3);
+  EXPECT_EQ(p.taken(), (Changes{{TAB, false}, {UP_KEY, false}}));
+  p.pacer.frame_edge(4);
+  EXPECT_EQ(p.taken(), (Changes{{TAB, true}}));
+  p.pacer.frame_edge(5);
+  EXPECT_EQ(p.taken(), (Changes{{TAB, false}}));
+  EXPECT_TRUE(p.pacer.idle());
+  p.pacer.release_all();
+  EXPECT_EQ(p.taken(), Changes{}) << "nothing is down";
+}
+
+// The window's case: keys given on the front end's thread while the CPU thread reports the edges.
+// Every tap reaches the PC, in order, one delivery at a time.
+TEST(KeyPacer, KeysFromOneThreadEdgesFromAnother) {
+  constexpr int TAPS = 200;
+  Changes got;  // written only inside deliveries, which the pacer makes one at a time
+  frontend::KeyPacer pacer([&got](pc::Set1Key key, bool down) { got.push_back({key, down}); });
+  std::jthread edges([&pacer](std::stop_token stop) {
+    for (std::uint64_t frame = 1; !stop.stop_requested(); ++frame) {
+      pacer.frame_edge(frame);
+      std::this_thread::yield();
+    }
+  });
+  for (int i = 0; i < TAPS; ++i) {
     pacer.key(TAB, true);
     pacer.key(TAB, false);
+    pacer.repeat(ESC);  // never down: nothing
   }
-  const auto got = r.wait_for(6);
-  ASSERT_EQ(got.size(), 6u);
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].down, i % 2 == 0) << i;
-    if (i > 0) {
-      EXPECT_GE(got[i].when - got[i - 1].when, PERIOD) << i;
-    }
-  }
-}
-
-TEST(KeyPacer, AKeyHeldLongerAndItsRepeatsPassAtOnce) {
-  Recorder r;
-  frontend::KeyPacer pacer(r.deliver(), PERIOD);
-  const Edges edges(pacer);
-  pacer.key(DOWN_KEY, true);
-  pacer.key(DOWN_KEY, true);  // typematic repeats while down
-  pacer.key(DOWN_KEY, true);
-  EXPECT_EQ(r.got().size(), 3u);
-  std::this_thread::sleep_for(PERIOD * 3);
-  const auto before = Clock::now();
-  pacer.key(DOWN_KEY, false);
-  const auto got = r.got();
-  ASSERT_EQ(got.size(), 4u);
-  EXPECT_FALSE(got[3].down);
-  EXPECT_LT(got[3].when - before, PERIOD / 2);
-  // Another key is not held back by this one.
-  pacer.key(TAB, true);
-  EXPECT_EQ(r.got().size(), 5u);
+  while (!pacer.idle()) std::this_thread::yield();
+  edges.request_stop();
+  edges.join();
+  ASSERT_EQ(got.size(), std::size_t(2 * TAPS));
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], (Change{TAB, i % 2 == 0})) << i;
 }
 
 }  // namespace

@@ -1,75 +1,17 @@
-// The web front end's key relay, clock, DOS screen and picture damage, without a browser.
+// The web front end's clock, DOS screen and picture, without a browser.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "common/keymap.h"
 #include "pc/timing.h"
 #include "render/console_font.h"
+#include "render/rasterizer.h"
 #include "web/dos_output.h"
 #include "web/frame_clock.h"
-#include "web/key_relay.h"
 #include "web/screen.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-using web::HostKey;
-constexpr auto DOWN = HostKey::Change::down, REPEAT = HostKey::Change::repeat,
-               UP = HostKey::Change::up;
-namespace usb = frontend::usb;
-
-Bytes deliver(web::KeyRelay& relay, std::uint64_t frame) {
-  Bytes bytes;
-  relay.deliver(frame, bytes);
-  return bytes;
-}
-
-TEST(KeyRelay, ReleaseWaitsForTheEdgeAfterThePress) {
-  web::KeyRelay relay;
-  relay.push({usb::enter, DOWN});
-  relay.push({usb::enter, UP});
-  EXPECT_EQ(deliver(relay, 10), (Bytes{0x1C}));
-  EXPECT_EQ(deliver(relay, 11), (Bytes{0x9C}));
-  EXPECT_TRUE(relay.idle());
-}
-
-TEST(KeyRelay, HeldBackReleaseKeepsItsKeysOrderButNotOtherKeys) {
-  web::KeyRelay relay;
-  relay.push({usb::kp_8, DOWN});
-  relay.push({usb::kp_8, UP});
-  relay.push({usb::kp_8, DOWN});  // a second tap behind the first
-  relay.push({usb::escape, DOWN});
-  EXPECT_EQ(deliver(relay, 3), (Bytes{0x48, 0x01}));
-  EXPECT_EQ(deliver(relay, 4), (Bytes{0xC8, 0x48}));
-  relay.push({usb::kp_8, UP});
-  EXPECT_EQ(deliver(relay, 4), Bytes{});
-  EXPECT_EQ(deliver(relay, 5), (Bytes{0xC8}));
-}
-
-TEST(KeyRelay, GreyKeysRepeatsAndKeysThePcLacks) {
-  web::KeyRelay relay;
-  relay.push({usb::down, DOWN});
-  relay.push({usb::down, REPEAT});
-  relay.push({usb::f11, DOWN});       // the host's own
-  relay.push({usb::left_alt, DOWN});  // never sent to the program
-  relay.push({usb::kp_enter, UP});    // never pressed
-  EXPECT_EQ(deliver(relay, 1), (Bytes{0xE0, 0x50, 0xE0, 0x50}));
-  relay.push({usb::down, REPEAT});
-  relay.push({usb::down, UP});
-  EXPECT_EQ(deliver(relay, 2), (Bytes{0xE0, 0x50, 0xE0, 0xD0}));
-}
-
-TEST(KeyRelay, ReleaseAllLetsEveryKeyGo) {
-  web::KeyRelay relay;
-  relay.push({usb::up, DOWN});
-  EXPECT_EQ(deliver(relay, 1), (Bytes{0xE0, 0x48}));
-  relay.push({usb::tab, DOWN});
-  relay.release_all();
-  EXPECT_EQ(deliver(relay, 2), (Bytes{0x0F, 0xE0, 0xC8}));
-  EXPECT_EQ(deliver(relay, 3), (Bytes{0x8F}));
-  EXPECT_TRUE(relay.idle());
-}
 
 TEST(FrameClock, FramesAreDueAtTheVgaRate) {
   web::FrameClock clock(0, 1000.0);
@@ -128,48 +70,111 @@ TEST(DosOutput, WrapsAndScrollsAtTheBottom) {
   EXPECT_EQ(after.cursor_address, 24 * pc::TEXT_COLUMNS + 1);
 }
 
-TEST(Screen, HandsOverOnlyTheRowsThatChanged) {
+// The picture of `s` drawn whole, as RGBA bytes.
+std::vector<std::uint8_t> whole_rgba(const pc::Snapshot& s) {
+  const render::Picture p = render::Rasterizer(render::console_font()).draw(s);
+  std::vector<std::uint8_t> out;
+  for (const std::uint32_t xrgb : p.pixels) {
+    out.insert(out.end(),
+               {std::uint8_t(xrgb >> 16), std::uint8_t(xrgb >> 8), std::uint8_t(xrgb), 255});
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> shown_rgba(const web::Screen& screen) {
+  return {screen.rgba(), screen.rgba() + 720 * 400 * 4};
+}
+
+void put(pc::Snapshot& s, int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  s.cells[std::size_t(row * 160 + 2 * col)] = ch;
+  s.cells[std::size_t(row * 160 + 2 * col + 1)] = attr;
+}
+
+TEST(Screen, HandsOverTheRowsOfTheDamagedCellsAndKeepsThePictureWhole) {
   web::Screen screen(render::console_font());
   pc::Snapshot s = blank_screen();
   s.cursor_enabled = false;
-  web::RowSpan all = screen.show(s);
+  struct Step {
+    const char* what;
+    void (*change)(pc::Snapshot&);
+    int first, end;  // the rows handed over; equal: none
+  };
+  const Step steps[] = {
+      {"the first frame, whole", [](pc::Snapshot&) {}, 0, 400},
+      {"the same frame again", [](pc::Snapshot&) {}, 0, 0},
+      {"the next frame, nothing blinking and no cursor", [](pc::Snapshot& f) { f.frame = 1; }, 0,
+       0},
+      {"a blinking cell, in its hidden phase",
+       [](pc::Snapshot& f) {
+         f.frame = 24;
+         put(f, 3, 4, 'X', 0x87);
+       },
+       48, 64},
+      {"its blink edge", [](pc::Snapshot& f) { f.frame = 32; }, 48, 64},
+      {"two rows of cells",
+       [](pc::Snapshot& f) {
+         put(f, 5, 10, 'A', 0x07);
+         put(f, 7, 10, 'B', 0x07);
+       },
+       80, 128},
+      {"a cell of colour 1", [](pc::Snapshot& f) { put(f, 12, 0, ' ', 0x17); }, 192, 208},
+      // A change of the DAC reaches the cells that use it, nothing else.
+      {"colour 1 changed",
+       [](pc::Snapshot& f) {
+         f.colours[1] = {0, 0, 63};
+       },
+       192, 208},
+      {"the cursor on",
+       [](pc::Snapshot& f) {
+         f.cursor_enabled = true;
+         f.cursor_address = 24 * 80 + 79;
+       },
+       384, 400},
+      {"half a row scrolled: everything", [](pc::Snapshot& f) { f.row_scan = 8; }, 0, 400},
+  };
+  for (const Step& step : steps) {
+    step.change(s);
+    const web::RowSpan rows = screen.show(s);
+    EXPECT_EQ(rows.empty() ? 0 : rows.first, step.first) << step.what;
+    EXPECT_EQ(rows.empty() ? 0 : rows.end, step.end) << step.what;
+    EXPECT_EQ(shown_rgba(screen), whole_rgba(s)) << step.what;
+  }
+  // R, G, B, A bytes: the top-left pixel of the cell in colour 1.
+  const std::uint8_t* p = screen.rgba() + (12 * 16 * 720) * 4;
+  EXPECT_EQ((std::vector<std::uint8_t>{p, p + 4}), (std::vector<std::uint8_t>{0, 0, 255, 255}));
+  // Forgotten, it hands over the whole picture again.
+  screen.reset();
+  const web::RowSpan all = screen.show(s);
   EXPECT_EQ(all.first, 0);
   EXPECT_EQ(all.end, 400);
-  EXPECT_TRUE(screen.show(s).empty());
+}
 
-  s.frame = 1;  // the same picture in the next frame
-  EXPECT_TRUE(screen.show(s).empty());
-  s.frame = 24;  // nothing blinks and the cursor is off: the phases change nothing
-  EXPECT_TRUE(screen.show(s).empty());
-  s.cells[3 * 160 + 2 * 4] = 'X';
-  s.cells[3 * 160 + 2 * 4 + 1] = 0x87;  // blinking, in its hidden phase in frame 24
-  EXPECT_TRUE(screen.show(s).empty());
-  s.frame = 32;
-  const web::RowSpan blinked = screen.show(s);
-  EXPECT_GE(blinked.first, 3 * 16);
-  EXPECT_LE(blinked.end, 4 * 16);
-  EXPECT_FALSE(blinked.empty());
-
-  s.cells[5 * 160 + 2 * 10] = 'A';
-  s.cells[7 * 160 + 2 * 10] = 'B';
-  const web::RowSpan rows = screen.show(s);
-  EXPECT_GE(rows.first, 5 * 16);
-  EXPECT_LE(rows.end, 8 * 16);
-  EXPECT_GT(rows.end, 7 * 16);
-
-  // A colour change reaches only the rows that use it: here the one cell of colour 1.
-  s.cells[12 * 160 + 1] = 0x17;
-  screen.show(s);
-  s.colours[1] = {0, 0, 63};
-  const web::RowSpan coloured = screen.show(s);
-  EXPECT_EQ(coloured.first, 12 * 16);
-  EXPECT_EQ(coloured.end, 13 * 16);
-  // R, G, B, A bytes: the cell's top-left pixel is background colour 1.
-  const std::uint8_t* p = screen.rgba() + (12 * 16 * 720) * 4;
-  EXPECT_EQ(p[0], 0);
-  EXPECT_EQ(p[1], 0);
-  EXPECT_EQ(p[2], 255);
-  EXPECT_EQ(p[3], 255);
+TEST(Screen, TimelessWithoutCursorOrBlinkingCells) {
+  struct Case {
+    const char* what;
+    void (*change)(pc::Snapshot&);
+    bool timeless;
+  };
+  const Case cases[] = {
+      {"blank, no cursor", [](pc::Snapshot&) {}, true},
+      {"the cursor on", [](pc::Snapshot& s) { s.cursor_enabled = true; }, false},
+      {"a blinking cell", [](pc::Snapshot& s) { put(s, 9, 9, 'x', 0x87); }, false},
+      {"bit 7 as a bright background",
+       [](pc::Snapshot& s) {
+         put(s, 9, 9, 'x', 0x87);
+         s.blink_enabled = false;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    web::Screen screen(render::console_font());
+    pc::Snapshot s = blank_screen();
+    s.cursor_enabled = false;
+    c.change(s);
+    EXPECT_FALSE(screen.timeless()) << "nothing shown yet";
+    screen.show(s);
+    EXPECT_EQ(screen.timeless(), c.timeless) << c.what;
+  }
 }
 
 }  // namespace
