@@ -130,6 +130,13 @@ void read(std::span<const std::uint8_t> bytes, const SplitFile& split, std::size
   }
 }
 
+// The reader's "PATH: what is wrong", with the problem apart.
+OpenError file_error(const std::string& path, const InputFileError& e) {
+  const std::string line = e.what();
+  if (line.rfind(path + ": ", 0) != 0) return OpenError(line);
+  return OpenError(OpenError::Reason::file, path, line.substr(path.size() + 2));
+}
+
 }  // namespace
 
 OpenedFile open_file(const std::string& path, const OpenOptions& options) {
@@ -137,14 +144,16 @@ OpenedFile open_file(const std::string& path, const OpenOptions& options) {
   try {
     bytes = read_input_file(path, MAX_OPEN_FILE_BYTES);
   } catch (const InputFileError& e) {
-    throw OpenError(e.what());
+    throw file_error(path, e);
   }
   return open_bytes(path, bytes, options);
 }
 
 OpenedFile open_bytes(const std::string& name, std::span<const std::uint8_t> bytes,
                       const OpenOptions& options) {
-  if (bytes.size() > MAX_OPEN_FILE_BYTES) throw OpenError(name + ": too large");
+  if (bytes.size() > MAX_OPEN_FILE_BYTES) {
+    throw OpenError(OpenError::Reason::file, name, "too large");
+  }
   const Options o = reading(options);
   const SplitFile split = split_sauce_lenient(bytes);
   const std::size_t block = split.sauce ? split.block_start : bytes.size();
@@ -197,7 +206,7 @@ FileSummary probe_file(const std::string& path) {
     const FileEnds ends = read_input_file_ends(path, SNIFF_BYTES, SAUCE_TAIL_BYTES);
     return summarize(path, ends.head, ends.tail, ends.size);
   } catch (const InputFileError& e) {
-    throw OpenError(e.what());
+    throw file_error(path, e);
   }
 }
 

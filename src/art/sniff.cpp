@@ -70,15 +70,17 @@ bool is_program(std::span<const std::uint8_t> head) {
          std::find(head.begin(), head.begin() + 64, 0) != head.begin() + 64;
 }
 
-// Bytes that neither text nor ANSI art hold, beyond a stray few: controls other than TAB, LF,
-// FF, CR and ESC. Compressed or random data has one in ten of them; art a handful at most.
+// Bytes that neither text nor ANSI art hold beyond a stray few: controls other than TAB, LF,
+// FF, CR and ESC, NUL among them. Compressed or random data has one in ten of them, NULs
+// included; art may draw the control range's glyphs (☺, ♥, ▲), but hardly ever a NUL.
 bool looks_binary(std::span<const std::uint8_t> head) {
   constexpr std::size_t LEAST = 64;
   if (head.size() < LEAST) return false;
   const auto odd = std::count_if(head.begin(), head.end(), [](std::uint8_t b) {
     return b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r' && b != 0x1B;
   });
-  return std::size_t(odd) * 100 >= head.size() * 8;
+  const auto nul = std::count(head.begin(), head.end(), 0);
+  return nul > 0 && std::size_t(odd) * 100 >= head.size() * 8;
 }
 
 std::string lower_extension(std::string_view path) {

@@ -73,13 +73,13 @@ class Stream {
       } else if (b == FOREGROUND || b == BACKGROUND) {
         need(at, 6, "colour");
         (b == FOREGROUND ? fg_ : bg_) = be32(data_, at + 2) & 0xFFFFFF;
-        put(data_[at + 1], at);
+        put_after_code(data_[at + 1], at);
         at += 6;
       } else if (b == BOTH) {
         need(at, 10, "colours");
         fg_ = be32(data_, at + 2) & 0xFFFFFF;
         bg_ = be32(data_, at + 6) & 0xFFFFFF;
-        put(data_[at + 1], at);
+        put_after_code(data_[at + 1], at);
         at += 10;
       } else {
         put(b, at);
@@ -96,6 +96,12 @@ class Stream {
     if (at + bytes > data_.size()) {
       throw OffsetError(at, "TundraDraw " + what + " cut short by the end of the file");
     }
+  }
+
+  // The character behind a colour code; one that is a code's own byte draws nothing (renderers
+  // read it so: such a character cannot be drawn at all).
+  void put_after_code(std::uint8_t ch, std::size_t at) {
+    if (ch != POSITION && ch != FOREGROUND && ch != BACKGROUND && ch != BOTH) put(ch, at);
   }
 
   void put(std::uint8_t ch, std::size_t at) {

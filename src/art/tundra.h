@@ -1,7 +1,8 @@
 // TundraDraw (.tnd): 0x18 "TUNDRA24", then a stream of characters in which four codes stand out:
 // 1 moves the cursor (row, column: 32 bits each, big-endian, from 0), 2 sets the foreground, 4
 // the background and 6 both, each followed by the character to draw and then the 24-bit colours
-// (32 bits, 0x00RRGGBB). Every other byte is a character; rows wrap at the width.
+// (32 bits, 0x00RRGGBB). Every other byte is a character; rows wrap at the width. The four
+// codes' own bytes are never drawn: behind a colour code they stand for no character.
 //
 // The sixteen colour numbers of a cell cannot hold 24-bit colours, so the picture gets a palette
 // of its own: a file of at most 16 distinct colours gets each of them (as near as the 6-bit DAC

@@ -26,23 +26,17 @@ struct Entry {
   std::uint8_t code;
 };
 
-// Every code point code page 437 draws, sorted, with its code. ASCII first wins for U+0020,
-// which code 0x00 draws too.
+// Every code point code page 437 draws, sorted, with its code. (Code 0x00 draws a blank as
+// 0x20 does; U+0020 is 0x20.)
 const std::vector<Entry>& by_code_point() {
   static const std::vector<Entry> table = [] {
     std::vector<Entry> t;
-    for (int code = 0; code < 256; ++code) {
+    for (int code = 1; code < 256; ++code) {
       t.push_back({font::CP437[static_cast<std::size_t>(code)], static_cast<std::uint8_t>(code)});
     }
     for (const auto& [cp, code] : ALIASES) t.push_back({cp, code});
-    std::stable_sort(t.begin(), t.end(),
-                     [](const Entry& a, const Entry& b) { return a.code_point < b.code_point; });
-    // After the stable sort the lowest code comes first among equal code points (0x20 before
-    // 0x00); drop the rest.
-    t.erase(
-        std::unique(t.begin(), t.end(),
-                    [](const Entry& a, const Entry& b) { return a.code_point == b.code_point; }),
-        t.end());
+    std::sort(t.begin(), t.end(),
+              [](const Entry& a, const Entry& b) { return a.code_point < b.code_point; });
     return t;
   }();
   return table;
