@@ -155,7 +155,8 @@ Colours choose_colours(const std::vector<TrueCell>& cells) {
   Colours out;
   out.distinct = uses.size();
   bool bios = true;
-  for (const auto& [rgb, use] : uses) {
+  for (const auto& entry : uses) {
+    const Rgb rgb = entry.first;
     const auto* found = std::find_if(BIOS_PALETTE.begin(), BIOS_PALETTE.end(),
                                      [&](Rgb6 c) { return widened(c) == rgb; });
     if (found == BIOS_PALETTE.end()) {

@@ -69,6 +69,15 @@ void expect_reads_as_written(const Fixture& f, const OpenedFile& got) {
     EXPECT_EQ(got.font->bits, fixtures::read_bytes(fixtures::dir() / spec.substr(colon + 1)));
   }
   EXPECT_EQ(got.notes, f.all("note"));
+  if (f.has("sauce_comments")) {
+    ASSERT_TRUE(got.sauce.has_value());
+    std::string comments;
+    for (const std::string& c : got.sauce->comments) comments += (comments.empty() ? "" : "|") + c;
+    EXPECT_EQ(comments, f.get("sauce_comments")) << "every comment line kept";
+    EXPECT_EQ(got.sauce->letter_spacing(), std::stoi(f.get("sauce_letter_spacing")));
+    EXPECT_EQ(got.sauce->aspect_ratio(), std::stoi(f.get("sauce_aspect")));
+    EXPECT_EQ(got.sauce->font, f.get("sauce_font"));
+  }
 }
 
 TEST(Formats, EveryFileReadsAsTheGeneratorWroteIt) {

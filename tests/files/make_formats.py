@@ -16,6 +16,7 @@ key=value pairs. What a good file must read as:
   oracle      the ansilove options to render it with ("-t xb"), "twin=FILE" to compare with the
               rendering of another file instead, or absent: no oracle for this one
   bg_bits     4 or 3: the bits of background colour in ansilove's picture of it
+  sauce_*     fields of its SAUCE record: comments (|-separated), letter_spacing, aspect, font
 What a file that is refused must say:
   error       the end of the message, after the file's name ("123: XBin font cut short ...")
   reason      file, not_picture or content
@@ -102,7 +103,7 @@ def cells_bytes(grid):
 
 
 def good(name, data, kind, grid, ice, dots, pal=None, fnt=None, notes=(), opened=None,
-         oracle=None, bg_bits=4):
+         oracle=None, bg_bits=4, sauce_fields=None):
     write(name, data)
     stem = name.replace(".", "_")
     write(stem + ".cells", cells_bytes(grid))
@@ -118,6 +119,8 @@ def good(name, data, kind, grid, ice, dots, pal=None, fnt=None, notes=(), opened
     fields += ["note=" + n for n in notes] or ["notes=none"]
     if opened:
         fields.append("open=" + opened)
+    if sauce_fields:
+        fields += ["sauce_%s=%s" % kv for kv in sauce_fields.items()]
     if oracle:
         fields += ["oracle=" + oracle, "bg_bits=%d" % bg_bits]
     MANIFEST.append("\t".join(fields))
@@ -638,7 +641,9 @@ def sauce_fixtures():
     comments = [b"comment line %d" % i for i in range(1, 11)]
     good("stale-size.ans", art + sauce(size=3475, flags=0x0A, comments=comments,
                                        font_name=b"IBM VGA"), "ANSI", grid, 0, 8,
-         notes=("size 3,475 in SAUCE, file %d" % len(art),))
+         notes=("size 3,475 in SAUCE, file %d" % len(art),),
+         sauce_fields={"comments": "|".join(c.decode() for c in comments),
+                       "letter_spacing": 1, "aspect": 1, "font": "IBM VGA"})
     good("right-size.ans", art + sauce(size=len(art)), "ANSI", grid, 0, 9)
 
 
