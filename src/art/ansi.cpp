@@ -579,6 +579,13 @@ namespace {
                               (max_columns == COLUMNS ? "of the screen" : "a picture may have"));
 }
 
+// A reading for the 80-column screen lays every picture out in 80 columns.
+void fit_screen(Image& image, const Options& options) {
+  if (options.max_columns <= COLUMNS && image.columns() < COLUMNS) {
+    image = image.widened(COLUMNS);
+  }
+}
+
 }  // namespace
 
 int stream_columns(const std::optional<Sauce>& sauce, int line, const Options& options) {
@@ -656,6 +663,7 @@ Conversion convert(std::span<const std::uint8_t> file, const Options& options) {
   if (out.image.rows() == 0) {
     throw FormatError(split.sauce ? split.sauce_line : 1, "the art draws nothing (no rows)");
   }
+  fit_screen(out.image, options);
   out.sauce = std::move(split.sauce);
   return out;
 }
@@ -700,6 +708,7 @@ Conversion convert_bin(std::span<const std::uint8_t> file, const Options& option
     const int col = static_cast<int>(i % row_bytes / 2);
     out.image.set(row, col, Cell{file[i], file[i + 1]}, 1);
   }
+  fit_screen(out.image, options);
   out.sauce = std::move(split.sauce);
   return out;
 }

@@ -33,8 +33,9 @@ struct Options {
   // Plain code page 437 text (.asc, .txt): every byte but LF, CR and TAB is a character in light
   // grey on black, ESC included. Implies the lenient reading of the rest.
   bool text = false;
-  // The widest picture accepted: a SAUCE width beyond it is refused. COLUMNS for the screen, up
-  // to MAX_COLUMNS for a viewer that pans.
+  // The widest picture accepted: a SAUCE width beyond it is refused. COLUMNS for the screen (a
+  // narrower picture then comes out 80 columns wide too, its cells on the left), up to
+  // MAX_COLUMNS for a viewer that pans.
   int max_columns = COLUMNS;
   // The width a lenient reading wraps at when the file gives none (no SAUCE width, or 0): 1 to
   // max_columns; 0 for 80 columns (for .bin: 160, or 80 when max_columns is 80). A SAUCE width

@@ -198,10 +198,15 @@ Sniffed sniff(std::string_view name, std::span<const std::uint8_t> head,
   if (is_xbin(head)) return {FileKind::xbin, ""};
   if (is_tundra(head)) return {FileKind::tundra, ""};
   if (is_icedraw(head)) return {FileKind::icedraw, ""};
+  // SAUCE names the kind of a file whose name does not (.ans, .txt, any other), and says of any
+  // file that it is no picture; a name of a format of its own (.bin, .pcb, .adf, ...) stands.
+  const bool named = by_name != FileKind::ansi && by_name != FileKind::text;
   if (sauce) {
-    if (const std::optional<Sniffed> s = by_sauce(*sauce)) return *s;
+    const std::optional<Sniffed> s = by_sauce(*sauce);
+    if (s && (!named || !s->not_picture.empty()))
+      return {named ? by_name : s->kind, s->not_picture};
   }
-  if (by_name != FileKind::ansi && by_name != FileKind::text) return {by_name, ""};
+  if (named) return {by_name, ""};
   if (starts_like_pcboard(head)) return {FileKind::pcboard, ""};
   // A file that names its kind in SAUCE is taken at its word; one that does not is looked at.
   if (!(sauce && sauce->data_type == 1) && looks_binary(head)) {

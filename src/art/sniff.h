@@ -1,6 +1,8 @@
-// What a file is: known by its first bytes where its format has a signature, else by its SAUCE
-// record's data and file type, else by its name. Files that are not art at all (images, archives,
-// programs, ...) are known by their signatures too, whatever their names say.
+// What a file is: known by its first bytes where its format has a signature, else by its name
+// where that names a format (.bin, .pcb, .xb, .adf, .idf, .tnd), else by its SAUCE record's data
+// and file type, else as ANSI or text by its name. Files that are not art at all (images,
+// archives, programs, ...) are known by their signatures or their SAUCE type, whatever their
+// names say.
 #pragma once
 
 #include <cstdint>

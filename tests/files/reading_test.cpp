@@ -13,6 +13,7 @@
 #include "art/open_file.h"
 #include "art/pcboard.h"
 #include "art/sauce.h"
+#include "art/sniff.h"
 #include "art/utf8.h"
 
 namespace art {
@@ -99,6 +100,50 @@ TEST(Utf8, NoPieceOfThePackIsTakenForUtf8) {
     ++pieces;
   }
   EXPECT_GT(pieces, 10);
+}
+
+// A signature first, then a name that names a format, then SAUCE, then the name again.
+TEST(Kinds, SignatureNameAndSauceTellWhatAFileIs) {
+  const auto typed = [](int data_type, int file_type) {
+    Sauce s;
+    s.data_type = std::uint8_t(data_type);
+    s.file_type = std::uint8_t(file_type);
+    return std::optional<Sauce>(s);
+  };
+  const struct {
+    const char* name;
+    std::string head;
+    std::optional<Sauce> sauce;
+    FileKind kind;
+    std::string not_picture;
+  } cases[] = {
+      {"art.ans", "XBIN\x1a\x50\0\x19\0\x10\0", std::nullopt, FileKind::xbin, ""},
+      {"art.bin", "\x18TUNDRA24", std::nullopt, FileKind::tundra, ""},
+      {"art",
+       "\x04"
+       "1.4",
+       std::nullopt, FileKind::icedraw, ""},
+      {"art.bin", "cells", typed(1, 1), FileKind::bin, ""},
+      {"art.txt", "\x1b[1mtext", typed(1, 1), FileKind::ansi, ""},
+      {"art.ans", "cells", typed(5, 40), FileKind::bin, ""},
+      {"menu.nfo", "x", typed(1, 4), FileKind::pcboard, ""},
+      {"page.htm", "<p>", typed(1, 6), FileKind::text, ""},
+      {"art.bin", "x", typed(2, 10), FileKind::bin, "not a picture (SAUCE: PNG image)"},
+      {"art.ans", "x", typed(1, 3), FileKind::ansi,
+       "not a picture (SAUCE: RIPscrip vector graphics)"},
+      {"welcome", "@X0FWelcome", std::nullopt, FileKind::pcboard, ""},
+      {"welcome.txt", "@CLS@", std::nullopt, FileKind::pcboard, ""},
+      {"mail.txt", "@someone", std::nullopt, FileKind::text, ""},
+      {"readme", "hello", std::nullopt, FileKind::ansi, ""},
+      {"PIC.XB", "", std::nullopt, FileKind::xbin, ""},
+      {"pic.png.ans", "\x89PNG\r\n\x1a\n", std::nullopt, FileKind::ansi,
+       "not a picture (PNG image)"},
+  };
+  for (const auto& c : cases) {
+    const Sniffed got = sniff(c.name, bytes(c.head), c.sauce);
+    EXPECT_EQ(got.kind, c.kind) << c.name << " " << c.head;
+    EXPECT_EQ(got.not_picture, c.not_picture) << c.name << " " << c.head;
+  }
 }
 
 TEST(PcBoard, CodesAreReadAndTextIsLeftAlone) {
