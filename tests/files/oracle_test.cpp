@@ -2,7 +2,6 @@
 // messy fixture and the .bin of the cells the lenient reading makes of it; the pixels of the rows
 // both show must agree, and the .bin's further rows must be black.
 #include <gtest/gtest.h>
-#include <spng.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "art/open_file.h"
+#include "support/png_decode.h"
 #include "support/process.h"
 
 namespace art {
@@ -20,33 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-struct SpngFree {
-  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-
-Picture decode_png(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> file((std::istreambuf_iterator<char>(in)), {});
-  std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
-  Picture pic;
-  spng_ihdr ihdr{};
-  std::size_t size = 0;
-  if (spng_set_png_buffer(ctx.get(), file.data(), file.size()) != 0 ||
-      spng_get_ihdr(ctx.get(), &ihdr) != 0 ||
-      spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) {
-    return {};
-  }
-  pic.rgba.resize(size);
-  if (spng_decode_image(ctx.get(), pic.rgba.data(), size, SPNG_FMT_RGBA8, 0) != 0) return {};
-  pic.width = int(ihdr.width);
-  pic.height = int(ihdr.height);
-  return pic;
-}
+using support::decode_png;
+using support::Picture;
 
 TEST(OpenedFilesOracle, CellsRenderAsAnsiloveRendersTheFile) {
   if (access("/usr/bin/ansilove", X_OK) != 0) GTEST_SKIP() << "ansilove is not installed";
@@ -74,7 +49,9 @@ TEST(OpenedFilesOracle, CellsRenderAsAnsiloveRendersTheFile) {
     };
     render({}, entry.path(), from_ans);
     render({"-c", "80"}, bin, from_bin);
-    const Picture a = decode_png(from_ans), b = decode_png(from_bin);
+    std::string error;
+    const Picture a = decode_png(from_ans, error), b = decode_png(from_bin, error);
+    ASSERT_EQ(error, "");
     ASSERT_EQ(a.width, 720);
     ASSERT_EQ(b.width, 720);
     ASSERT_EQ(b.height, f.image.rows() * 16);

@@ -5,7 +5,6 @@
 // field, while a .bin shows every row the image stores. The rows both show must be identical;
 // the .bin's further rows are the image's unwritten rows and must be black.
 #include <gtest/gtest.h>
-#include <spng.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +18,7 @@
 
 #include "art/ansi.h"
 #include "pack/pack.h"
+#include "support/png_decode.h"
 #include "support/process.h"
 
 namespace art {
@@ -26,45 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-  const std::uint8_t* pixel(int x, int y) const {
-    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)) *
-                 4];
-  }
-};
-
-struct SpngFree {
-  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-
-// Decodes a PNG to 8-bit RGBA; an error leaves the picture empty and says why.
-Picture decode_png(const fs::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> file((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-  std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
-  Picture pic;
-  spng_ihdr ihdr{};
-  std::size_t size = 0;
-  int rc = spng_set_png_buffer(ctx.get(), file.data(), file.size());
-  if (rc == 0) rc = spng_get_ihdr(ctx.get(), &ihdr);
-  if (rc == 0) rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
-  if (rc == 0) {
-    pic.rgba.resize(size);
-    rc = spng_decode_image(ctx.get(), pic.rgba.data(), size, SPNG_FMT_RGBA8, 0);
-  }
-  if (rc != 0) {
-    error = path.string() + ": " + spng_strerror(rc);
-    return {};
-  }
-  pic.width = static_cast<int>(ihdr.width);
-  pic.height = static_cast<int>(ihdr.height);
-  return pic;
-}
+using support::decode_png;
+using support::Picture;
 
 std::string find_in_path(const std::string& name) {
   const char* path = std::getenv("PATH");
