@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "render/damage.h"
+
 namespace {
 
 using render::Picture;
@@ -195,6 +197,44 @@ TEST(SharpScaledRows, ScaleATallSourceRowByRowAsTheWholePictureScales) {
     // A second pass starts again from the top.
     EXPECT_TRUE(render::collect(rows) == want);
   }
+}
+
+// A picture that changed as a whole (moved up by half a row, as a scroll step moves it) and was
+// scaled again only in the rows that differ matches the new picture scaled whole.
+TEST(SharpScaler, RescalingTheChangedRowsMatchesScalingWhole) {
+  Picture before = test_picture(720, 400);
+  // Blank bands, as between paragraphs, stay blank when the picture moves.
+  for (int y = 100; y < 180; ++y) {
+    std::fill_n(before.pixels.begin() + std::ptrdiff_t(y * 720), 720, 0u);
+  }
+  Picture after = before;
+  std::copy(before.pixels.begin() + 8 * 720, before.pixels.end(), after.pixels.begin());
+  const std::vector<Rect> rows = render::changed_rows(before, after);
+  ASSERT_FALSE(rows.empty());
+  int unchanged = 400;
+  for (const Rect& r : rows) {
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.w, 720);
+    unchanged -= r.h;
+  }
+  EXPECT_GE(unchanged, 80 - 8);
+  for (const int h : {1080, 540}) {
+    const render::SharpScaler scaler(720, 400, h * 4 / 3, h);
+    Picture out = render::sharp_scale(before, h * 4 / 3, h);
+    for (const Rect& r : rows) scaler.scale(after, scaler.reach(r), out.pixels.data(), out.width);
+    EXPECT_TRUE(out == render::sharp_scale(after, h * 4 / 3, h)) << h;
+  }
+}
+
+TEST(ChangedRows, AreTheRunsOfRowsThatDiffer) {
+  Picture a(5, 6), b(5, 6);
+  b.pixels[5 * 1 + 4] = 1;  // row 1
+  b.pixels[5 * 2 + 0] = 1;  // row 2
+  b.pixels[5 * 5 + 2] = 1;  // row 5
+  EXPECT_EQ(render::changed_rows(a, b), (std::vector<Rect>{{0, 1, 5, 2}, {0, 5, 5, 1}}));
+  EXPECT_TRUE(render::changed_rows(a, a).empty());
+  // Pictures of two sizes: all of the new one.
+  EXPECT_EQ(render::changed_rows(Picture(5, 5), b), (std::vector<Rect>{{0, 0, 5, 6}}));
 }
 
 }  // namespace
