@@ -384,9 +384,10 @@ void SharpScaler::scale(const Picture& src, const Rect& dst_area, std::uint32_t*
   };
   // Two source rows the same over the pixels the area is made of blend into either of them: the
   // rows of a glyph often repeat, and a comparison costs less than the blend.
-  const auto [sx0, sx1] = across_.source_of(x0, x1);
+  const std::pair<int, int> made_of = across_.source_of(x0, x1);
   auto same_rows = [&](int a, int b) {
-    return std::equal(source_row(a) + sx0, source_row(a) + sx1, source_row(b) + sx0);
+    return std::equal(source_row(a) + made_of.first, source_row(a) + made_of.second,
+                      source_row(b) + made_of.first);
   };
   for (int y = y0; y < y1; ++y) {
     const Tap t = ys_[std::size_t(y)];
