@@ -439,7 +439,8 @@ bool encode_png(RowSource& rows, const PngSink& sink, std::string& error) {
                            });
   // Scanlines: a filter type, then the samples. A row the same as the one above (the rows of a
   // glyph, scaled rows repeated) is sent as Up: all zeros, which deflate takes at its fastest.
-  std::vector<std::uint8_t> line(stride + 1), above(stride + 1), zeros(stride + 1, 0);
+  std::vector<std::uint8_t> line(stride + 1, 0), above(stride + 1, 0), zeros(stride + 1, 0);
+  line[0] = above[0] = FILTER_NONE;
   zeros[0] = FILTER_UP;
   for (int y = 0; y < rows.height(); ++y) {
     if (!pack_row(rows.row(y), width, index ? &*index : nullptr, bit_depth, line.data() + 1)) {
