@@ -95,16 +95,26 @@ BENCHMARK(BM_VideoExport_VP9_1440x1080)
 BENCHMARK(BM_VideoExport_APNG_720x400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_VideoExport_GIF_720x400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// What quillmoor-art png does after reading the file: convert, draw every row, encode.
+// What quillmoor-art png does after reading the file: convert, then draw, scale and encode a row
+// at a time (the bytes counted, not kept).
 void whole_png(benchmark::State& state, bool aspect) {
   std::ifstream in(fs::path(QUILLMOOR_CONTENT_DIR) / "tutorial.ans", std::ios::binary);
   const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
   std::size_t bytes = 0;
+  const render::PngSink count = [&](const std::uint8_t*, std::size_t size) {
+    bytes += size;
+    return true;
+  };
   for (auto _ : state) {
     const art::Conversion conv = art::convert(file);
+    const bool ice = conv.sauce && conv.sauce->ice_colours();
+    const auto rows = render::whole_image_rows(conv.image, ice, {aspect});
+    bytes = 0;
     std::string error;
-    const auto png = render::encode_png(render::whole_image(conv, {aspect}), error);
-    bytes = png ? png->size() : 0;
+    if (!render::encode_png(*rows, count, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["png_kib"] = double(bytes / 1024);

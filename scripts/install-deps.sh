@@ -19,11 +19,11 @@ group_run=(
   libncurses-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
 # The tests and benchmarks (`make test`, `make sanitize`): GoogleTest, Benchmark, clang-format,
-# ansilove as the converter's reference, and what drives the window under a virtual X server and
-# the terminal in tmux.
+# ansilove as the converter's reference (and the whole-image benchmark's anchor, whose peak memory
+# GNU time reports), and what drives the window under a virtual X server and the terminal in tmux.
 group_test=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  ansilove
+  ansilove time
   xvfb xauth xdotool x11-utils imagemagick python3
   tmux
   # terminfo entries beyond ncurses-base's that the terminal tests look up: xterm-16color and more

@@ -46,6 +46,28 @@ Damage Damage::everything() {
   return d;
 }
 
+std::vector<Rect> changed_rows(const Picture& before, const Picture& after) {
+  std::vector<Rect> out;
+  if (before.width != after.width || before.height != after.height) {
+    if (after.width > 0 && after.height > 0) out.push_back({0, 0, after.width, after.height});
+    return out;
+  }
+  const std::size_t w = std::size_t(after.width);
+  for (int y = 0; y < after.height; ++y) {
+    const auto a = before.pixels.begin() + std::ptrdiff_t(std::size_t(y) * w);
+    if (std::equal(a, a + std::ptrdiff_t(w),
+                   after.pixels.begin() + std::ptrdiff_t(std::size_t(y) * w))) {
+      continue;
+    }
+    if (!out.empty() && out.back().y + out.back().h == y) {
+      ++out.back().h;
+    } else {
+      out.push_back({0, y, after.width, 1});
+    }
+  }
+  return out;
+}
+
 Rect cell_area(const pc::Snapshot& s, int row, int column) {
   const int x0 = std::max(0, column * CELL_WIDTH - pan_shift(s));
   const int x1 = std::min(VGA_WIDTH, (column + 1) * CELL_WIDTH - pan_shift(s));

@@ -51,6 +51,11 @@ class Damage {
 // Where the cell at row, column lies in a picture drawn from `s` (empty when out of sight).
 Rect cell_area(const pc::Snapshot& s, int row, int column);
 
+// The rows in which two pictures of one size differ, as runs one rectangle each, the pictures'
+// width, from the top down: what a change of the whole picture (a scroll by the preset row scan)
+// changed of it, so that only those rows are scaled and sent again.
+std::vector<Rect> changed_rows(const Picture& before, const Picture& after);
+
 // What must be drawn again to turn the picture of `shown` into that of `next`: cells whose
 // character or attribute changed, cells whose colours changed in the palette or the DAC, the
 // cursor's cells when it moves, changes shape or blinks, blinking cells on their blink edges; the

@@ -2,8 +2,11 @@
 // screen, so any 25 rows of it are pixel for pixel what a screen showing them draws.
 #pragma once
 
+#include <memory>
+
 #include "art/ansi.h"
 #include "render/picture.h"
+#include "render/rows.h"
 
 namespace render {
 
@@ -18,5 +21,10 @@ struct WholeImageOptions {
 Picture whole_image(const art::Conversion& conversion, const WholeImageOptions& options = {});
 // The same for cells read any other way; `ice`: bit 7 of an attribute is a bright background.
 Picture whole_image(const art::Image& image, bool ice, const WholeImageOptions& options = {});
+
+// The same pixels a row at a time, drawn a screenful of text rows at a time: the memory of one
+// screenful, whatever the image's height. The image must outlive the source.
+std::unique_ptr<RowSource> whole_image_rows(const art::Image& image, bool ice,
+                                            const WholeImageOptions& options = {});
 
 }  // namespace render

@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,11 +159,14 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
+// Writes the output to a file descriptor as it is made; false with errno set on a failed write.
+using Producer = std::function<bool(int fd)>;
+
 // A regular file (or a missing one) is replaced whole: the data goes to a temporary file beside
 // it that is renamed over it, so a failed run never leaves a half-written output that a later
 // build would take for finished. A symbolic link stays a link: what it points to is written.
 // Anything else that takes data (a terminal, a pipe, /dev/null) is written in place.
-void write_file(const std::string& path, const Input& input, const void* data, std::size_t size) {
+void write_file(const std::string& path, const Input& input, const Producer& produce) {
   if (path.empty()) fail_errno(path, "cannot create", ENOENT);
   if (path.back() == '/') fail_errno(path, "cannot write", EISDIR);
   struct stat st {};
@@ -175,7 +180,7 @@ void write_file(const std::string& path, const Input& input, const void* data, s
   if (exists && !S_ISREG(st.st_mode)) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) fail_errno(path, "cannot open", errno);
-    const bool written = write_all(fd, data, size);
+    const bool written = produce(fd);
     const int write_error = errno;
     const bool closed = ::close(fd) == 0;
     if (!written) fail_errno(path, "cannot write", write_error);
@@ -198,9 +203,13 @@ void write_file(const std::string& path, const Input& input, const void* data, s
   if (::fchmod(temp.fd(), exists ? (st.st_mode & 07777) : new_file_mode()) != 0) {
     fail_errno(path, "cannot write", errno);
   }
-  if (!write_all(temp.fd(), data, size)) fail_errno(path, "cannot write", errno);
+  if (!produce(temp.fd())) fail_errno(path, "cannot write", errno);
   if (!temp.close()) fail_errno(path, "cannot write", errno);
   if (!temp.rename_to(target)) fail_errno(path, "cannot write", errno);
+}
+
+void write_file(const std::string& path, const Input& input, const void* data, std::size_t size) {
+  write_file(path, input, [&](int fd) { return write_all(fd, data, size); });
 }
 
 std::string located(const std::string& file, int line, const std::string& what) {
@@ -262,11 +271,22 @@ int write_whole_png(const std::vector<std::string>& args) {
     std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
     return EXIT_PROBLEM;
   }
-  std::string error;
-  const auto png =
-      render::encode_png(render::whole_image(opened->image, opened->ice, options), error);
-  if (!png) throw Failure(paths[1] + ": " + error);
-  write_file(paths[1], input, png->data(), png->size());
+  // Drawn, scaled and encoded a row at a time as the file takes it: the picture is never whole.
+  const std::unique_ptr<render::RowSource> rows =
+      render::whole_image_rows(opened->image, opened->ice, options);
+  write_file(paths[1], input, [&](int fd) {
+    int write_error = 0;
+    const render::PngSink to_fd = [&](const std::uint8_t* data, std::size_t size) {
+      if (write_all(fd, data, size)) return true;
+      write_error = errno;
+      return false;
+    };
+    std::string error;
+    if (render::encode_png(*rows, to_fd, error)) return true;
+    if (write_error == 0) throw Failure(paths[1] + ": " + error);
+    errno = write_error;
+    return false;
+  });
   return 0;
 }
 

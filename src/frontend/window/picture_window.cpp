@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/damage.h"
+
 namespace window {
 namespace {
 
@@ -154,16 +156,33 @@ class SurfacePath : public PictureWindow::Path {
       pitch = std::size_t(area.w);
     }
     rects_.clear();
-    if (all) {
+    const bool cleared = all || shown_.width != frame.width || shown_.height != frame.height;
+    if (cleared) {
       SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));
       scaler_->scale(frame, {0, 0, area.w, area.h}, origin, pitch);
       rects_.push_back({area.x, area.y, area.w, area.h});
+      shown_ = frame;
     } else {
+      // A change of the whole picture (the preset row scan while scrolling) leaves rows as they
+      // were: blank rows, and the art's rows that repeat; only the rows that differ go again.
+      std::vector<render::Rect> rows;
+      if (changed.size() == 1 && changed[0] == render::Rect{0, 0, frame.width, frame.height}) {
+        rows = render::changed_rows(shown_, frame);
+        changed = rows;
+      }
       for (const render::Rect& r : changed) {
         const render::Rect d = scaler_->reach(r);
         if (d.w <= 0 || d.h <= 0) continue;
         scaler_->scale(frame, d, origin, pitch);
-        rects_.push_back({area.x + d.x, area.y + d.y, d.w, d.h});
+        const SDL_Rect sent{area.x + d.x, area.y + d.y, d.w, d.h};
+        // Rows apart by one blend their seams into the same destination rows: one rectangle.
+        SDL_Rect* last = rects_.empty() ? nullptr : &rects_.back();
+        if (last && last->x == sent.x && last->w == sent.w && sent.y <= last->y + last->h) {
+          last->h = std::max(last->y + last->h, sent.y + sent.h) - last->y;
+        } else {
+          rects_.push_back(sent);
+        }
+        copy_area(frame, r);
       }
     }
     if (!native) {
@@ -177,7 +196,7 @@ class SurfacePath : public PictureWindow::Path {
       }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    if (all) {
+    if (cleared) {
       SDL_UpdateWindowSurface(window_);
     } else if (!rects_.empty()) {
       SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
@@ -185,11 +204,21 @@ class SurfacePath : public PictureWindow::Path {
   }
 
  private:
+  // An area of the frame into the copy of what the window shows.
+  void copy_area(const render::Picture& frame, const render::Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::size_t at = std::size_t(y) * std::size_t(frame.width) + std::size_t(r.x);
+      std::copy_n(frame.pixels.begin() + std::ptrdiff_t(at), r.w,
+                  shown_.pixels.begin() + std::ptrdiff_t(at));
+    }
+  }
+
   SDL_Window* window_;
   std::optional<render::SharpScaler> scaler_;
   render::Rect area_{};
   std::vector<std::uint32_t> staging_;
   std::vector<SDL_Rect> rects_;
+  render::Picture shown_;  // the frame as the window shows it
 };
 
 // A GPU renderer: the changed rectangles of the frame go into its texture, which the GPU scales
