@@ -155,6 +155,7 @@ class Interpreter {
  private:
   [[noreturn]] void fail(const std::string& what) const { throw FormatError(line_, what); }
 
+  // `row` as the art asks for it, however far: the message names that row.
   void move_to_row(long long row, int col) {
     if (row > max_rows_) {
       fail("the cursor moves to row " + std::to_string(row + 1) + ", beyond the " +
@@ -266,7 +267,7 @@ class Interpreter {
         move_to_row(std::max(0LL, static_cast<long long>(row_) - count(csi)), col_);
         break;
       case 'B':
-        move_to_row(std::min<long long>(row_ + count(csi), max_rows_ + 1LL), col_);
+        move_to_row(row_ + count(csi), col_);
         break;
       case 'C':
         col_ = static_cast<int>(std::min<long long>(col_ + count(csi), COLUMNS));
@@ -317,7 +318,7 @@ class Interpreter {
       case 'f': {
         const std::uint32_t row = std::max<std::uint32_t>(csi.param(0).value_or(1), 1);
         const std::uint32_t col = std::clamp<std::uint32_t>(csi.param(1).value_or(1), 1, COLUMNS);
-        move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
+        move_to_row(row - 1LL, static_cast<int>(col - 1));
         return true;
       }
       case 'A':
@@ -394,7 +395,7 @@ class Interpreter {
     // Positions count from 1; renderers disagree on what 0 means.
     if (row == 0 || col == 0) fail(csi.text() + ": cursor positions count from 1");
     if (col > COLUMNS) fail(csi.text() + ": column beyond 80");
-    move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
+    move_to_row(row - 1LL, static_cast<int>(col - 1));
   }
 
   void sgr(const Csi& csi) {

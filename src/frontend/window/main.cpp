@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   // Files named on the command line are opened before a window or terminal is touched.
   const auto paths = frontend::file_arguments(argc, argv, {"--frame-log"});
   std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths))) return 2;
+  if (!paths.empty() && !(files = frontend::open_for_program(paths, "quillmoor"))) return 2;
 
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {
