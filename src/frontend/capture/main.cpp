@@ -45,15 +45,17 @@ constexpr char USAGE[] =
     "  --png N:FILE      frame N as a 720x400 PNG, as the VGA draws it\n"
     "  --scale 1|2       PNG size: 1 is 720x400 (default); 2 is 1440x1080, the picture in\n"
     "                    the 4:3 shape of the screen it was made for, sharply scaled\n"
-    "  --video FILE      frames --from N (default 0) --to M (default: the end of the run)\n"
-    "                    at 283220/4041 (70.086) a second: .mp4 (H.264) or .webm (VP9),\n"
-    "                    1440x1080; .apng or .gif, 720x400, every pixel exact; --scale\n"
-    "                    sets the size\n"
+    "  --video FILE      frames --from N (default 0) --to M (default: the end of the run),\n"
+    "                    both before --max-frames, at 283220/4041 (70.086) a second: .mp4\n"
+    "                    (H.264) or .webm (VP9), 1440x1080; .apng or .gif, 720x400, every\n"
+    "                    pixel exact; --scale sets the size\n"
     "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
     "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt) in a file list instead\n"
     "                    of the menu; every word up to the next option is a file\n"
     "Keys: esc tab enter kp-enter home up pgup left right end down pgdn, and grey-home,\n"
-    "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n";
+    "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n"
+    "Outputs are written whole or not at all (a device or pipe in place); an output that is\n"
+    "one of the files read (--open, --keys-file) is refused before anything runs.\n";
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
