@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 
 #include "pc/timing.h"
@@ -51,6 +52,11 @@ std::optional<int> LivePc::exit_status() const {
 
 void LivePc::ask_to_end() {
   if (ender_.joinable()) return;
+  // The process's signals are the front end's to take: this thread starts with all of them
+  // blocked, so that a second close or signal is seen at once where it is waited for.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
   ender_ = std::jthread([this](std::stop_token stop) {
     // About four frames between each change: long enough for every loop to see the level.
     constexpr auto GAP = std::chrono::milliseconds(60);
@@ -69,6 +75,7 @@ void LivePc::ask_to_end() {
       pause();
     }
   });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace frontend

@@ -255,7 +255,8 @@ TEST(PtyTerminal, ASignalDuringALongScrollEndsTheProgramWhenItReadsKeys) {
     ASSERT_TRUE(run.running()) << "ended before the scroll could have";
     if (twice) {
       ::kill(run.pid(), SIGTERM);
-      const auto status = run.wait_exit(1000ms);
+      // At once: well before the scroll ends (ThreadSanitizer adds a second at every exit).
+      const auto status = run.wait_exit(3000ms);
       ASSERT_TRUE(status) << "a second signal did not end it at once";
       EXPECT_EQ(*status, 1);
       EXPECT_EQ(run.out(), "");

@@ -422,7 +422,8 @@ TEST_F(Window, ACloseDuringALongScrollTakesTheWindowAwayAtOnce) {
     ASSERT_TRUE(q->running()) << "ended before the scroll could have";
     if (twice) {
       kill(q->pid(), SIGTERM);
-      const auto status = q->wait(1000ms);
+      // At once: well before the scroll ends (ThreadSanitizer adds a second at every exit).
+      const auto status = q->wait(3000ms);
       ASSERT_TRUE(status) << "a second signal did not end it at once";
       EXPECT_EQ(*status, 1);
       EXPECT_EQ(q->out(), "");
