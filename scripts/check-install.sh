@@ -50,7 +50,7 @@ echo "check-install: make install into a staging folder"
 make install DESTDIR="$work/stage" PREFIX=/usr >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 check_tree "$work/stage"
 make uninstall >/dev/null
-[ -z "$(find "$work/stage" -type f)" ] || fail "make uninstall left $(find "$work/stage" -type f)"
+[ ! -e "$work/stage" ] || fail "make uninstall left $(find "$work/stage")"
 
 echo "check-install: make deb"
 rm -f quillmoor_*.deb

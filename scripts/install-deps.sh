@@ -41,13 +41,13 @@ wanted=("$@")
 
 packages=()
 for group in "${wanted[@]}"; do
-  case " ${groups[*]} " in
-    *" $group "*) ;;
-    *)
-      echo "install-deps.sh: no group '$group' (groups: ${groups[*]})" >&2
-      exit 2
-      ;;
-  esac
+  # Compared word for word: a name with a space in it ('run test') is no group, not two.
+  known=false
+  for g in "${groups[@]}"; do [ "$g" = "$group" ] && known=true; done
+  if ! $known; then
+    echo "install-deps.sh: no group '$group' (groups: ${groups[*]})" >&2
+    exit 2
+  fi
   list="group_${group}[@]"
   packages+=("${!list}")
 done

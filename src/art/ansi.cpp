@@ -175,6 +175,7 @@ class Interpreter {
  private:
   [[noreturn]] void fail(const std::string& what) const { throw FormatError(line_, what); }
 
+  // `row` as the art asks for it, however far: the message names that row.
   void move_to_row(long long row, int col) {
     if (row > max_rows_) {
       fail("the cursor moves to row " + std::to_string(row + 1) + ", beyond the " +
@@ -346,7 +347,7 @@ class Interpreter {
         move_to_row(std::max(0LL, static_cast<long long>(row_) - count(csi)), col_);
         break;
       case 'B':
-        move_to_row(std::min<long long>(row_ + count(csi), max_rows_ + 1LL), col_);
+        move_to_row(row_ + count(csi), col_);
         break;
       case 'C': {
         const long long n = count(csi);
@@ -402,7 +403,7 @@ class Interpreter {
         const std::uint32_t asked = std::max<std::uint32_t>(csi.param(1).value_or(1), 1);
         const std::uint32_t col = std::min<std::uint32_t>(asked, std::uint32_t(columns_));
         end_line();
-        move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
+        move_to_row(row - 1LL, static_cast<int>(col - 1));
         reach_ = static_cast<int>(std::min<std::uint32_t>(asked - 1, MAX_REACH));
         return true;
       }
@@ -484,7 +485,7 @@ class Interpreter {
     }
     end_line();
     reach_ = static_cast<int>(col - 1);
-    move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
+    move_to_row(row - 1LL, static_cast<int>(col - 1));
   }
 
   void sgr(const Csi& csi) {

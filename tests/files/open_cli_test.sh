@@ -41,6 +41,13 @@ refused "$dir/locked.ans: cannot open: Permission denied" \
   "${as_user[@]}" "$tool" --open "$dir/locked.ans"
 "$tool" --open 2>"$dir/err"
 [ $? -eq 2 ] || fail "--open without a file: want exit 2"
+# More files than the list holds: a line about the command line, with the program's name.
+many=()
+for i in $(seq 257); do many+=("$dir/good.ans"); done
+refused "quillmoor-capture: too many files: at most 256 open at once" "$tool" --open "${many[@]}"
+# A bidirectional control in a name is shown as its code point: the message reads as it is.
+refused "$dir/evil\\u202Egnp.ans: cannot open: No such file or directory" \
+  "$tool" --open "$dir/evil"$'\342\200\256'"gnp.ans"
 
 # A good file: the list, Enter opens, Esc closes, Esc ends with the sign-off; the file unchanged.
 before=$(sha256sum <"$dir/good.ans")

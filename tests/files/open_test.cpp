@@ -81,6 +81,19 @@ TEST(Lenient, ReadsWhatRealFilesHoldAsAnsiloveDoes) {
       {"256 colours, nearest of the 16", "\x1b[38;5;196mA\x1b[48;5;21mB", "AB", {0x04, 0x14}},
       {"RGB colours, nearest of the 16", "\x1b[38;2;250;250;80mA", "A", {0x0E}},
       {"bright colours 90-97", "\x1b[92mA\x1b[0mB", "AB", {0x0A, 0x07}},
+      // Read in the VGA's order of colours, not ANSI's (92, green, is the same in both).
+      {"bright colours 90-97 in VGA order",
+       "\x1b[91mA\x1b[94mB\x1b[96mC\x1b[93mD\x1b[95mE",
+       "ABCDE",
+       {0x0C, 0x09, 0x0B, 0x0E, 0x0D}},
+      {"bright backgrounds 100-107 with iCE colours",
+       "\x1b[101mA\x1b[104mB\x1b[106mC\x1a" + sauce({{105, "\x01"}}),
+       "ABC",
+       {0xC7, 0x97, 0xB7}},
+      {"bright backgrounds 100-107 without iCE are the 8",
+       "\x1b[101mA\x1b[104mB\x1b[106mC",
+       "ABC",
+       {0x47, 0x17, 0x37}},
       {"a bright RGB background without iCE takes the nearest of the 8",
        "\x1b[48;2;40;40;250mA",
        "A",
@@ -129,6 +142,9 @@ TEST(Lenient, WhatCannotBeReadIsRefusedWithItsLine) {
            {"ok\r\n\x1b[12", 2, "cut off"},
            {"\x1b[" + std::string(70, '1') + "m", 1, "number too large"},
            {"\x1b[" + std::string(70, ';') + "m", 1, "too many parameters"},
+           // The row asked for, however far beyond the limit.
+           {"ok\r\n\x1b[99999999;1H", 2, "row 99999999,"},
+           {"\x1b[4294967295B", 1, "row 4294967296,"},
        }) {
     try {
       convert(bytes(b.art), lenient());
@@ -150,6 +166,16 @@ TEST(Text, EveryByteIsACharacterInLightGrey) {
   EXPECT_EQ(c.image.at(0, 2), (Cell{'[', 0x07}));
   EXPECT_EQ(c.image.at(0, 14), (Cell{'c', 0x07})) << "TAB moved 8 columns on from column 6";
   EXPECT_EQ(c.image.at(1, 1), (Cell{0x01, 0x07}));
+}
+
+// 0x1A is DOS's end of a text file, where a SAUCE record may follow: nothing after it is drawn.
+TEST(Text, TheEndOfFileMarkEndsTheText) {
+  Options o = lenient();
+  o.text = true;
+  const Conversion c = convert(bytes("ab\r\ncd\x1a\r\nef"), o);
+  ASSERT_EQ(c.image.rows(), 2);
+  EXPECT_EQ(c.image.at(1, 1), (Cell{'d', 0x07}));
+  EXPECT_TRUE(is_empty(c.image.at(1, 2)));
 }
 
 TEST(Bin, RowsOf160BytesOrTheWidthItsSauceGives) {

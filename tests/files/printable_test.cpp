@@ -25,6 +25,15 @@ TEST(Printable, ControlBytesAreShownAsHexAndCharactersStay) {
       {"\xc3", "\\xc3"},                    // cut short
       {"\xc0\xaf", "\\xc0\\xaf"},           // overlong
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      // Characters that reorder the rest of the line or break it, named by their code point.
+      {"evil\xe2\x80\xaegnp.ans", "evil\\u202Egnp.ans"},  // right-to-left override
+      {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "\\u202A\\u202B\\u202C\\u202D"},
+      {"\xe2\x81\xa6x\xe2\x81\xa9", "\\u2066x\\u2069"},               // isolates
+      {"\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\u200E\\u200F\\u061C"},  // marks
+      {"a\xe2\x80\xa8"
+       "b\xe2\x80\xa9",
+       "a\\u2028b\\u2029"},                                      // line and paragraph separators
+      {"\xe2\x80\x8d\xe2\x80\xaf", "\xe2\x80\x8d\xe2\x80\xaf"},  // U+200D, U+202F stay
   };
   for (const auto& c : cases) EXPECT_EQ(art::printable(c.in), c.out) << c.in;
 }

@@ -84,6 +84,7 @@ std::vector<Case> cases() {
   add("cursor moved", cursor, [](Snapshot& s) { s.cursor_address = 6 * 80; }, false,
       {{5, 7}, {6, 0}});
   add("cursor shape changed", cursor, [](Snapshot& s) { s.cursor_start = 0; }, false, {{5, 7}});
+  add("cursor's end line changed", cursor, [](Snapshot& s) { s.cursor_end = 15; }, false, {{5, 7}});
   add("cursor switched off", cursor, [](Snapshot& s) { s.cursor_enabled = false; }, false,
       {{5, 7}});
   add("blink edge", blinking, [](Snapshot& s) { s.frame = 16; }, false, {{2, 3}});
@@ -94,6 +95,7 @@ std::vector<Case> cases() {
       },
       true, {});
   add("row scan changed", blank(), [](Snapshot& s) { s.row_scan = 1; }, true, {});
+  add("line graphics bit changed", blank(), [](Snapshot& s) { s.line_graphics = false; }, true, {});
   add("panning changed", blank(), [](Snapshot& s) { s.pan = 0; }, true, {});
   add("display off", blank(), [](Snapshot& s) { s.display_on = false; }, true, {});
   Snapshot dark = blank();

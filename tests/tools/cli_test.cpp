@@ -285,7 +285,7 @@ TEST_F(Cli, OutputPathsOfEveryKind) {
        nullptr},
       {"the input itself",
        [](const fs::path&, const std::string& in) { return in; },
-       1,
+       2,
        "is the input file",
        {"in.ans"},
        nullptr},
@@ -294,7 +294,7 @@ TEST_F(Cli, OutputPathsOfEveryKind) {
          fs::create_hard_link(in, d / "same.bin");
          return (d / "same.bin").string();
        },
-       1,
+       2,
        "is the input file",
        {"in.ans", "same.bin"},
        nullptr},
@@ -303,7 +303,7 @@ TEST_F(Cli, OutputPathsOfEveryKind) {
          fs::create_symlink("in.ans", d / "same.bin");
          return (d / "same.bin").string();
        },
-       1,
+       2,
        "is the input file",
        {"in.ans", "same.bin"},
        nullptr},

@@ -259,6 +259,8 @@ std::vector<ErrorCase> error_cases() {
       {"reverse video of bold on bright ground", ESC + "1;5;44;7mA\x1a" + sauce_record(1, 0x0D), 1,
        "reverse video"},
       {"cursor beyond the rows an image may have", ESC + "99999999B", 1, "beyond the 255 rows"},
+      {"a position far beyond the rows is named as asked", ESC + "99999999;1H", 1,
+       "row 99999999, beyond the 255"},
       {"art beyond the rows an image may have", repeat('\n', 255) + "A", 256, "beyond the 255"},
       {"line feeds beyond the rows an image may have", repeat('\n', 256), 256, "beyond the 255"},
       // SAUCE disagreements are reported on the line where the record starts.

@@ -275,6 +275,12 @@ TEST_F(WholePng, IsIndexedWhenTheColoursAllow) {
 
 TEST_F(WholePng, BadUseAndFailedWritesSayWhyAndLeaveNothing) {
   const std::string good = (fs::path(QUILLMOOR_CONTENT_DIR) / "results.ans").string();
+  // Inputs outside the folder that must stay empty.
+  const fs::path inputs = fs::path(::testing::TempDir()) / "whole-png-inputs";
+  fs::create_directories(inputs);
+  const std::string bad = (inputs / "bad.ans").string(), input = (inputs / "in.ans").string();
+  std::ofstream(bad, std::ios::binary) << "ok\r\n\x1b(B";
+  std::ofstream(input, std::ios::binary) << "hello\r\n";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -283,8 +289,14 @@ TEST_F(WholePng, BadUseAndFailedWritesSayWhyAndLeaveNothing) {
   const Case cases[] = {
       {{"png", good}, 2, "usage:"},
       {{"png", good, path("a.png"), "--wide"}, 2, "usage:"},
-      {{"png", path("missing.ans"), path("b.png")}, 1, "missing.ans"},
+      {{"png", path("missing.ans"), path("b.png")},
+       1,
+       "quillmoor-art: " + path("missing.ans") + ": cannot open"},
       {{"png", good, path("no/such/dir/c.png")}, 1, "c.png"},
+      // What the file holds: file:line, as check reports it.
+      {{"png", bad, path("d.png")}, 1, bad + ":2: ESC 0x28 is not a CSI sequence"},
+      // The input as the output: refused before anything is read or written.
+      {{"png", input, input}, 2, "quillmoor-art: " + input + ": is the input file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {ART};
@@ -297,6 +309,8 @@ TEST_F(WholePng, BadUseAndFailedWritesSayWhyAndLeaveNothing) {
   for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
     ADD_FAILURE() << "left behind: " << entry.path();
   }
+  EXPECT_EQ(fs::file_size(input), 7u) << "the input was written";
+  fs::remove_all(inputs);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "art/printable.h"
 #include "capture/recording.h"
 #include "common/opened_files.h"
+#include "common/output_file.h"
 #include "common/virtual_run.h"
 #include "render/console_font.h"
 #include "render/png.h"
@@ -43,15 +45,17 @@ constexpr char USAGE[] =
     "  --png N:FILE      frame N as a 720x400 PNG, as the VGA draws it\n"
     "  --scale 1|2       PNG size: 1 is 720x400 (default); 2 is 1440x1080, the picture in\n"
     "                    the 4:3 shape of the screen it was made for, sharply scaled\n"
-    "  --video FILE      frames --from N (default 0) --to M (default: the end of the run)\n"
-    "                    at 283220/4041 (70.086) a second: .mp4 (H.264) or .webm (VP9),\n"
-    "                    1440x1080; .apng or .gif, 720x400, every pixel exact; --scale\n"
-    "                    sets the size\n"
+    "  --video FILE      frames --from N (default 0) --to M (default: the end of the run),\n"
+    "                    both before --max-frames, at 283220/4041 (70.086) a second: .mp4\n"
+    "                    (H.264) or .webm (VP9), 1440x1080; .apng or .gif, 720x400, every\n"
+    "                    pixel exact; --scale sets the size\n"
     "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
     "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt) in a file list instead\n"
     "                    of the menu; every word up to the next option is a file\n"
     "Keys: esc tab enter kp-enter home up pgup left right end down pgdn, and grey-home,\n"
-    "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n";
+    "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n"
+    "Outputs are written whole or not at all (a device or pipe in place); an output that is\n"
+    "one of the files read (--open, --keys-file) is refused before anything runs.\n";
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -80,10 +84,50 @@ int usage_error(std::string_view what, std::string_view word) {
 }
 
 // An output that could not be written: one line with the reason.
-void write_error(const std::string& path, int error) {
+void write_error(const std::string& path, const frontend::OutputError& error) {
   std::fprintf(stderr, "quillmoor-capture: cannot write %s: %s\n", quoted(path).c_str(),
-               std::strerror(error));
+               error.reason().c_str());
 }
+
+// The trace, written as the run goes into a file that takes the output's place at the end.
+class TraceOutput {
+ public:
+  static std::unique_ptr<TraceOutput> open(const std::string& path, frontend::OutputError& error) {
+    std::optional<frontend::OutputFile> file = frontend::OutputFile::open(path, error);
+    if (!file) return nullptr;
+    const int fd = ::dup(file->fd());
+    std::FILE* stream = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!stream) {
+      error = {"cannot write", errno};
+      if (fd >= 0) ::close(fd);
+      return nullptr;
+    }
+    return std::unique_ptr<TraceOutput>(new TraceOutput(std::move(*file), stream));
+  }
+  ~TraceOutput() {
+    if (stream_) std::fclose(stream_);
+  }
+  pc::TraceSink* sink() { return &trace_; }
+
+  // The last lines are still buffered: only closing says whether they reached the file.
+  bool finish(frontend::OutputError& error) {
+    const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    const int flush_error = errno;
+    const bool closed = std::fclose(std::exchange(stream_, nullptr)) == 0;
+    if (!flushed || !closed) {
+      error = {"cannot write", flushed ? errno : flush_error};
+      return false;
+    }
+    return file_.commit(error);
+  }
+
+ private:
+  TraceOutput(frontend::OutputFile file, std::FILE* stream)
+      : file_(std::move(file)), stream_(stream), trace_(stream) {}
+  frontend::OutputFile file_;
+  std::FILE* stream_;
+  frontend::FileTrace trace_;
+};
 
 bool parse_number(std::string_view s, std::uint64_t& out) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -142,17 +186,6 @@ bool read_key_file(const std::string& path, std::string& script) {
   return true;
 }
 
-// Writes a whole file; false with errno set when any of it could not be written.
-bool write_whole(const std::string& path, const void* data, std::size_t size) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool written = std::fwrite(data, 1, size, out) == size;
-  const int error = errno;
-  if (std::fclose(out) != 0) return false;
-  errno = error;
-  return written;
-}
-
 // The picture of a frame as the PNG holds it.
 render::Picture png_picture(const pc::Snapshot& frame, int scale) {
   static const render::Rasterizer rasterizer(render::console_font());
@@ -170,6 +203,7 @@ int main(int argc, char** argv) {
   capture::VideoRequest video;
   std::string trace_path;
   std::vector<std::string> open_paths;
+  std::vector<std::string> inputs;  // every file read: an output may be none of them
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -184,6 +218,7 @@ int main(int argc, char** argv) {
       if (!value_of) return usage_error("missing value after", arg);
       std::string script = value_of;
       if (arg == "--keys-file" && !read_key_file(value_of, script)) return EXIT_USAGE;
+      if (arg == "--keys-file") inputs.emplace_back(value_of);
       std::string bad;
       if (!frontend::parse_key_script(script, options.keys, bad)) {
         return usage_error("bad word in key script:", bad);
@@ -223,7 +258,7 @@ int main(int argc, char** argv) {
       const char* n = value();
       std::uint64_t frame = 0;
       if (!n) return usage_error("missing value after", arg);
-      if (!parse_number(n, frame)) return usage_error("bad number", n);
+      if (!parse_number(n, frame) || frame > pc::LAST_FRAME) return usage_error("bad number", n);
       (arg == "--from" ? video.from : video.to.emplace()) = frame;
     } else if (arg == "--max-frames") {
       const char* n = value();
@@ -236,11 +271,44 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (video.path.empty() && (video.from != 0 || video.to)) {
+    return usage_error("--from and --to belong to --video, which is missing:",
+                       video.to ? "--to" : "--from");
+  }
+  // A run has frames 0 to the one before its frame limit at most (there it is stopped); frames
+  // after its end show the screen as it was left, so the video ends there at the latest.
+  for (const auto& [name, frame] :
+       {std::pair{"--from", std::optional(video.from)}, std::pair{"--to", video.to}}) {
+    if (frame && *frame >= options.max_frames) {
+      std::fprintf(stderr,
+                   "quillmoor-capture: %s %llu is not before the frame limit %llu (--max-frames): "
+                   "the run never reaches it\n",
+                   name, static_cast<unsigned long long>(*frame),
+                   static_cast<unsigned long long>(options.max_frames));
+      return EXIT_USAGE;
+    }
+  }
+
+  // An output that is one of the files read would destroy it: refused before anything runs.
+  inputs.insert(inputs.end(), open_paths.begin(), open_paths.end());
+  std::vector<std::string> output_paths;
+  if (!trace_path.empty()) output_paths.push_back(trace_path);
+  if (!video.path.empty()) output_paths.push_back(video.path);
+  for (const FrameOutput& o : outputs) output_paths.push_back(o.path);
+  if (const auto same = frontend::output_is_an_input(output_paths, inputs)) {
+    std::fprintf(stderr, "quillmoor-capture: cannot write %s: it is the input file %s\n",
+                 quoted(same->output).c_str(), quoted(same->input).c_str());
+    return EXIT_USAGE;
+  }
+
   // Every file is read and converted before the PC starts: a refused one draws nothing.
   std::optional<frontend::OpenedFiles> files;
   if (!open_paths.empty()) {
     try {
       files.emplace(open_paths);
+    } catch (const frontend::TooManyFiles& e) {
+      std::fprintf(stderr, "quillmoor-capture: %s\n", e.what());
+      return EXIT_USAGE;
     } catch (const art::OpenError& e) {
       std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
       return EXIT_USAGE;
@@ -248,21 +316,15 @@ int main(int argc, char** argv) {
     options.files = &*files;
   }
 
-  File trace_file;
-  std::unique_ptr<frontend::FileTrace> trace;
+  std::unique_ptr<TraceOutput> trace;
   if (!trace_path.empty()) {
-    trace_file.reset(std::fopen(trace_path.c_str(), "w"));
-    if (!trace_file) {
-      write_error(trace_path, errno);
+    frontend::OutputError error;
+    trace = TraceOutput::open(trace_path, error);
+    if (!trace) {
+      write_error(trace_path, error);
       return EXIT_USAGE;
     }
-    trace = std::make_unique<frontend::FileTrace>(trace_file.get());
-    options.trace = trace.get();
-  }
-
-  if (video.path.empty() && (video.from != 0 || video.to)) {
-    return usage_error("--from and --to belong to --video, which is missing:",
-                       video.to ? "--to" : "--from");
+    options.trace = trace->sink();
   }
   std::unique_ptr<capture::VideoRecording> recording;
   if (!video.path.empty()) {
@@ -286,28 +348,28 @@ int main(int argc, char** argv) {
       continue;
     }
     const pc::Snapshot& frame = frontend::picture_of(result, o.frame);
+    frontend::OutputError error;
     if (o.kind == FrameOutput::Kind::screen) {
-      if (!write_whole(o.path, frame.cells.data(), frame.cells.size())) {
-        write_error(o.path, errno);
+      if (!frontend::write_output(o.path, frame.cells.data(), frame.cells.size(), error)) {
+        write_error(o.path, error);
         ++failed_writes;
       }
     } else {
-      std::string error;
-      if (!render::write_png(o.path, png_picture(frame, scale), error)) {
-        std::fprintf(stderr, "quillmoor-capture: %s\n", art::printable(error).c_str());
+      std::string why;
+      const auto png = render::encode_png(png_picture(frame, scale), why);
+      if (!png) {
+        std::fprintf(stderr, "quillmoor-capture: cannot write %s: %s\n", quoted(o.path).c_str(),
+                     art::printable(why).c_str());
+        ++failed_writes;
+      } else if (!frontend::write_output(o.path, png->data(), png->size(), error)) {
+        write_error(o.path, error);
         ++failed_writes;
       }
     }
   }
-  if (trace_file) {
-    // The last lines are still buffered: only closing says whether they reached the file.
-    const bool flushed = std::fflush(trace_file.get()) == 0 && !std::ferror(trace_file.get());
-    const int error = errno;
-    const bool closed = std::fclose(trace_file.release()) == 0;
-    if (!flushed || !closed) {
-      write_error(trace_path, flushed ? errno : error);
-      ++failed_writes;
-    }
+  if (frontend::OutputError error; trace && !trace->finish(error)) {
+    write_error(trace_path, error);
+    ++failed_writes;
   }
   if (std::string error; recording && !recording->finish(result, error)) {
     std::fprintf(stderr, "quillmoor-capture: %s\n", art::printable(error).c_str());

@@ -7,15 +7,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <cctype>
 #include <unordered_map>
+
+#include "common/output_file.h"
 
 namespace capture {
 namespace {
@@ -62,36 +58,29 @@ struct SwsFree {
   void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
-// Where a finished file may go: nowhere that is not a regular file (a directory, a device, a
-// link, whose replacement would lose what the name stood for).
-bool target_usable(const std::string& path, std::string& error) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = "cannot write " + path + ": not a regular file";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<VideoKind> video_kind(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  // In any case, as the extensions of the files opened are read.
+  auto ends_with = [&](std::string_view extension) {
+    if (name.size() <= extension.size()) return false;
+    const std::string_view end = name.substr(name.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+  };
   for (const KindInfo& k : KINDS) {
-    if (name.size() > k.extension.size() && name.ends_with(k.extension)) return k.kind;
+    if (ends_with(k.extension)) return k.kind;
   }
   return std::nullopt;
 }
 
 struct VideoWriter::State {
-  std::string path, temp;
-  bool finished = false;
+  std::string path;
+  // Where the video goes until it is finished whole (common/output_file.h).
+  std::optional<frontend::OutputFile> output;
   VideoFormat format;
   std::unique_ptr<AVFormatContext, FormatFree> muxer;
   std::unique_ptr<AVCodecContext, CodecFree> codec;
@@ -101,10 +90,6 @@ struct VideoWriter::State {
   std::vector<std::unique_ptr<SwsContext, SwsFree>> to_yuv;  // one for each lane
   std::unordered_map<std::uint32_t, std::uint8_t> index_of;
   std::int64_t next_pts = 0;
-
-  ~State() {
-    if (!finished && !temp.empty()) ::unlink(temp.c_str());
-  }
 
   bool fail(const std::string& what, std::string& error) const {
     error = "cannot write " + path + ": " + what;
@@ -213,24 +198,20 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
                           std::to_string(format.colours.size()) + " (use .apng)",
                 error);
   }
-  if (!target_usable(path, error)) return false;
-
-  // The temporary file beside the target, so that the rename stays on one file system.
-  const std::filesystem::path target(path);
-  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  std::string name = ".";
-  name += target.filename().string();
-  name += ".XXXXXX";
-  std::string pattern = (dir / name).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return fail(std::strerror(errno), error);
-  ::close(fd);
-  temp = pattern;
+  frontend::OutputError output_error;
+  output = frontend::OutputFile::open(path, output_error);
+  if (!output) return fail(output_error.reason(), error);
+  // FFmpeg reaches the file through its file protocol, and only that: the name is ours
+  // (/proc/self/fd/N), never read as a URL, and the MP4 muxer reopens it by that name to move
+  // its index to the front.
+  const std::string url = "file:" + output->data_path();
 
   AVFormatContext* raw_muxer = nullptr;
-  int rc = avformat_alloc_output_context2(&raw_muxer, nullptr, kind.muxer, temp.c_str());
+  int rc = avformat_alloc_output_context2(&raw_muxer, nullptr, kind.muxer, url.c_str());
   if (rc < 0 || !raw_muxer) return fail(av_error(rc), error);
   muxer.reset(raw_muxer);
+  rc = av_opt_set(muxer.get(), "protocol_whitelist", "file", 0);
+  if (rc < 0) return fail(av_error(rc), error);
 
   codec.reset(avcodec_alloc_context3(encoder));
   packet.reset(av_packet_alloc());
@@ -286,7 +267,10 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
   stream->avg_frame_rate = codec->framerate;
   stream->r_frame_rate = codec->framerate;
 
-  rc = avio_open(&muxer->pb, temp.c_str(), AVIO_FLAG_WRITE);
+  AVDictionary* io_options = nullptr;
+  av_dict_set(&io_options, "protocol_whitelist", "file", 0);
+  rc = avio_open2(&muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &io_options);
+  av_dict_free(&io_options);
   if (rc < 0) return fail(av_error(rc), error);
   AVDictionary* options = nullptr;
   if (format.kind == VideoKind::mp4) av_dict_set(&options, "movflags", "+faststart", 0);
@@ -356,20 +340,8 @@ bool VideoWriter::finish(std::string& error) {
   if (rc < 0) return s.fail(av_error(rc), error);
   rc = avio_closep(&s.muxer->pb);
   if (rc < 0) return s.fail(av_error(rc), error);
-  // The mode a new file gets (mkstemp made the temporary one private), or the old file's.
-  struct stat st {};
-  mode_t mode = 0;
-  if (::stat(s.path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::chmod(s.temp.c_str(), mode) != 0) return s.fail(std::strerror(errno), error);
-  if (!target_usable(s.path, error)) return false;
-  if (::rename(s.temp.c_str(), s.path.c_str()) != 0) return s.fail(std::strerror(errno), error);
-  s.finished = true;
+  frontend::OutputError output_error;
+  if (!s.output->commit(output_error)) return s.fail(output_error.reason(), error);
   return true;
 }
 

@@ -53,12 +53,12 @@ struct AvFrameFree {
 };
 using PreparedFrame = std::unique_ptr<AVFrame, AvFrameFree>;
 
-// Writes frames, one after another at the VGA's frame rate, to a temporary file beside the
-// target, which takes its place only when the video is finished whole. Any failure, and a writer
-// destroyed before finish, leaves nothing behind.
+// Writes frames, one after another at the VGA's frame rate, through the front ends' output
+// writer (common/output_file.h): the video takes the target's place only when it is finished
+// whole. Any failure, and a writer destroyed before finish, leaves nothing behind.
 class VideoWriter {
  public:
-  // Refuses a target that exists and is not a regular file. nullptr and `error` on failure.
+  // nullptr and `error` on failure.
   // `lanes`: how many threads may prepare frames at once.
   static std::unique_ptr<VideoWriter> open(const std::string& path, const VideoFormat& format,
                                            int lanes, std::string& error);

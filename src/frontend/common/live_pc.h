@@ -51,9 +51,11 @@ class LivePc {
   std::optional<int> exit_status() const;
   bool ended() const { return ended_.load(); }
 
-  // Asks the program to end the way a user would: Esc pressed and released, a few frames
-  // apart, until it has ended or `timeout` has passed. Returns whether it ended.
-  bool end_as_user(std::chrono::milliseconds timeout);
+  // Asks the program to end the way a user would, and returns at once: from now on Esc is
+  // pressed and released, a few frames apart, until the program has ended. It ends as soon as it
+  // reads the keys again (after a Home or End move on a tall page that can take a while: every
+  // stretch without a look at the keys is bounded).
+  void ask_to_end();
 
  private:
   // Each frame on its way into the mailbox: its edge told to the key pacer, and stamped when
@@ -89,6 +91,7 @@ class LivePc {
   std::atomic<bool> ended_{false};
   std::atomic<int> status_{0};
   std::jthread cpu_;
+  std::jthread ender_;  // the Esc presses of ask_to_end
 };
 
 }  // namespace frontend

@@ -125,11 +125,15 @@ std::vector<std::string> file_arguments(int argc, char** argv,
   return paths;
 }
 
-std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths) {
+std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths,
+                                              const char* program) {
   try {
     auto files = std::make_unique<OpenedFiles>(paths);
     files->install();
     return files;
+  } catch (const TooManyFiles& e) {
+    std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return nullptr;
   } catch (const art::OpenError& e) {
     std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
     return nullptr;
@@ -138,8 +142,8 @@ std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& pa
 
 void OpenedFiles::check_count(std::size_t count) {
   if (count > quillmoor::MAX_FILES) {
-    throw art::OpenError("too many files: at most " + std::to_string(quillmoor::MAX_FILES) +
-                         " open at once");
+    throw TooManyFiles("too many files: at most " + std::to_string(quillmoor::MAX_FILES) +
+                       " open at once");
   }
 }
 

@@ -17,10 +17,17 @@ struct FileInMemory {
   std::vector<std::uint8_t> bytes;
 };
 
+// More files than the list holds: a message about the command line, not about a file, so it is
+// printed with the program's name in front.
+class TooManyFiles : public art::OpenError {
+ public:
+  using art::OpenError::OpenError;
+};
+
 class OpenedFiles {
  public:
   // Opens every file, in order. Throws art::OpenError for the first one that cannot be shown,
-  // with its one-line message; then nothing has been drawn.
+  // with its one-line message (TooManyFiles for too many); then nothing has been drawn.
   explicit OpenedFiles(const std::vector<std::string>& paths);
   // The same for files already in memory, read by the same rules.
   explicit OpenedFiles(const std::vector<FileInMemory>& files);
@@ -48,8 +55,10 @@ std::vector<std::string> file_arguments(int argc, char** argv,
                                         const std::vector<std::string>& with_value = {});
 
 // Opens the files and installs them for the program. On a file that cannot be shown, prints its
-// one-line message to standard error and returns nullptr; the caller exits with status 2.
-std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths);
+// one-line message to standard error (too many files: after "`program`: ") and returns nullptr;
+// the caller exits with status 2.
+std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths,
+                                              const char* program);
 
 // A file name as a label of code page 437 characters: what the VGA font has of its UTF-8, a
 // question mark for the rest, cut to the label's room.

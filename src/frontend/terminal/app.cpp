@@ -41,8 +41,6 @@ constexpr milliseconds LONE_ESC_WAIT{50};
 constexpr milliseconds QUERY_WAIT{1000};
 // The main loop looks for a new frame this often (a frame lasts about 14 ms).
 constexpr milliseconds FRAME_POLL{4};
-// How long an ending signal waits for the program to end the way Esc ends it.
-constexpr milliseconds END_WAIT{3000};
 
 // Keyboard protocol flags query, then primary device attributes: a terminal without the kitty
 // protocol answers only the second.
@@ -120,8 +118,9 @@ class Viewer {
     }
   }
 
-  // Runs until the program ends; returns its exit status, or nullopt when it had to be left
-  // running (an ending signal it did not answer, or a terminal that went away).
+  // Runs until the program ends; returns its exit status. An ending signal, or a terminal that
+  // went away, ends it as Esc does, as soon as it reads the keys again; meanwhile the picture goes
+  // on (a second signal leaves at once, in the signal handler).
   std::optional<int> run(std::FILE* program_stdout) {
     frontend::LivePc live(program_stdout);
     live_ = &live;
@@ -136,14 +135,16 @@ class Viewer {
         timeout = std::min(timeout, milliseconds_until(last_input_ + LONE_ESC_WAIT, now));
       if (const auto expiry = levels_.next_expiry())
         timeout = std::min(timeout, milliseconds_until(*expiry, now));
-      pollfd fds[2] = {{tty_.fd(), short(POLLIN | (writer_.blocked() ? POLLOUT : 0)), 0},
+      // A terminal that has gone away is not looked at again.
+      const int terminal_fd = terminal_gone_ ? -1 : tty_.fd();
+      pollfd fds[2] = {{terminal_fd, short(POLLIN | (writer_.blocked() ? POLLOUT : 0)), 0},
                        {signals_.fd(), POLLIN, 0}};
       ::poll(fds, 2, timeout);
 
       std::vector<int> arrived;
       signals_.take(arrived);
       for (const int sig : arrived) {
-        if (SignalWatch::ends(sig)) return end_by_signal();
+        if (SignalWatch::ends(sig)) end_as_user();
         if (sig == SIGWINCH) redraw = true;
         if (sig == SIGTSTP) suspend();
         if (sig == SIGTSTP || sig == SIGCONT) {
@@ -158,11 +159,12 @@ class Viewer {
       }
 
       // A terminal that has gone away (read at its end, write refused) is a hangup.
-      if ((fds[0].revents & (POLLIN | POLLHUP)) && !read_input()) return end_by_signal();
+      if ((fds[0].revents & (POLLIN | POLLHUP)) && !read_input()) lose_terminal();
+      if (terminal_gone_) continue;
       handle_input(Clock::now());
 
-      if (writer_.blocked()) writer_.flush();
-      if (writer_.broken()) return end_by_signal();
+      if (writer_.blocked()) flush();
+      if (writer_.broken()) lose_terminal();
       // Frames that come while the terminal is blocked replace each other; the newest is drawn
       // once it can take more.
       if (live.take_frame(snapshot_)) have_frame_ = undrawn_ = true;
@@ -209,6 +211,7 @@ class Viewer {
   }
 
   void deliver(const std::vector<KeyChange>& changes) {
+    if (ending_) return;
     for (const KeyChange& c : changes) live_->key(set1_key(c.key), c.down);
   }
 
@@ -220,14 +223,24 @@ class Viewer {
 
   void draw() {
     if (!picture_fits(size_)) {
-      if (!notice_shown_) writer_.send(size_notice(size_, caps_.output.synchronized_update));
+      if (!notice_shown_) send(size_notice(size_, caps_.output.synchronized_update));
       notice_shown_ = true;
       encoder_.invalidate();
       return;
     }
     encoder_.set_placement(centred(size_));
     std::string bytes;
-    if (encoder_.encode(compose(snapshot_), bytes) > 0) writer_.send(std::move(bytes));
+    if (encoder_.encode(compose(snapshot_), bytes) > 0) send(std::move(bytes));
+  }
+
+  // Every frame is one synchronized update; the terminal is told whether one is left open.
+  void send(std::string bytes) {
+    writer_.send(std::move(bytes));
+    tty_.note_frame_cut_short(writer_.cut_short());
+  }
+  void flush() {
+    writer_.flush();
+    tty_.note_frame_cut_short(writer_.cut_short());
   }
 
   // SIGTSTP: give the terminal back, stop, and take it again when continued. Keys held now are
@@ -242,11 +255,19 @@ class Viewer {
     if (flags) tty_.push_keyboard_flags();
   }
 
-  // Ends the program as Esc does (for ending signals and a lost terminal).
-  std::optional<int> end_by_signal() {
+  // Ends the program as Esc does (for ending signals and a lost terminal); keys typed after it
+  // are not given to the program.
+  void end_as_user() {
+    if (ending_) return;
     release_all();
-    if (live_->end_as_user(END_WAIT)) return live_->exit_status();
-    return std::nullopt;
+    ending_ = true;
+    live_->ask_to_end();
+  }
+
+  void lose_terminal() {
+    terminal_gone_ = true;
+    writer_.drop();
+    end_as_user();
   }
 
   Tty& tty_;
@@ -264,6 +285,8 @@ class Viewer {
   bool undrawn_ = false;
   TermSize size_{};
   bool notice_shown_ = false;
+  bool ending_ = false;
+  bool terminal_gone_ = false;
 };
 
 }  // namespace

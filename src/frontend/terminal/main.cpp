@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
   // Files named on the command line are opened before the terminal is touched.
   const auto paths = frontend::file_arguments(argc, argv);
   std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths))) return 2;
+  if (!paths.empty() && !(files = frontend::open_for_program(paths, "quillmoor-term"))) return 2;
   return terminal::run(argc, argv);
 }

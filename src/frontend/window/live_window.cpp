@@ -1,10 +1,13 @@
 #include "window/live_window.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <poll.h>
@@ -12,8 +15,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "art/printable.h"
 #include "common/keymap.h"
 #include "common/live_pc.h"
+#include "common/output_file.h"
 #include "render/console_font.h"
 #include "render/damage.h"
 #include "render/rasterizer.h"
@@ -23,19 +28,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Set by SIGINT, SIGTERM, SIGHUP and SIGQUIT, on whichever thread takes them; lock-free, so a
-// handler may store.
-std::atomic<bool> end_signal{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// Counts SIGINT, SIGTERM, SIGHUP and SIGQUIT, on whichever thread takes them; lock-free, so a
+// handler may add.
+std::atomic<int> end_signals{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void on_end_signal(int) {
-  end_signal.store(true);
+  end_signals.fetch_add(1);
 }
 
 // The program is asked to end when the user closes the window or the process gets one of the
-// ending signals; it has this long to leave through its own shutdown.
+// ending signals: the window goes at once, and the program leaves through its own shutdown as
+// soon as it reads the keys again. A second close or signal does not wait for it.
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr auto END_TIMEOUT = std::chrono::seconds(2);
+constexpr int EXIT_STOPPED = 1;
 // Longest sleep between looks at the window's events while no frame comes, where the display's
 // events cannot be waited for.
 constexpr auto EVENT_POLL = std::chrono::milliseconds(4);
@@ -79,36 +85,40 @@ std::int64_t ns(Clock::time_point t) {
 void write_frame_log(const Options& options, const PictureWindow& screen,
                      const std::vector<frontend::FrameEdge>& edges,
                      const std::vector<FrameRecord>& frames) {
-  const std::string& path = options.frame_log;
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) {
-    std::fprintf(stderr, "quillmoor: cannot write %s\n", path.c_str());
-    return;
-  }
+  std::string log;
+  log.reserve((edges.size() + frames.size()) * 48 + 1024);
+  auto line = [&](const char* format, auto... values) {
+    char text[256];
+    const int n = std::snprintf(text, sizeof text, format, values...);
+    if (n > 0) log.append(text, std::min(std::size_t(n), sizeof text - 1));
+  };
   // The two clocks side by side, so that steady times can be set against the wall clock.
   const auto wall = std::chrono::system_clock::now();
   const auto steady = Clock::now();
-  std::fprintf(
-      out, "clock %lld %lld\n",
-      static_cast<long long>(
-          std::chrono::duration_cast<std::chrono::nanoseconds>(wall.time_since_epoch()).count()),
-      static_cast<long long>(ns(steady)));
-  std::fprintf(out, "started %lld\n", static_cast<long long>(ns(options.started)));
-  std::fprintf(out, "renderer %s vsync %d\n", screen.drawing_path().c_str(),
-               screen.synchronised_to_refresh() ? 1 : 0);
+  line("clock %lld %lld\n",
+       static_cast<long long>(
+           std::chrono::duration_cast<std::chrono::nanoseconds>(wall.time_since_epoch()).count()),
+       static_cast<long long>(ns(steady)));
+  line("started %lld\n", static_cast<long long>(ns(options.started)));
+  line("renderer %s vsync %d\n", screen.drawing_path().c_str(),
+       screen.synchronised_to_refresh() ? 1 : 0);
   for (const StartStep& step : options.start_steps) {
-    std::fprintf(out, "step %s %lld\n", step.name, static_cast<long long>(ns(step.done)));
+    line("step %s %lld\n", step.name, static_cast<long long>(ns(step.done)));
   }
   for (const frontend::FrameEdge& e : edges) {
-    std::fprintf(out, "edge %llu %lld\n", static_cast<unsigned long long>(e.frame),
-                 static_cast<long long>(ns(e.published)));
+    line("edge %llu %lld\n", static_cast<unsigned long long>(e.frame),
+         static_cast<long long>(ns(e.published)));
   }
   for (const FrameRecord& f : frames) {
-    std::fprintf(out, "frame %llu %lld %lld %lld\n", static_cast<unsigned long long>(f.frame),
-                 static_cast<long long>(f.taken_ns), static_cast<long long>(f.drawn_ns),
-                 static_cast<long long>(f.shown_ns));
+    line("frame %llu %lld %lld %lld\n", static_cast<unsigned long long>(f.frame),
+         static_cast<long long>(f.taken_ns), static_cast<long long>(f.drawn_ns),
+         static_cast<long long>(f.shown_ns));
   }
-  std::fclose(out);
+  frontend::OutputError error;
+  if (!frontend::write_output(options.frame_log, log.data(), log.size(), error)) {
+    std::fprintf(stderr, "quillmoor: cannot write %s: %s\n",
+                 art::printable(options.frame_log).c_str(), error.reason().c_str());
+  }
 }
 
 bool is_enter(SDL_Scancode code) {
@@ -124,13 +134,8 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
   pc::Snapshot snapshot;
   std::optional<pc::Snapshot> shown;  // the frame on the screen
 
-  auto end_as_user = [&] {
-    live.release_all();
-    if (live.end_as_user(END_TIMEOUT)) return *live.exit_status();
-    std::fputs("quillmoor: the program did not end within 2 seconds of being asked to; stopped\n",
-               stderr);
-    return 1;
-  };
+  bool ending = false;
+  int signals_seen = 0;
 
   bool redraw = false;
   // Whether the display may have sent something since events were last read: SDL is asked to
@@ -194,8 +199,20 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
           break;
       }
     }
-    if (close || end_signal || screen.gone()) return end_as_user();
+    if (ending && (close || end_signals.load() > signals_seen)) return EXIT_STOPPED;
+    if (!ending && (close || end_signals.load() > 0 || screen.gone())) {
+      live.release_all();
+      screen.hide();
+      live.ask_to_end();
+      ending = true;
+      signals_seen = end_signals.load();
+    }
     if (live.ended()) return live.exit_status().value_or(1);
+    if (ending) {
+      // Nothing to show any more: only the end, or a second close or signal, is waited for.
+      live.wait_frame(EVENT_POLL);
+      continue;
+    }
 
     if (live.take_frame(snapshot)) {
       FrameRecord record{snapshot.frame, ns(Clock::now()), 0, 0};

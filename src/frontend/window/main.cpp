@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "art/printable.h"
 #include "common/opened_files.h"
+#include "common/output_file.h"
 #include "window/live_window.h"
 #include "window/picture_window.h"
 
@@ -25,10 +27,12 @@ constexpr char HELP[] =
     "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
-    "F11 or Alt+Enter switches full screen. Closing the window ends the viewer.\n"
+    "F11 or Alt+Enter switches full screen.\n"
     "Without a display, on a terminal, the viewer runs in the terminal instead.\n"
     "Other options are ignored.\n"
-    "  --frame-log FILE  write the timing of every frame shown to FILE at the end\n";
+    "  --frame-log FILE  write the timing of every frame shown to FILE at the end\n"
+    "Closing the window (or SIGINT, SIGTERM, SIGHUP, SIGQUIT) takes it away at once and ends\n"
+    "the program as Esc does, as soon as it reads the keys again; a second one ends it at once.\n";
 
 bool named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -48,10 +52,16 @@ int main(int argc, char** argv) {
     if (arg == "--frame-log" && i + 1 < argc) options.frame_log = argv[++i];
   }
 
-  // Files named on the command line are opened before a window or terminal is touched.
+  // Files named on the command line are opened before a window or terminal is touched, and the
+  // frame log may be none of them.
   const auto paths = frontend::file_arguments(argc, argv, {"--frame-log"});
+  if (!options.frame_log.empty() && frontend::output_is_an_input({options.frame_log}, paths)) {
+    std::fprintf(stderr, "quillmoor: cannot write %s: it is the input file\n",
+                 art::printable(options.frame_log).c_str());
+    return 2;
+  }
   std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths))) return 2;
+  if (!paths.empty() && !(files = frontend::open_for_program(paths, "quillmoor"))) return 2;
 
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {

@@ -447,6 +447,11 @@ void PictureWindow::show_all(const render::Picture& frame) {
   stale_ = false;
 }
 
+void PictureWindow::hide() {
+  if (gone()) return;  // another client destroyed it: there is nothing left to take away
+  SDL_HideWindow(window_.get());
+}
+
 void PictureWindow::toggle_fullscreen() {
   SDL_Window* w = window_.get();
   if (bare_fullscreen_) {

@@ -58,6 +58,8 @@ class PictureWindow {
   bool gone() const;
 
   void toggle_fullscreen();
+  // Takes the window off the screen at once, while the program may still take a while to end.
+  void hide();
 
   // The way pixels get to the display; one of two, chosen once.
   class Path;

@@ -350,7 +350,7 @@ TEST_F(Video, OutputErrorsSayWhyExitTwoAndLeaveNothing) {
       {{"--video", path("clip.avi")}, "unknown video type"},
       {{"--video", path("clip")}, "unknown video type"},
       {{"--video", path("no/such/dir/clip.mp4")}, "No such file or directory"},
-      {{"--video", path("a-dir.mp4")}, "not a regular file"},
+      {{"--video", path("a-dir.mp4")}, "Is a directory"},
       {{"--video", path("clip.gif"), "--from", "9", "--to", "8"}, "before --from"},
       {{"--video", path("clip.gif"), "--from", "5000"}, "before --from 5000"},
       {{"--video", path("clip.gif"), "--scale", "2"}, "256 colours"},

@@ -8,6 +8,7 @@ named on the page; and the page must make no request but its own.
 
 Usage: web_test.py PAGE CAPTURE [unittest options]. When the page, Chromium or Selenium is missing
 the tests are skipped, unless CI or QUILLMOOR_REQUIRE_WEB is set: then they fail.
+web_test.py PAGE CAPTURE --lacking prints what is missing (nothing when all is there) and exits 0.
 """
 import base64
 import functools
@@ -643,6 +644,9 @@ class OneFile(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if sys.argv[3:] == ["--lacking"]:
+        print(lacking() or "")
+        sys.exit(0)
     if lacking():
         print(f"web tests cannot run: {lacking()}", file=sys.stderr)
         sys.exit(1 if REQUIRED else 77)

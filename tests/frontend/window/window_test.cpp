@@ -246,9 +246,12 @@ class Window : public ::testing::Test {
   void SetUp() override { ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start"; }
 
   // Starts quillmoor and waits for its window; returns the window id.
-  std::string start(std::unique_ptr<Child>& q, const std::vector<std::string>& env = {}) {
+  std::string start(std::unique_ptr<Child>& q, const std::vector<std::string>& env = {},
+                    const std::vector<std::string>& args = {}) {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    q = std::make_unique<Child>(std::vector<std::string>{QUILLMOOR}, "quillmoor-" + name, env);
+    std::vector<std::string> command{QUILLMOOR};
+    command.insert(command.end(), args.begin(), args.end());
+    q = std::make_unique<Child>(command, "quillmoor-" + name, env);
     EXPECT_TRUE(q->started());
     std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --name '^quillmoor$'");
     id = id.substr(0, id.find('\n'));
@@ -396,6 +399,59 @@ TEST_F(Window, DestroyedByAnotherClientEndsAsOnAClose) {
   ASSERT_FALSE(id.empty());
   shell("xdotool windowclose " + id);
   expect_sign_off(*q, 3000ms);
+}
+
+// A close while a page scrolls to its end (no key is read until it gets there, seconds on the
+// tutorial) is no failure: the window goes at once, and the program ends as Esc ends it when it
+// reads the keys again, with its sign-off. A second close or signal ends it at once.
+TEST_F(Window, ACloseDuringALongScrollTakesTheWindowAwayAtOnce) {
+  for (const bool twice : {false, true}) {
+    SCOPED_TRACE(twice);
+    std::unique_ptr<Child> q;
+    const std::string id = start(q);
+    ASSERT_FALSE(id.empty());
+    for (const char* key : {"Right", "Right", "Return"}) {  // the tutorial
+      tap(key);
+      std::this_thread::sleep_for(300ms);
+    }
+    tap("End");
+    std::this_thread::sleep_for(300ms);
+    shell(std::string(X_HELPER) + " close " + id);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(shell("xdotool search --onlyvisible --name '^quillmoor$'"), "") << "still shown";
+    ASSERT_TRUE(q->running()) << "ended before the scroll could have";
+    if (twice) {
+      kill(q->pid(), SIGTERM);
+      // At once: well before the scroll ends (ThreadSanitizer adds a second at every exit).
+      const auto status = q->wait(3000ms);
+      ASSERT_TRUE(status) << "a second signal did not end it at once";
+      EXPECT_EQ(*status, 1);
+      EXPECT_EQ(q->out(), "");
+    } else {
+      expect_sign_off(*q, 20000ms);
+    }
+  }
+}
+
+// The frame log is written whole when the viewer ends; a path it cannot be written to is named
+// in the error with its control bytes shown, not sent to the terminal.
+TEST_F(Window, FrameLogIsWrittenAndAFailureNamesItSafely) {
+  const std::string log = ::testing::TempDir() + "/window-frames.log";
+  std::remove(log.c_str());
+  std::unique_ptr<Child> q;
+  ASSERT_FALSE(start(q, {}, {"--frame-log", log}).empty());
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+  EXPECT_EQ(slurp(log).rfind("clock ", 0), 0u);
+
+  const std::string bad = ::testing::TempDir() + "/no-such-folder/\x1b[31mframes.log";
+  ASSERT_FALSE(start(q, {}, {"--frame-log", bad}).empty());
+  tap("Escape");
+  const auto status = q->wait(3000ms);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(q->err(), "quillmoor: cannot write " + ::testing::TempDir() +
+                          "/no-such-folder/\\x1b[31mframes.log: No such file or directory\n");
 }
 
 // Taps as remote desktops and automation send them, down and up back to back: each one moves the
@@ -572,6 +628,19 @@ TEST(WindowWithoutDisplay, SaysSoOnStderrAndExitsOne) {
       EXPECT_NE(err.find(display), std::string::npos) << err;  // the display is named
     }
   }
+}
+
+// The frame log over a file named to be shown would destroy it: refused before anything runs.
+TEST(WindowOptions, AFrameLogOverAnOpenedFileIsRefused) {
+  const std::string art = ::testing::TempDir() + "/frame-log-over.ans";
+  std::ofstream(art, std::ios::binary) << "hello\r\n";
+  const std::string err = ::testing::TempDir() + "/frame-log-over.err";
+  const int raw = std::system((std::string("'") + QUILLMOOR + "' --frame-log '" + art + "' '" +
+                               art + "' </dev/null >/dev/null 2>" + err)
+                                  .c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(slurp(err), "quillmoor: cannot write " + art + ": it is the input file\n");
+  EXPECT_EQ(slurp(art), "hello\r\n");
 }
 
 TEST(WindowOptions, HelpAndVersionPrintAndExitZero) {
