@@ -153,17 +153,34 @@ Ticks Machine::next_key_time() const {
   return scheduled_.empty() ? NEVER : scheduled_.top().when;
 }
 
+// Ticks pass at tick_rate() = num / den a second: num ticks last den seconds.
 std::chrono::steady_clock::time_point Machine::wall(Ticks t) const {
-  const std::uint64_t seconds = t / DOT_CLOCK_HZ, rest = t % DOT_CLOCK_HZ;
-  return epoch_ + std::chrono::seconds(seconds) +
-         std::chrono::nanoseconds(rest * 1'000'000'000 / DOT_CLOCK_HZ);
+  const Rational rate = timing_.tick_rate();
+  const bool before = t < wall_base_;
+  const std::uint64_t d = before ? wall_base_ - t : t - wall_base_;
+  const std::uint64_t periods = d / rate.num, rest = d % rate.num;
+  const auto span = std::chrono::seconds(periods * rate.den) +
+                    std::chrono::nanoseconds(rest * rate.den * 1'000'000'000 / rate.num);
+  return before ? epoch_ - span : epoch_ + span;
 }
 
 Ticks Machine::ticks_at(std::chrono::steady_clock::time_point when) const {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when - epoch_).count();
-  if (ns <= 0) return 0;
+  if (ns <= 0) return wall_base_;
+  const Rational rate = timing_.tick_rate();
+  const std::uint64_t per = rate.den * 1'000'000'000;  // nanoseconds of num ticks
   const std::uint64_t u = std::uint64_t(ns);
-  return u / 1'000'000'000 * DOT_CLOCK_HZ + u % 1'000'000'000 * DOT_CLOCK_HZ / 1'000'000'000;
+  return wall_base_ + u / per * rate.num + u % per * rate.num / per;
+}
+
+// After a write that may have changed the dot clock: from now on ticks last as long as the new
+// clock makes them.
+void Machine::follow_dot_clock() {
+  const DotTiming t = vga_.timing();
+  if (t == timing_) return;
+  epoch_ = wall(now_);
+  wall_base_ = now_;
+  timing_ = t;
 }
 
 void Machine::wait_wall(Ticks target) {
@@ -226,6 +243,7 @@ void Machine::outb(std::uint16_t port, std::uint8_t value) {
       break;
     default:
       vga_.write(port, value);
+      follow_dot_clock();
       break;
   }
 }
@@ -274,6 +292,7 @@ void Machine::halt() {
 void Machine::int10(Regs& regs) {
   check_not_in_handler("int10");
   vga_.bios(regs);
+  follow_dot_clock();  // a mode set restores mode 3's clock
 }
 
 InterruptHandler Machine::get_vector(std::uint8_t vector) const {
@@ -326,6 +345,10 @@ int print(const char* text) {
 std::uint8_t* real_address(std::uint16_t segment, std::uint16_t offset) {
   if (segment == 0xB800 && offset < VIDEO_MEMORY_BYTES) return video_ram + offset;
   if (segment == 0x0040 && offset < sizeof bios_data_area) return bios_data_area + offset;
+  if (segment == 0xA000) {
+    Machine* m = current_machine.load(std::memory_order_relaxed);
+    return m ? m->font_window(offset) : nullptr;
+  }
   return nullptr;
 }
 

@@ -106,10 +106,11 @@ std::vector<Case> cases() {
   add("row 25 out of sight", blank(), [](Snapshot& s) { put(s, 25, 0, 'Q', 0x07); }, false, {});
   add("row 25 scrolled into sight", scrolled, [](Snapshot& s) { put(s, 25, 0, 'Q', 0x07); }, false,
       {{25, 0}});
-  Snapshot edge = scrolled;  // display row 25 in sight, and panned: the blank after it too
+  Snapshot edge = scrolled;  // display row 25 in sight, and panned: the cell after it too
   edge.pan = 0;
   for (std::size_t i = 1; i < edge.cells.size(); i += 2) edge.cells[i] = 0x01;
-  add("blank past the snapshot in sight, its colour changed", edge,
+  put(edge, 26, 0, 0x20, 0x07);  // that cell, the next in display memory, in colour 7
+  add("cell after display row 25 in sight, its colour changed", edge,
       [](Snapshot& s) {
         s.colours[7] = {9, 9, 9};
       },

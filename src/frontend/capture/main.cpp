@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
     }
     const pc::Snapshot& frame = frontend::picture_of(result, o.frame);
     if (o.kind == FrameOutput::Kind::screen) {
-      if (!write_whole(o.path, frame.cells.data(), frame.cells.size())) {
+      if (!write_whole(o.path, frame.cells.data(), pc::SNAPSHOT_BYTES)) {
         write_error(o.path, errno);
         ++failed_writes;
       }
