@@ -68,13 +68,15 @@ bool Screen::timeless() const {
 // Draws the frame anew; the rows whose pixels differ from before are the damage.
 RowSpan Screen::redraw(const pc::Snapshot& numbered, const Palette& palette) {
   rasterizer_.draw(numbered, std::span<std::uint32_t, PIXELS>(drawn_.data(), PIXELS));
-  const bool everything = !last_;
+  // 8-dot text is 640 wide: its rows lie packed at the start of the buffers.
+  const bool everything = !last_ || width_ != pc::picture_width(numbered);
+  width_ = pc::picture_width(numbered);
   RowSpan rows{H, 0};
   for (int y = 0; y < H; ++y) {
-    const std::size_t at = std::size_t(y) * W;
+    const std::size_t at = std::size_t(y) * std::size_t(width_);
     std::uint32_t used = 0;
     bool changed = everything;
-    for (std::size_t i = at; i < at + W; ++i) {
+    for (std::size_t i = at; i < at + std::size_t(width_); ++i) {
       const std::uint8_t n = number_of(drawn_[i]);
       numbers_[i] = n;
       used |= 1u << n;
@@ -100,8 +102,8 @@ RowSpan Screen::recolour(const Palette& palette) {
   RowSpan rows{H, 0};
   for (int y = 0; y < H; ++y) {
     if (!(row_colours_[std::size_t(y)] & changed)) continue;
-    const std::size_t at = std::size_t(y) * W;
-    for (std::size_t i = at; i < at + W; ++i) rgba_[i] = palette[numbers_[i]];
+    const std::size_t at = std::size_t(y) * std::size_t(width_);
+    for (std::size_t i = at; i < at + std::size_t(width_); ++i) rgba_[i] = palette[numbers_[i]];
     if (rows.first == H) rows.first = y;
     rows.end = y + 1;
   }

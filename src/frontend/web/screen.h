@@ -33,7 +33,8 @@ class Screen {
     last_.reset();
     numbered_.reset();
   }
-  // 720x400 pixels, 4 bytes each in R, G, B, A order, as a canvas ImageData holds them.
+  // 720x400 pixels (640x400 in 8-dot text), 4 bytes each in R, G, B, A order, as a canvas
+  // ImageData holds them.
   const std::uint8_t* rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.data()); }
   // Whether the frame last shown looks the same in any frame (no cursor, nothing blinking).
   bool timeless() const;
@@ -56,6 +57,7 @@ class Screen {
   std::vector<std::uint8_t> numbers_;       // the colour number of every pixel
   std::vector<std::uint32_t> row_colours_;  // per row: bit n set when colour n is on it
   std::vector<std::uint32_t> rgba_;
+  int width_ = render::VGA_WIDTH;  // of the picture shown: 720, or 640 in 8-dot text
 };
 
 }  // namespace web
