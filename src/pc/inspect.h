@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include "pc/machine.h"
@@ -24,6 +25,9 @@ class Inspector {
   // Plane 2 as it stands, whether or not it is open to the program.
   const FontPlane& font_plane() const { return *vga().font_plane_; }
   bool font_plane_open() const { return vga().font_open_; }
+
+  // When the real-time clock reaches machine time `t`, at the rate of the dot clock in use.
+  std::chrono::steady_clock::time_point wall_time(Ticks t) const { return machine_.wall(t); }
 
   const KeyboardController& keyboard() const { return machine_.kbc_; }
   const InterruptController& interrupt_controller() const { return machine_.pic_; }

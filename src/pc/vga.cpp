@@ -370,17 +370,19 @@ int Vga::text_rows() const {
 }
 
 void Vga::set_mode(std::uint8_t al) {
-  log_.emit("mode", {al});
   const std::uint8_t mode = al & 0x7F;
-  bios_data_[BDA_MODE] = mode;
-  if (mode != 3) return;  // only colour text mode 3 has a picture in this model
-  // The mode set ends any host access to plane 2 the program left open, and loads the BIOS's
-  // font whether or not it keeps display memory (bit 7 of AL keeps planes 0 and 1 only).
-  if (font_open_) {
+  // Setting mode 3 ends any host access to plane 2 the program left open: what the program wrote
+  // there comes first.
+  if (mode == 3 && font_open_) {
     report_font_changes();
     font_open_ = false;
     font_at_open_.reset();
   }
+  log_.emit("mode", {al});
+  bios_data_[BDA_MODE] = mode;
+  if (mode != 3) return;  // only colour text mode 3 has a picture in this model
+  // The BIOS loads its font whether or not it keeps display memory (bit 7 of AL keeps planes 0
+  // and 1 only).
   load_mode3_registers();
   load_rom_font();
   bios_data_[BDA_ROWS] = 24;

@@ -75,8 +75,11 @@ char32_t choose(const std::uint8_t* glyph, int height, std::uint8_t code) {
       return glyph_code_point(std::uint8_t(it->second));
     }
   }
+  // A glyph is taken for another character only when that one's shape is clearly nearer, a third
+  // of the distance or less: a font that restyles the BIOS's characters keeps their meaning.
   const Patches p = patches_of(glyph, height);
-  int best = code, best_distance = distance(p, rom.patches[code]);
+  const int own = distance(p, rom.patches[code]);
+  int best = code, best_distance = own;
   for (int c = 0; c < 256 && best_distance > 0; ++c) {
     const int d = distance(p, rom.patches[std::size_t(c)]);
     if (d < best_distance) {
@@ -84,7 +87,7 @@ char32_t choose(const std::uint8_t* glyph, int height, std::uint8_t code) {
       best_distance = d;
     }
   }
-  return glyph_code_point(std::uint8_t(best));
+  return glyph_code_point(std::uint8_t(best_distance * 3 < own ? best : code));
 }
 
 }  // namespace

@@ -18,10 +18,11 @@ inline constexpr char32_t FULL_BLOCK = U'\u2588';
 
 // The characters that look like the glyphs a snapshot's font draws: codes 0-255 of character map
 // B (attribute bit 3 clear), then of map A. A code whose glyph is the BIOS font's own draws as
-// glyph_code_point gives; any other glyph draws as the character of the BIOS glyph it matches, or
-// failing that the one nearest to it in shape (blocks and shades included), compared on a grid of
-// 4 x 8 patches so that a dither matches its shade whatever its phase. Worked out once for each
-// font the screen shows; a snapshot made by hand, with no font plane, draws the BIOS characters.
+// glyph_code_point gives; any other glyph draws as the character of the BIOS glyph it is, or of
+// the one clearly nearest to it in shape (blocks and shades included), compared on a grid of 4 x 8
+// patches so that a dither matches its shade whatever its phase; a glyph near its own code's (a
+// restyled font) keeps that code's character. Worked out once for each font the screen shows; a
+// snapshot made by hand, with no font plane, draws the BIOS characters.
 class GlyphChoice {
  public:
   const std::array<char32_t, 512>& of(const pc::Snapshot& s);
