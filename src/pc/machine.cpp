@@ -73,6 +73,7 @@ Machine::Machine(Clock clock, const VgaPowerOn& power_on)
     throw std::logic_error("a second pc::Machine while one exists");
   }
   vga_.power_on(power_on);
+  vga_.on_timing_change([this] { follow_dot_clock(); });
   vectors_[9] = power_on_vector9_;
   epoch_ = std::chrono::steady_clock::now();
 }
@@ -173,8 +174,8 @@ Ticks Machine::ticks_at(std::chrono::steady_clock::time_point when) const {
   return wall_base_ + u / per * rate.num + u % per * rate.num / per;
 }
 
-// After a write that may have changed the dot clock: from now on ticks last as long as the new
-// clock makes them.
+// The VGA's dot clock or character width changed: from now on ticks last as long as the new clock
+// makes them.
 void Machine::follow_dot_clock() {
   const DotTiming t = vga_.timing();
   if (t == timing_) return;
@@ -243,7 +244,6 @@ void Machine::outb(std::uint16_t port, std::uint8_t value) {
       break;
     default:
       vga_.write(port, value);
-      follow_dot_clock();
       break;
   }
 }
@@ -292,7 +292,6 @@ void Machine::halt() {
 void Machine::int10(Regs& regs) {
   check_not_in_handler("int10");
   vga_.bios(regs);
-  follow_dot_clock();  // a mode set restores mode 3's clock
 }
 
 InterruptHandler Machine::get_vector(std::uint8_t vector) const {

@@ -131,7 +131,9 @@ DotTiming Vga::timing() const {
 // (a program setting other bits of the register) is not.
 void Vga::clock_written(const DotTiming& before) {
   const DotTiming now = timing();
-  if (now != before) log_.emit("clock", {int(now.clock_hz), now.dots_per_character});
+  if (now == before) return;
+  log_.emit("clock", {int(now.clock_hz), now.dots_per_character});
+  if (on_timing_change_) on_timing_change_();
 }
 
 bool Vga::font_plane_open() const {
@@ -248,6 +250,22 @@ void Vga::write(std::uint16_t port, std::uint8_t value) {
         dac_component_ = 0;
       }
       break;
+    case CRTC_INDEX:
+      crtc_index_ = value;
+      break;
+    case CRTC_DATA:
+      if (crtc_index_ < crtc_.size()) write_crtc(crtc_index_, value);
+      break;
+    default:
+      write_setup(port, value);
+      break;
+  }
+}
+
+// The registers a program writes to set the adapter up rather than frame by frame: kept apart so
+// that the palette and scrolling writes above stay short.
+void Vga::write_setup(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
     case MISC_OUTPUT_WRITE: {
       const DotTiming before = timing();
       misc_output_ = value;
@@ -266,12 +284,6 @@ void Vga::write(std::uint16_t port, std::uint8_t value) {
       break;
     case GRAPHICS_DATA:
       if (gc_index_ < gc_.size()) write_graphics(gc_index_, value);
-      break;
-    case CRTC_INDEX:
-      crtc_index_ = value;
-      break;
-    case CRTC_DATA:
-      if (crtc_index_ < crtc_.size()) write_crtc(crtc_index_, value);
       break;
     default:
       break;
@@ -382,8 +394,10 @@ void Vga::set_mode(std::uint8_t al) {
   bios_data_[BDA_MODE] = mode;
   if (mode != 3) return;  // only colour text mode 3 has a picture in this model
   // The BIOS loads its font whether or not it keeps display memory (bit 7 of AL keeps planes 0
-  // and 1 only).
+  // and 1 only). Mode 3's clock comes back with its registers, within the mode event.
+  const DotTiming before = timing();
   load_mode3_registers();
+  if (timing() != before && on_timing_change_) on_timing_change_();
   load_rom_font();
   bios_data_[BDA_ROWS] = 24;
   bios_data_[BDA_PAGE] = 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -158,8 +159,10 @@ class Vga {
   // Plane 2 at `offset` of segment 0xA000 while it is open to the program, else nullptr.
   std::uint8_t* font_window(std::uint16_t offset);
 
-  // The dot clock in use and the dots of a character.
+  // The dot clock in use and the dots of a character, and who is told when a write or a mode set
+  // changes them (the machine, whose wall clock follows the clock).
   DotTiming timing() const;
+  void on_timing_change(std::function<void()> call) { on_timing_change_ = std::move(call); }
 
   Snapshot snapshot(std::uint64_t frame) const;
 
@@ -177,6 +180,7 @@ class Vga {
   int text_rows() const;
   std::uint8_t mode() const;
 
+  [[gnu::noinline]] void write_setup(std::uint16_t port, std::uint8_t value);
   void write_sequencer(std::uint8_t index, std::uint8_t value);
   void write_graphics(std::uint8_t index, std::uint8_t value);
   void write_crtc(std::uint8_t index, std::uint8_t value);
@@ -208,6 +212,7 @@ class Vga {
   std::array<std::uint8_t, GC_REGISTER_COUNT> gc_{};
   std::uint8_t gc_index_ = 0;
   std::uint8_t misc_output_ = 0;
+  std::function<void()> on_timing_change_;
 
   // Plane 2 as the program and the character generator use it, and the copy snapshots share: a
   // new copy (and generation) whenever a snapshot or the end of host access finds plane 2 changed.
