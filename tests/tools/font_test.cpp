@@ -8,13 +8,14 @@
 #include "font/psf.h"
 #include "font/vga_font.h"
 #include "font/vga_font_builder.h"
+#include "pc/rom_font.h"
 
 namespace font {
 namespace {
 
 int lit_pixels(int code) {
   int n = 0;
-  for (std::uint8_t row : vga_font::glyphs[code])
+  for (std::uint8_t row : pc::ROM_FONT_8X16[code])
     n += static_cast<int>(std::bitset<8>(row).count());
   return n;
 }
@@ -39,16 +40,16 @@ TEST(VgaFont, GlyphsAreInCodePage437Order) {
   EXPECT_NEAR(lit_pixels(0xB1), 64, 4);
   EXPECT_NEAR(lit_pixels(0xB2), 96, 4);
   // Half blocks: lower, upper, left, right.
-  EXPECT_EQ(vga_font::glyphs[0xDC][0], 0x00);
-  EXPECT_EQ(vga_font::glyphs[0xDC][15], 0xFF);
-  EXPECT_EQ(vga_font::glyphs[0xDF][0], 0xFF);
-  EXPECT_EQ(vga_font::glyphs[0xDF][15], 0x00);
+  EXPECT_EQ(pc::ROM_FONT_8X16[0xDC][0], 0x00);
+  EXPECT_EQ(pc::ROM_FONT_8X16[0xDC][15], 0xFF);
+  EXPECT_EQ(pc::ROM_FONT_8X16[0xDF][0], 0xFF);
+  EXPECT_EQ(pc::ROM_FONT_8X16[0xDF][15], 0x00);
   for (int row = 0; row < 16; ++row) {
-    EXPECT_EQ(vga_font::glyphs[0xDD][row], 0xF0);
-    EXPECT_EQ(vga_font::glyphs[0xDE][row], 0x0F);
+    EXPECT_EQ(pc::ROM_FONT_8X16[0xDD][row], 0xF0);
+    EXPECT_EQ(pc::ROM_FONT_8X16[0xDE][row], 0x0F);
   }
   // Box drawing reaches the right edge of the glyph (the ninth column repeats it).
-  EXPECT_EQ(vga_font::glyphs[0xC4][7] | vga_font::glyphs[0xC4][8], 0xFF);
+  EXPECT_EQ(pc::ROM_FONT_8X16[0xC4][7] | pc::ROM_FONT_8X16[0xC4][8], 0xFF);
   EXPECT_GT(lit_pixels('A'), 0);
 }
 

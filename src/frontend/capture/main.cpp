@@ -350,7 +350,7 @@ int main(int argc, char** argv) {
     const pc::Snapshot& frame = frontend::picture_of(result, o.frame);
     frontend::OutputError error;
     if (o.kind == FrameOutput::Kind::screen) {
-      if (!frontend::write_output(o.path, frame.cells.data(), frame.cells.size(), error)) {
+      if (!frontend::write_output(o.path, frame.cells.data(), pc::SNAPSHOT_BYTES, error)) {
         write_error(o.path, error);
         ++failed_writes;
       }

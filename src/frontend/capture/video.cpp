@@ -218,12 +218,14 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
   if (!codec || !packet) return fail("out of memory", error);
   codec->width = format.width;
   codec->height = format.height;
-  // The frame's own 720x400 has pixels 1.35 times as tall as wide (400 lines on a 4:3 screen);
-  // MP4 and WebM can say so, and players then show it in its shape.
+  // The frame's own 720x400 has pixels 1.35 times as tall as wide (400 lines on a 4:3 screen;
+  // 640x400 1.2 times); MP4 and WebM can say so, and players then show it in its shape.
   const bool tall_pixels = format.height == render::VGA_HEIGHT && !lossless(format.kind);
-  codec->sample_aspect_ratio = tall_pixels ? AVRational{20, 27} : AVRational{1, 1};
-  codec->time_base = {int(FRAME_RATE_DEN), int(FRAME_RATE_NUM)};
-  codec->framerate = {int(FRAME_RATE_NUM), int(FRAME_RATE_DEN)};
+  AVRational shape{1, 1};
+  if (tall_pixels) av_reduce(&shape.num, &shape.den, 4 * format.height, 3 * format.width, 1 << 16);
+  codec->sample_aspect_ratio = shape;
+  codec->time_base = {int(format.rate.den), int(format.rate.num)};
+  codec->framerate = {int(format.rate.num), int(format.rate.den)};
   if (format.kind == VideoKind::gif) {
     // GIF counts time in hundredths of a second, and players hold a frame of less than two for a
     // tenth: every frame lasts two, the fastest rate that plays alike everywhere.

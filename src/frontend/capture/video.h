@@ -41,6 +41,8 @@ constexpr bool lossless(VideoKind kind) {
 struct VideoFormat {
   VideoKind kind = VideoKind::mp4;
   int width = 0, height = 0;
+  // Frames a second: the rate of the dot clock the run's frames were made on.
+  pc::Rational rate{std::uint64_t(FRAME_RATE_NUM), std::uint64_t(FRAME_RATE_DEN)};
   // For the lossless kinds: every colour any frame holds, at most 256, so that the frames can be
   // indexed through one palette. Empty, or more than 256: animated PNG stores RGB, and GIF, which
   // holds at most 256, cannot be written.

@@ -33,8 +33,9 @@ EM_JS(void, js_frame_edge, (double frame), {
   quillmoorPage.frameEdge(frame);
 });
 EM_JS(void, js_show_rows,
-      (const std::uint8_t* rgba, int first, int end, double frame, const std::uint8_t* cells), {
-  quillmoorPage.showRows(HEAPU8.buffer, rgba, first, end, frame, cells);
+      (const std::uint8_t* rgba, int first, int end, double frame, const std::uint8_t* cells,
+       int width), {
+  quillmoorPage.showRows(HEAPU8.buffer, rgba, first, end, frame, cells, width);
 });
 EM_JS(int, js_files_waiting, (), {
   return quillmoorPage.files ? quillmoorPage.files.length : 0;
@@ -101,7 +102,7 @@ void frame_edge(std::uint64_t frame) {
 }
 
 void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot& frame) {
-  js_show_rows(rgba, first, end, double(frame.frame), frame.cells.data());
+  js_show_rows(rgba, first, end, double(frame.frame), frame.cells.data(), pc::picture_width(frame));
 }
 
 bool files_waiting() {

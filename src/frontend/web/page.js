@@ -4,7 +4,8 @@
 // window.quillmoorPage; the page never calls the program, so nothing runs inside it while it
 // sleeps.
 (function () {
-  const WIDTH = 720, HEIGHT = 400;
+  const HEIGHT = 400;
+  let width = 720;  // of the frame: 640 in 8-dot text, in the same 4:3 box
   const params = new URLSearchParams(location.search);
   const testFrame = params.get('frame');
   const stats = params.has('stats') ? {edges: [], late: [], firstFrame: null} : null;
@@ -15,7 +16,7 @@
   // The program's 720x400 frame. The view holds it enlarged by whole factors (nearest neighbour)
   // and the browser scales that the rest of the way to the 4:3 box linearly, as the window does.
   const source = document.createElement('canvas');
-  source.width = WIDTH;
+  source.width = width;
   source.height = HEIGHT;
   const sourceContext = source.getContext('2d', {alpha: false});
 
@@ -33,9 +34,9 @@
     }
     w = Math.max(w, 4);
     h = Math.max(h, 3);
-    const kx = Math.max(1, Math.floor(w / WIDTH)), ky = Math.max(1, Math.floor(h / HEIGHT));
-    if (view.width !== WIDTH * kx || view.height !== HEIGHT * ky) {
-      view.width = WIDTH * kx;
+    const kx = Math.max(1, Math.floor(w / width)), ky = Math.max(1, Math.floor(h / HEIGHT));
+    if (view.width !== width * kx || view.height !== HEIGHT * ky) {
+      view.width = width * kx;
       view.height = HEIGHT * ky;
     }
     view.style.width = w / ratio + 'px';
@@ -48,7 +49,7 @@
   // Enlarges source rows [first, end) onto the view.
   function paint(first, end) {
     const ky = view.height / HEIGHT;
-    viewContext.drawImage(source, 0, first, WIDTH, end - first, 0, first * ky, view.width,
+    viewContext.drawImage(source, 0, first, width, end - first, 0, first * ky, view.width,
                           (end - first) * ky);
   }
 
@@ -59,7 +60,7 @@
       paint(0, HEIGHT);
     }
     if (dirtyEnd > dirtyFirst && image) {
-      sourceContext.putImageData(image, 0, 0, 0, dirtyFirst, WIDTH, dirtyEnd - dirtyFirst);
+      sourceContext.putImageData(image, 0, 0, 0, dirtyFirst, width, dirtyEnd - dirtyFirst);
       paint(dirtyFirst, dirtyEnd);
       if (stats) {
         stats.late.push(performance.now() - newestAt);
@@ -309,12 +310,18 @@
       if (stats) stats.edges.push([frame, performance.now()]);
     },
     cells: null,
-    showRows(buffer, at, first, end, frame, cellsAt) {
+    showRows(buffer, at, first, end, frame, cellsAt, frameWidth) {
       if (!this.cells || this.cells.buffer !== buffer || this.cells.byteOffset !== cellsAt) {
         this.cells = new Uint8Array(buffer, cellsAt, 80 * 26 * 2);
       }
+      if (frameWidth !== width) {
+        width = frameWidth;
+        source.width = width;
+        image = null;
+        layoutDue = true;
+      }
       if (!image || image.data.buffer !== buffer || image.data.byteOffset !== at) {
-        image = new ImageData(new Uint8ClampedArray(buffer, at, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
+        image = new ImageData(new Uint8ClampedArray(buffer, at, width * HEIGHT * 4), width, HEIGHT);
       }
       dirtyFirst = Math.min(dirtyFirst, first);
       dirtyEnd = Math.max(dirtyEnd, end);

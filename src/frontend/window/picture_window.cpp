@@ -134,9 +134,11 @@ class SurfacePath : public PictureWindow::Path {
     SDL_Surface* s = SDL_GetWindowSurface(window_);  // made anew after a resize
     if (!s) return;
     const render::Rect area = render::fit_4_3(s->w, s->h);
-    if (!scaler_ || scaler_->width() != area.w || scaler_->height() != area.h || area_ != area) {
+    if (!scaler_ || scaler_->width() != area.w || scaler_->height() != area.h || area_ != area ||
+        source_w_ != frame.width) {
       scaler_.emplace(frame.width, frame.height, area.w, area.h);
       area_ = area;
+      source_w_ = frame.width;  // 720, or 640 in 8-dot text: the same 4:3 area either way
       all = true;
     }
     const SDL_PixelFormat* f = s->format;
@@ -216,6 +218,7 @@ class SurfacePath : public PictureWindow::Path {
   SDL_Window* window_;
   std::optional<render::SharpScaler> scaler_;
   render::Rect area_{};
+  int source_w_ = 0;
   std::vector<std::uint32_t> staging_;
   std::vector<SDL_Rect> rects_;
   render::Picture shown_;  // the frame as the window shows it
@@ -245,6 +248,14 @@ class RendererPath : public PictureWindow::Path {
 
   void show(const render::Picture& frame, std::span<const render::Rect> changed,
             bool all) override {
+    if (frame.width != frame_w_) {  // 8-dot text is 640 wide, 9-dot 720
+      frame_ = make_texture(frame.width, frame.height, SDL_TEXTUREACCESS_STREAMING,
+                            SDL_ScaleModeNearest);
+      if (!frame_) fail("cannot make the frame texture");
+      frame_w_ = frame.width;
+      enlarged_.reset();
+      all = true;
+    }
     const int pitch = frame.width * int(sizeof(std::uint32_t));
     if (all) {
       SDL_UpdateTexture(frame_.get(), nullptr, frame.pixels.data(), pitch);
@@ -288,8 +299,8 @@ class RendererPath : public PictureWindow::Path {
     const render::Rect area = render::fit_4_3(out_w, out_h);
     const SDL_Rect dst{area.x, area.y, area.w, area.h};
     const render::WholeFactors k =
-        render::whole_factors(render::VGA_WIDTH, render::VGA_HEIGHT, area.w, area.h);
-    const int big_w = render::VGA_WIDTH * k.x, big_h = render::VGA_HEIGHT * k.y;
+        render::whole_factors(frame_w_, render::VGA_HEIGHT, area.w, area.h);
+    const int big_w = frame_w_ * k.x, big_h = render::VGA_HEIGHT * k.y;
 
     SDL_Texture* source = frame_.get();
     if (area.w == big_w && area.h == big_h) {
@@ -299,9 +310,11 @@ class RendererPath : public PictureWindow::Path {
     } else {
       // Whole factors first, nearest neighbour, into a texture that the last step then scales
       // linearly by less than 2 on each axis.
-      if (!enlarged_ || enlarged_factors_.x != k.x || enlarged_factors_.y != k.y) {
+      if (!enlarged_ || enlarged_factors_.x != k.x || enlarged_factors_.y != k.y ||
+          enlarged_w_ != big_w) {
         enlarged_ = make_texture(big_w, big_h, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
         enlarged_factors_ = k;
+        enlarged_w_ = big_w;
       }
       SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
       if (enlarged_ && SDL_SetRenderTarget(r, enlarged_.get()) == 0) {
@@ -317,9 +330,11 @@ class RendererPath : public PictureWindow::Path {
   }
 
   std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
-  Texture frame_;     // 720x400, as the rasterizer draws it
+  Texture frame_;  // 720x400 (640x400 in 8-dot text), as the rasterizer draws it
+  int frame_w_ = render::VGA_WIDTH;
   Texture enlarged_;  // the frame enlarged by whole factors, nearest neighbour
   render::WholeFactors enlarged_factors_{0, 0};
+  int enlarged_w_ = 0;
 };
 
 }  // namespace

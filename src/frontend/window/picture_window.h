@@ -1,6 +1,6 @@
-// The window and what it shows: the 720x400 frame in its 4:3 shape, letterboxed in black and
-// sharply scaled, sent to the display only where it changed. Drawn by the CPU into the window's
-// own surface, or by the GPU where the machine has one.
+// The window and what it shows: the 720x400 frame (640x400 in 8-dot text) in its 4:3 shape,
+// letterboxed in black and sharply scaled, sent to the display only where it changed. Drawn by
+// the CPU into the window's own surface, or by the GPU where the machine has one.
 #pragma once
 
 #include <SDL.h>
@@ -35,8 +35,8 @@ class PictureWindow {
   PictureWindow(const PictureWindow&) = delete;
   PictureWindow& operator=(const PictureWindow&) = delete;
 
-  // Shows `frame` (720x400), of which only `changed` (frame pixels) differs from the frame shown
-  // last; after a resize or an expose the whole window is drawn anyway.
+  // Shows `frame` (720x400 or 640x400), of which only `changed` (frame pixels) differs from the
+  // frame shown last; after a resize, an expose or a change of width the whole window is drawn.
   void show(const render::Picture& frame, std::span<const render::Rect> changed);
   // Draws the whole window again from `frame` (after an expose, a resize).
   void show_all(const render::Picture& frame);
