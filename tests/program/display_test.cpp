@@ -141,8 +141,8 @@ TEST(SetBlink, SwitchesBit7BetweenBlinkAndBrightBackgrounds) {
   EXPECT_FALSE(m.snapshot().blink_enabled);
   EXPECT_TRUE(m.snapshot().line_graphics);
   EXPECT_TRUE(m.snapshot().display_on);
-  EXPECT_EQ(m.vga().attribute_register(0x13), 8) << "panning untouched";
-  EXPECT_FALSE(m.vga().attribute_flip_flop_is_data());
+  EXPECT_EQ(pc::inspect(m).attribute_register(0x13), 8) << "panning untouched";
+  EXPECT_FALSE(pc::inspect(m).attribute_flip_flop_is_data());
   set_blink(1);
   EXPECT_TRUE(m.snapshot().blink_enabled);
   EXPECT_TRUE(m.snapshot().line_graphics);
