@@ -154,12 +154,13 @@ class Shape:
         return max(0.0, min(1.0, ambient + contrast * (diffuse - 0.35)))
 
 
-def ramp_cell(ramp, t, soft=0.6):
+def ramp_cell(ramp, t, soft=0.6, shades=SHADES):
     """A ramp of colours (dark to light, each neighbouring pair with one colour 0-7) at level t
     in 0..1. Returns a colour number (a plain step) or a (character, fg, bg) shading cell.
 
     `soft` is how much of the way from one step to the next is spent in shading characters: an
     artist shades the turn from one colour to the next and leaves the rest of a step plain.
+    `shades` are the characters of the turn, lightest first, as a share of the brighter colour.
     """
     n = len(ramp) - 1
     if n <= 0:
@@ -173,13 +174,15 @@ def ramp_cell(ramp, t, soft=0.6):
         return a
     if f >= 1 - lo:
         return b
-    k = int((f - lo) / soft * 3)  # 0, 1, 2: a quarter, a half, three quarters of b
-    k = max(0, min(2, k))
+    n = len(shades)
+    k = max(0, min(n - 1, int((f - lo) / soft * n)))
     if a < 8:
-        return (SHADES[k], b, a)
+        return (shades[k], b, a)
     if b < 8:
-        return (SHADES[2 - k], a, b)
-    return a if k < 1 else b
+        # b shows through a: the share of a falls as k rises
+        inverse = {LIGHT: DARK, MEDIUM: MEDIUM, DARK: LIGHT}
+        return (inverse[shades[k]], a, b)
+    return a if k < n / 2 else b
 
 
 class Art:
