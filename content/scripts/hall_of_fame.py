@@ -21,6 +21,7 @@ GROUPS = {4: "four rounds", 3: "three rounds", 2: "two rounds", 1: "one round"}
 def main():
     c = Canvas(ROWS)
     row = ps.header(c, [(0, "hall"), (30, "~of"), (35, "fame")], (31, 3, 3), seed=41, glow=False,
+                    foot=None,
                     sub="every artist of the four rounds, 1994 to 1997")
     row += 1
     row = ps.para(c, 2, row,

@@ -262,6 +262,7 @@ def note(c, i, e):
 def main():
     c = Canvas(ROWS)
     row = ps.header(c, [(2, "tutorial")], (69,), seed=31, ink="heather", emblem="ramp", sky=False,
+                    foot=None,
                     sub="the jurors' notes on every entry of 1997")
     row += 1
     row = ps.para(c, 2, row,
