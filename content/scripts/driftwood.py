@@ -145,8 +145,8 @@ def sea(art, shore):
         x = (k * 7) % 9 - 9
         n = 0
         while x < W:
-            length = 2 + k + (n * 5 + k) % 4
-            gap = 6 + 2 * k + (n * 3 + k * 2) % 5
+            length = 1 + (k + n * 5) % 3 + k // 2
+            gap = 8 + 2 * k + (n * 7 + k * 3) % 9
             n += 1
             for px in range(max(0, x), min(W, x + length)):
                 if px < HEAD_C - 2 and art.get(px, y) == 1:
@@ -155,12 +155,12 @@ def sea(art, shore):
     # the path of the sun: dashes of white, gold and light red, wider as they come near
     for k in range(0, 7):
         y = HORIZON + 1 + 2 * k + (k % 2)
-        half = 2.5 + 1.7 * k
+        half = 2.0 + 1.3 * k
         for px in range(int(SUN[0] - half), int(SUN[0] + half) + 1):
             if not (0 <= px < W) or y >= 2 * ROWS:
                 continue
             dc = abs(px + 0.5 - SUN[0]) / half
-            if dc > 1.0 or grain(px, y, 60) < 0.45 and dc > 0.2:
+            if dc > 1.0 or grain(px, y, 60) < 0.35 + 0.3 * dc:
                 continue
             if shore[px] is not None and y + 0.5 >= shore[px]:
                 continue
@@ -195,10 +195,10 @@ def beach(art, shore):
             if y + 0.5 < shore[x]:
                 continue
             if y + 0.5 < shore[x] + 1:
-                art.set(x, y, 15 if grain(x, 0, 21) < 0.6 else 7)   # the foam at the waterline
+                art.set(x, y, 7 if grain(x, 0, 21) < 0.12 else 15)   # the foam at the waterline
             elif y + 0.5 < wet[x]:
                 # wet sand: the sky mirrored, gold under the sun
-                art.set(x, y, 12 if abs(x - SUN[0]) < 4 + (y - 34) * 0.8 else 5)
+                art.set(x, y, 12 if abs(x - SUN[0]) < 2.5 + (y - 34) * 0.6 else 5)
             else:
                 art.set(x, y, 6)
     # each ripple a run of cells along its curve, in characters that follow its slope
@@ -214,11 +214,9 @@ def beach(art, shore):
             done.add((c, r))
             slope = (y2 - y) / max(0.01, x2 - x)
             low = (y - 2 * r) > 1.0
-            ch = "~" if abs(slope) < 0.12 else ("_" if low else "-") if slope > 0 else "-"
-            if grain(c, r, 50 + k) < 0.3:
+            ch = "_" if low else "-"
+            if grain(c, r, 50 + k) < 0.2:
                 continue
-            if grain(c, r, 51 + k) < 0.12:
-                ch = "'"
             art.cell(c, r, ch, 4, 6)
     # a few shells and pebbles
     for c, r, ch, fg in ((47, 21, 0xF9, 15), (63, 22, 0xFA, 14), (8, 22, 0xFA, 15), (70, 19, 0xF9, 7),
@@ -280,11 +278,9 @@ def headland(art, shore):
                 art.set(x, y, 2)
     # surf breaking at the headland's foot
     for x in range(HEAD_C - 3, W):
-        y = int(shore[x]) - 1
-        if grain(x, 5, 46) < 0.55:
+        y = int(shore[x])
+        if grain(x, 5, 46) < 0.3 + 0.4 * (x < HEAD_C + 2):
             art.set(x, y, 15)
-        if grain(x, 6, 47) < 0.3:
-            art.set(x, y - 1, 7)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -295,9 +291,8 @@ AXIS = [(3.0, 44.6), (5.0, 44.4), (12.0, 43.8), (20.0, 43.2), (28.0, 42.6), (34.
 LOG_ROWS = [15, 7, 7, 8]             # top to bottom
 BRANCH = [(21.0, 41.4), (22.6, 39.2), (24.6, 37.6), (26.4, 37.0)]
 ROOTS = [
-    [(38.4, 41.6), (40.6, 40.2), (42.8, 40.0), (44.2, 40.8)],
-    [(38.4, 42.8), (41.0, 43.2), (43.6, 44.4)],
-    [(38.0, 40.8), (39.2, 39.4), (39.0, 38.4)],
+    [(38.4, 41.6), (40.6, 40.4), (43.0, 40.6)],
+    [(38.4, 43.0), (41.0, 43.8), (42.6, 45.0)],
 ]
 
 

@@ -117,7 +117,7 @@ def draw_ranges(art):
             if y + 0.5 >= front[x]:
                 f = light_from_head(x, front)
                 dep = y + 0.5 - front[x]
-                art.set(x, y, (7 if f > 0.55 else 8) if dep < 1.0 else 8)
+                art.set(x, y, (7 if f > 0.55 else 8) if dep < 1.0 else 0)
     from pixelbrush import Shape
     for pts in FACETS:
         facet = Shape(spline(pts, steps=6))
@@ -132,10 +132,8 @@ def draw_ranges(art):
             for q in range(n + 1):
                 x = int(ax + (bx - ax) * q / n)
                 y = int(ay + (by - ay) * q / n)
-                if art.get(x, y) == 8:
-                    art.set(x, y, 0)
-                    if art.get(x, y - 1) == 8 and grain(x, y, 3) < 0.5:
-                        art.set(x, y - 1, 7)  # the crest of the swell above the crease
+                if art.get(x, y) == 0 and y + 0.5 > front[x] + 1.5:
+                    art.set(x, y, 8)          # a fold of the moor catching the comet's light
     # the path: pale stones where it faces the comet, dark grey where it turns away
     curve = spline(PATH, closed=False, steps=10)
     for k, ((ax, ay), (bx, by)) in enumerate(zip(curve, curve[1:])):
@@ -254,13 +252,13 @@ def comet(art):
             t = sum(v[1] for v in g) / len(g)
             core = any(v[2] for v in g)
             fade = (1.0 - a / 0.62) * (1.0 - t) ** 0.7
-            if core and t < 0.8:
-                art.cell(c, r, DARK if t < 0.68 else MEDIUM, 3, 0)
-            elif core or fade > 0.32:
-                art.cell(c, r, MEDIUM if fade > 0.4 else LIGHT, 3, 0)
-            elif fade > 0.14 and grain(c, r, 8) < 0.75:
+            if core and t < 0.72:
+                art.cell(c, r, DARK if t < 0.66 else MEDIUM, 3, 0)
+            elif core and t < 0.86:
                 art.cell(c, r, LIGHT, 3, 0)
-            elif fade > 0.05 and grain(c, r, 9) < 0.3:
+            elif fade > 0.36 and t < 0.7:
+                art.cell(c, r, LIGHT, 3, 0)
+            elif fade > 0.08 and grain(c, r, 9) < 0.35:
                 art.cell(c, r, 0xFA, 3, 0)
     # the ion tail: a thin dark blue streak bending away from the dust, light blue at the head
     curve = spline(ION, closed=False, steps=40)
