@@ -36,8 +36,8 @@ GLOW = ramp(
     (LIGHT, 10, 2),        # the heart of the glow
     (SPACE, 0, 2, 2),      # plain green (attribute 0x20)
     (SPACE, 0, 2, 2),
+    (SPACE, 0, 2, 2),
     (LIGHT, 0, 2),
-    (MEDIUM, 0, 2),
     (LIGHT, 2, 0),
 )
 GLOW_U, GLOW_V = MID, 215.0
@@ -146,7 +146,9 @@ def shade_of(height_fn, u, v, scale):
 # that catches the light on the cell's own ground.
 WARTS = [(44, 9), (50, 8), (55, 10), (47, 12), (53, 13), (58, 12), (61, 15), (56, 16),
          (49, 15), (64, 18), (22, 10), (19, 13), (28, 13), (16, 16), (12, 17), (68, 14),
-         (38, 11), (42, 14)]
+         (38, 11), (42, 14), (33, 14), (36, 16), (41, 17), (30, 18), (60, 19), (66, 17),
+         (70, 19), (52, 17), (45, 18), (25, 16), (62, 10), (57, 7), (46, 6), (31, 12),
+         (14, 19), (72, 16)]
 
 
 def mouth_v(u):
@@ -377,7 +379,7 @@ def build():
     for c, wr in WARTS:
         wr -= 1
         cell = pic.resolve(c, wr)
-        if cell is not None and cell[2] == 6 and cell[0] != 0x20:
+        if cell is not None and (cell[2] == 6 and cell[0] != 0x20 or cell[:2] == (FULL, 6)):
             pic.cell(c, wr, 0xF9, 14, 6)
     for c, r, fg in FIREFLIES:
         cell = pic.resolve(c, r)
