@@ -379,7 +379,7 @@ def build():
     for c, wr in WARTS:
         wr -= 1
         cell = pic.resolve(c, wr)
-        if cell is not None and (cell[2] == 6 and cell[0] != 0x20 or cell[:2] == (FULL, 6)):
+        if cell is not None and (cell[2] == 6 or cell[:2] == (FULL, 6)):
             pic.cell(c, wr, 0xF9, 14, 6)
     for c, r, fg in FIREFLIES:
         cell = pic.resolve(c, r)

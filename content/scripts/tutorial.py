@@ -57,7 +57,7 @@ NOTES = {
         "driftwood grades a sunset well: night blue to red and gold, a band a row, bowing up "
         "round the sun, each meeting the next in checkered cells. clouds lit from below, "
         "basalt lit on its sunward faces under sagging turf, a log on the combed beach; "
-        "only the sea's glints are blocky.",
+        "only the shore is a little busy.",
         "let the edge of each band follow the light.",
     ),
     "pale comet": (
@@ -66,7 +66,7 @@ NOTES = {
         "curving away and widening as it cools from white through light cyan to cyan, then "
         "running on in shading alone, a thin blue ion tail parting from it. below, a ragged "
         "blue range, a grey one, and the observatory, its telescope turned to the comet. "
-        "the creased moor in front is busier than it needs to be.",
+        "the grey range is a little flat.",
         "let one strong line carry the eye to what matters.",
     ),
     "halcyon": (
