@@ -16,6 +16,11 @@ WORDS = {1: "one", 2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "sev
          9: "nine", 10: "ten", 11: "eleven", 12: "twelve", 13: "thirteen", 14: "fourteen"}
 
 
+# How the letter names each ansi entry's picture.
+SUBJECTS = {"ozone": "great toad", "driftwood": "coast at dusk", "pale comet": "observatory",
+            "halcyon": "kingfisher", "kestrel": "comic"}
+
+
 def letter():
     counts = st.entry_counts()
     ansi, ascii_ = counts[1997]
@@ -31,19 +36,19 @@ def letter():
         "dear readers,",
         "",
         f"welcome to quillmoor 1997, the fourth round of our little competition. when the "
-        f"moorgate bbs stopped taking uploads at midnight on 31 may, {WORDS[ansi + ascii_]} "
+        f"moorgate bbs stopped taking uploads on 31 may, {WORDS[ansi + ascii_]} "
         f"entries had come in: {WORDS[ansi]} ansi and {WORDS[ascii_]} ascii. that is {fewer} "
         f"last year's {WORDS[last]}, but the jurors agree the standard has never been higher.",
         "",
         f"the ansi category ran close: {a1.artist}'s great toad took it by {by} from "
-        f"{a2.artist}'s observatory. in ascii, {s1.artist} won for the fourth time in four "
+        f"{a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist} won for the fourth time in four "
         f"rounds. the marks are on the results page; the tutorial goes through every entry "
         f"with the jurors' notes.",
         "",
         "our jurors were vesper, grimalkin, thornbury and quince: each marked every entry "
         "from one to ten within its category. thanks to all four for the late nights, to "
-        "the sysop of the moorgate bbs for the disk space and the patience, and to everyone "
-        "who drew, uploaded or simply called.",
+        "the sysop of the moorgate bbs for the disk space and the patience, and to all who "
+        "drew or called.",
         "",
         "see you on the moor next spring.",
     ]
@@ -60,14 +65,67 @@ CREDITS = [
 ]
 
 
+# The drop cap: the first letter of the letter in half-block pixels, house cyan lit from above.
+DROP_W = [
+    "##....##",
+    "##....##",
+    "##.##.##",
+    "##.##.##",
+    "########",
+    ".##..##.",
+]
+# A larkspur, the editor's namesake, at the foot of the credits: a spike of florets in light
+# blue and violet opening up the stem, buds at its tip, fine leaves at its foot.
+LARKSPUR = [
+    "............VW..........",
+    "...........v.G.V........",
+    "..........VWvGVvW.......",
+    ".........MWmVG..........",
+    "..............GVMWm.....",
+    "........VWvVMmG.........",
+    "..............GMVWv.....",
+    ".......MWmVVv.G...VvW...",
+    ".....G........G.MVvmV...",
+    "...GG.GG......G.........",
+    ".GG.....G..G.GG..GG.....",
+    "....GGG..GG.GG.GG..GG...",
+]
+LARKSPUR_COLOURS = {"W": 15, "V": 9, "v": 1, "M": 13, "m": 5, "G": 10}
+
+
+def pixels_to(c, col, row, art, colours):
+    """Draw a pixel sprite (two rows of it a text row) with its top at the given text row."""
+    pix = {}
+    for y, line in enumerate(art):
+        for x, ch in enumerate(line):
+            if ch in colours:
+                pix[(col + x, 2 * row + y)] = colours[ch]
+    ps.put_pixels(c, pix)
+
+
+def drop_cap(c, col, row):
+    ramp = [15, 11, 11, 11, 3, 3]
+    pix = {}
+    for y, line in enumerate(DROP_W):
+        for x, ch in enumerate(line):
+            if ch == "#":
+                pix[(col + x, 2 * row + y)] = ramp[y]
+    # the drop shadow, down and to the right
+    for (x, y) in list(pix):
+        if (x + 1, y + 1) not in pix:
+            pix.setdefault((x + 1, y + 1), 8)
+    ps.put_pixels(c, pix)
+
+
 def main():
     c = Canvas(ROWS)
-    row = ps.header(c, [(1, "editorial")], (68,), seed=11, emblem="quill", sky=False,
+    row = ps.header(c, [(1, "editorial")], (68,), seed=11, emblem="quill", sky=False, foot=None,
                     sub="a letter from the editor, and the credits")
 
     # the letter, left column
     col, width = 2, 52
     r = row + 1
+    first = True
     for p in letter():
         if not p:
             r += 1
@@ -75,6 +133,25 @@ def main():
         if p.endswith(","):
             c.text(col, r, p, ps.HEAD)
             r += 1
+            continue
+        if first:
+            # the first paragraph opens with a drop cap three rows tall
+            first = False
+            assert p.startswith("w")
+            drop_cap(c, col, r)
+            words = p[1:].split()
+            lines, line, k = [], "", 0
+            for w in words:
+                limit = width - 9 if len(lines) < 3 else width
+                if line and len(line) + 1 + len(w) > limit:
+                    lines.append(line)
+                    line = w
+                else:
+                    line = (line + " " + w) if line else w
+            lines.append(line)
+            for i, ln in enumerate(lines):
+                c.text(col + (9 if i < 3 else 0), r, ln, ps.BODY if i else ps.BRIGHT)
+                r += 1
             continue
         r = ps.para(c, col, r, p, width)
     # the signature on the line of the closing words
@@ -103,9 +180,9 @@ def main():
             c.text(cc + 2, rr, n, ps.BODY)
             assert cc + 2 + len(n) <= WIDTH - 2  # a margin on the right as on the left
             rr += 1
-    rr += 1
     c.text(cc, rr, "released 21 june 1997", ps.RULE)
-    assert rr <= ROWS - 2, rr
+    assert rr <= ROWS - 8, rr
+    pixels_to(c, cc + 1, ROWS - 7, LARKSPUR, LARKSPUR_COLOURS)
 
     # sign-off rule
     ps.rule(c, ROWS - 1, 0, WIDTH - 2)

@@ -1,9 +1,10 @@
 """ember: "kindling", an ASCII logo for quillmoor 1997.
 
-The word "ember" in big outlined lower-case letters, shaded from below inside the stems, burning:
-a fire of curling tongues runs along the whole word, leaning with the draught, dense and
-dotted with embers (:;) at the roots, thinning to single strokes and sparks at the tips; the
-tallest tongue rises out of the b's stem as if it were a torch. The tag sits under the r.
+The word "ember" in big outlined lower-case letters, shaded from below inside the stems, and
+burning: the fire grows out of the letters' tops, which char into embers (:;) where it takes
+hold. Each tongue is drawn for itself, a pair of curves that twist up to a point, some leaning,
+some curling over, none the same height as the next; the tallest rises out of the b's stem as
+if it were a torch, and sparks fly off the tips. The tag sits beside the r.
 """
 
 import os
@@ -21,21 +22,21 @@ DATE = "19970527"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                                            .                    `              ",
-    r"                     '                  ,  ( \    ,                        .    ",
-    r"          ,               ,            ) )  ) )  ( `.       ,                   ",
-    r"         ( \     .       ) \     '    ( ( ( ( ) ) ) )      ( \         ,        ",
-    r"        ) ) )   ( \     ( ( )        ) ) ):.) ( ( ( ( .   ) ) )       ( \     ' ",
-    r"    .  ( (:.( ) ) ) )  ) ):.(   ,   ( (:.::;) ) ) ) )    ( (:.( )    ) ) )  ,   ",
-    r"      ) )::;) ( (:.( ( ( (::) )( ) |::| ( ( (:.( ( ( ) ) )::;) (  ( (:.( ) \    ",
-    r"     ___________   _______ _______  |  |________   ___________   __   ______    ",
+    r"         '                     *     (         `                       .        ",
+    r"     .                . .             ) )        .           '  .               ",
+    r"    (                  )             /  (       (                )           '  ",
+    r" .   \`.             .'/ _          (  .'   _    \`.           .'/     _        ",
+    r"      ) )      ,    ( ( ( `.  ,      )  (  ( `.   ) )     ,   ( ( ,   ( `.      ",
+    r"     / (      / )    ) `.)  )( \    /  :  ) )  ) / (     / )   ) (.\   )  )     ",
+    r"    (    )   ( (    /   /) .' ) (  (_;:::_)/  .'(    )  ( (   /   ))( /  .'     ",
+    r"     `;::_)   `;:) (_::(_;:( (;:_) |  |   (_;:(  `;::_)  `;:)(_::(;:_(_;:(      ",
+    r"     __;___:.___   ___;___ ___.;__  |  |_;:__.__   ___:;___.__   __   __;___    ",
     r"    /   _____   \ /      \_/     \ |   _____   \ /   _____   \ /  \_/     \     ",
     r"    |  |     |  | |   __    __   | |  |     |  | |  |     |  | |   ___    |     ",
     r"    |  |_____|  | |  |  |  |  |  | |  |     |  | |  |_____|  | |  |   \___/     ",
-    r"    |   ________/ |  |  |  |  |  | |  |     |  | |   ________/ |  |             ",
+    r"    |   ________/ |  |  |  |  |  | |  |     |  | |   ________/ |  | ember/qm97  ",
     r"    |::|_____/  \ |::|  |::|  |::| |::|_____|::| |::|_____/  \ |::|             ",
     r"    \___________/ \__/  \__/  \__/ \___________/ \___________/ \__/             ",
-    r"                                                            .: ember/qm97 :.    ",
 ]
 # fmt: on
 

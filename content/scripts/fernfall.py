@@ -1,8 +1,11 @@
 """fernfall: "westering under full sail", an ASCII ship for quillmoor 1997.
 
-A three-masted ship running before the wind: square sails on every mast, a jib on the forestay,
-a spanker aft, a long pennant at the main truck, a row of gunports along the hull, a raised
-stern with its ensign, gulls, spray at the bow and rolling waves shaded in the troughs.
+A three-masted ship running before the wind: square sails bellied on every mast, each its own
+size and each shaded in denser characters on the side that curves from the light (one with a
+reef tied in), a jib from the fore topmast to the bowsprit, a spanker aft, a pennant streaming
+forward from the main truck; a hull that gets heavier towards the keel, its gunports each drawn
+for itself, open, shut or run out; spray at the bow, a wake astern and waves of every size,
+light on their crests and dotted in their troughs. Light grey on black, plain characters only.
 """
 
 import os
@@ -20,28 +23,28 @@ DATE = "19970518"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                                          |\_.-~-._.-.                          ",
-    r"              v            |>             |  `-._.-~-._\                        ",
-    r"     \/                  .'|          .___|___.          |>                     ",
-    r"                       ..__|__.       (   |  :)          |                      ",
-    r"          ~v~        .' (  | :)        \__|__/ `.     .__|__.                   ",
-    r"                   .'    \_|_/      ._____|_____.`.   (  | :)                   ",
-    r"                 .'   .____|____.   (     |   ::)  `.  \_|_/                    ",
-    r"               .'|    (    |  ::)   (     |   ::)   .____|____.                 ",
-    r"             .'::|     \___|__:/     \____|___:/    (    |  ::)                 ",
-    r"           .'  ::|  .______|______._______|_______.  \___|`-._                  ",
-    r"         .'   :::|  (      |   :::)       |    :::)      | `: `-._              ",
-    r"       .'_____::/   (      |   :::)       |    :::)      |  ::.:: `.    |>      ",
-    r"     .'             (      |   :::)       |    :::)      |__:::_:::_\   |       ",
-    r"      `-.__          \_____|___::/ \______|____::/       |  ._____________.     ",
-    r"          `-.________________________________________________.-'  [] [] :|      ",
-    r"           \ _o____o____o____o____o____o____o____o____o___  ::   :::: ::/       ",
-    r"       .  ' \  .   .    .   .   .  .  . . .:. .:.:.:::::::::::::::::: :/        ",
-    r"~~~~~~~_.~~~~\____________________________________________________.'~~~~~~~~~~~~",
-    r"      __             .-~~-.                 __              .-~-.          __   ",
-    r"  _.-'  `-._     _.-'  .: `-._       _.-~-'  `-._      _.-'  .:`-._    _.-'  `- ",
-    r"-'  .:.     `~-~'  .::::.     `~--~'  .:::.      `~--~'  .::::.   `~-~'  .::.   ",
-    r"  ~~    ~      ~~~        ~~      ~        ~~~      ~~        ~   fernfall/qm97 ",
+    r"              v                 ~-._.-~-|>",
+    r"    \/                               .__|__.",
+    r"                      _|_           (   |  :)                          ~v~",
+    r"               _..--''_|__.        .____|____.",
+    r"             /|    (   |  :)      (     |  .:)        .__|__.",
+    r"           / :|   .____|____.      \____|_::/        (   | .:)            v",
+    r"         /  .:|  (  _ _|_ _ :)   .______|______.     \___|_:/",
+    r"       /   .::|  (     |  .::)  (       |   .::)         |`-._",
+    r"     /    .:% |   \____|_::%/   (       |  .:::%)        | :. `-._",
+    r"   /_____.:%  | .______|______.  \______|__::%/          |  ::.  `-._",
+    r"               (       |   .::).________|_________.      |  .:::.    `-.",
+    r"<==---.._      (       |  .:::%)        |   ..::%)       |   ::::.     |",
+    r"         `-.    `-.____|__::%.-'        |  .:::%%)       |___:.__._____|",
+    r"           `-.__.____.__.___________|____.______.______.___.  ___.__|",
+    r"          \  :  .   .:  .   :  .   .: .   :   .  .  :  .  .  : |[] [] ||",
+    r"     .     \=[o]==o=[ ]===o==[o]=[ ]==o===[o]==o=[ ]=[o]===o==[]=:::::/",
+    r"   '  ,;'   \%%##%###%%####%##%%%###%####%%##%###%%%####%%#%%##::/  _.",
+    r"~~~~-~~~~~~~~\##%%###%####%%##%%####%###%#%%###%%##%%_.-'~~~~~~~~-~=-._~~~~~~~",
+    r"   .-~~-.;'      __.--~-._            _.-~~-._       __           .--=~._",
+    r"_.-' .:. `-.__.-~'  .::.   `-.____.-~'  .:::.  `~-._.'  `-.__  _.-'  .:`~-._",
+    r" .::::.      ~  .:::::::.  ~~    .::::::.    ~~    .::::.    `~'  .:::::. ~",
+    r"   ~~     ~~~      ~          ~~       ~   ~~~      ~     ~~   fernfall/qm97",
 ]
 # fmt: on
 

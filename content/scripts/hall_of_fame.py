@@ -5,7 +5,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from ansiwriter import Canvas, WIDTH  # noqa: E402
+from ansiwriter import Canvas, WIDTH, UPPER  # noqa: E402
 import packstyle as ps  # noqa: E402
 import standings as st  # noqa: E402
 
@@ -13,14 +13,55 @@ ROWS = 56
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hall-of-fame.ans")
 
 COL_ARTIST, COL_CAT = 2, 19
-COL_YEAR = {1994: 26, 1995: 35, 1996: 44, 1997: 53}
-COL_TOTAL, COL_BEST = 64, 72
+COL_YEAR = {1994: 25, 1995: 33, 1996: 41, 1997: 49}
+COL_TOTAL, COL_BEST = 57, 63
+SHELF = 71          # the trophy shelf stands in the columns right of the table
+
+# The winners' cups, one pair a round on each shelf: gold for the ansi winner, silver for the
+# ascii one, each cup drawn for itself. W white, Y gold, y its shadow, w light grey, g dark
+# grey (the silver's shadow), b the plinth.
+CUPS_GOLD = [
+    ["WYYYy", "WYYYy", ".WYy.", "..Y..", "..y..", ".WYy."],
+    ["W...y", "WYYYy", ".WYy.", "..Y..", ".WYy."],
+    ["WYYYy", ".WYy.", ".WYy.", "..Y..", ".WYYy"],
+    ["WY.Yy", "WYYYy", "WYYYy", ".WYy.", "..Y..", "WYYyy"],
+]
+CUPS_SILVER = [
+    ["Wwwg", "Wwwg", ".Wg.", ".wg.", "Wwgg"],
+    ["W..g", "Wwwg", ".Wg.", ".w..", ".Wg."],
+    ["Wwwg", "Wwwg", "Wwwg", ".Wg.", ".wg.", "Wwwg"],
+    ["Wwwg", ".Wg.", ".Wg.", ".wg.", "Wwwg"],
+]
+CUP_COLOURS = {"W": 15, "Y": 14, "y": 6, "w": 7, "g": 8, "G": 8, "b": 6}
+
+
+def shelf(c, top):
+    """Four shelves, one a round from 1997 down to 1994; returns the row under the last."""
+    c.text(SHELF, top, "trophies", ps.ACCENT)
+    r = top + 2
+    for k, year in enumerate(reversed(st.YEARS)):
+        gold, silver = CUPS_GOLD[k % 4], CUPS_SILVER[(k + 1) % 4]
+        pix = {}
+        for cup, x0 in ((gold, SHELF), (silver, SHELF + 5)):
+            y0 = 2 * (r + 3) - len(cup)        # standing on the plank
+            for j, line in enumerate(cup):
+                for i, ch in enumerate(line):
+                    if ch in CUP_COLOURS and x0 + i < WIDTH:
+                        pix[(x0 + i, y0 + j)] = CUP_COLOURS[ch]
+        ps.put_pixels(c, pix)
+        # the plank, and the round under it
+        for x in range(SHELF - 1, WIDTH):
+            c.put(x, r + 3, UPPER, 6, 0)
+        c.text(SHELF + 2, r + 4, str(year), ps.RULE)
+        r += 6
+    return r
 GROUPS = {4: "four rounds", 3: "three rounds", 2: "two rounds", 1: "one round"}
 
 
 def main():
     c = Canvas(ROWS)
     row = ps.header(c, [(0, "hall"), (30, "~of"), (35, "fame")], (31, 3, 3), seed=41, glow=False,
+                    foot=None,
                     sub="every artist of the four rounds, 1994 to 1997")
     row += 1
     row = ps.para(c, 2, row,
@@ -35,7 +76,8 @@ def main():
     c.text(COL_TOTAL, row, "total", ps.BRIGHT)
     c.text(COL_BEST, row, "best", ps.HEAD)
     row += 1
-    ps.rule(c, row, 0, WIDTH - 2)
+    ps.rule(c, row, 0, SHELF - 3)
+    end = shelf(c, row - 1)
     row += 1
 
     people = st.artists()
@@ -72,6 +114,7 @@ def main():
         row += 1
 
     # the legend
+    assert row >= end, (row, end)
     ps.rule(c, row, 0, WIDTH - 2, label="legend")
     row += 1
     legend = [
@@ -99,8 +142,9 @@ def main():
     for y, col in COL_YEAR.items():
         an, asc = counts[y]
         c.text(col, row, f"{an + asc:>2}", ps.BRIGHT)
-        c.text(col + 3, row, f"({an}+{asc})", ps.RULE)
+        c.text(col + 3, row, f"{an}+{asc}", ps.RULE)
     c.text(COL_TOTAL, row, "ansi+ascii", ps.RULE)
+    assert COL_TOTAL + len("ansi+ascii") <= WIDTH - 2
     row += 1
     assert row <= ROWS - 1, row
 

@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import FULL, LIGHT, MEDIUM, DARK, load_cells  # noqa: E402
+from ansiwriter import FULL, LOWER, LIGHT, MEDIUM, DARK, load_cells  # noqa: E402
 from cellpaint import Picture, flat, pick, ramp  # noqa: E402
 
 LABEL, NOTE, DIM = 13, 7, 8  # "try it" in magenta, the captions light grey, rulers dark grey
@@ -23,62 +23,85 @@ def _title(c, col, row, text):
 
 
 # ---------------------------------------------------------------------------------------------
-# ozone: a shading ramp, and where each step goes on a round form.
+# ozone: one form in four passes, as the toad was drawn: the outline, flat colour, the shading
+# where the light turns, and the edges (the rim the glow puts on it, the mouth, the pupils).
 # ---------------------------------------------------------------------------------------------
-RAMP = [(LIGHT, 6, 0), (MEDIUM, 6, 0), (DARK, 6, 0), (FULL, 6, 0), (LIGHT, 14, 6), (MEDIUM, 14, 6)]
+HEAD = [  # the toad's head, eight pixels across and eight down
+    ".##..##.",
+    "########",
+    "########",
+    "########",
+    "########",
+    ".######.",
+    "..####..",
+    "........",
+]
 
 
-def ramp_example(c, col, row, width):
-    row = _title(c, col, row, "one ramp, one step a cell")
-    for i, cell in enumerate(RAMP):
-        for k in range(3):
-            c.put(col + 4 * i + k, row, *cell)
-        c.text(col + 4 * i + 1, row + 1, str(i + 1), DIM)
-    # A ball lit from the upper left: every cell one step of the same ramp, half blocks on its
-    # rim (drawn four samples a cell, as the entries are).
-    steps = ramp(*RAMP)
-    pic = Picture(4)
+def _inside(x, y):
+    return 0 <= y < len(HEAD) and 0 <= x < len(HEAD[0]) and HEAD[y][x] == "#"
 
-    def ball(x, y):
-        du, dv = ((x + 0.5) / 2 - 5) / 4.8, ((y + 0.5) / 2 - 2) / 2.1
-        d = du * du + dv * dv
-        if d > 1.0:
-            return None
-        light = max(0.0, -0.55 * du - 0.55 * dv + 0.63 * math.sqrt(1 - d))
-        return pick(steps, light * 1.1)
 
-    pic.paint(ball)
-    small = pic.canvas()
-    for r in range(4):
-        for x in range(10):
-            cell = small.get(x, r)
-            if cell is not None:
-                c.put(col + 28 + x, row + r, cell[0], cell[1] & 15, cell[1] >> 4)
-    c.text(col, row + 2, "1-2 turning away", NOTE)
-    c.text(col, row + 3, "3-4 the body, 5-6 lit", NOTE)
-    return row + 4
+def staged_example(c, col, row, width):
+    row = _title(c, col, row, "one form in four passes")
+    from packstyle import put_pixels
+    names = ["sketch", "flat", "shaded", "edged"]
+    for k, name in enumerate(names):
+        x0 = col + 1 + 9 * k
+        pix = {}
+        for y in range(8):
+            for x in range(8):
+                if not _inside(x, y):
+                    continue
+                edge = not all(_inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                if k == 0:
+                    if edge:
+                        pix[(x0 + x, 2 * row + y)] = 8          # the outline alone
+                    continue
+                colour = 6
+                if k >= 2 and x + y < 5:
+                    colour = 14                                  # lit from the upper left
+                if k == 3:
+                    if edge and not _inside(x, y - 1):
+                        colour = 10                              # the glow's rim on top
+                    if y == 4 and 0 < x < 7:
+                        colour = 0                               # the mouth
+                pix[(x0 + x, 2 * row + y)] = colour
+        if k >= 1:
+            # the eye domes
+            for x in (1, 2, 5, 6):
+                pix[(x0 + x, 2 * row)] = 14 if k < 3 or x in (1, 5) else 0   # edged: pupils
+        put_pixels(c, pix)
+        if k >= 2:
+            # one cell of shading where the gold turns to brown, and the shadowed chin
+            c.put(x0 + 4, row + 1, LIGHT, 14, 6)
+            c.put(x0 + 2, row + 2, LIGHT, 14, 6)
+            c.put(x0 + 3, row + 2, MEDIUM, 6, 0)
+            c.put(x0 + 4, row + 2, MEDIUM, 6, 0)
+        c.text(x0, row + 4, name, DIM if k < 3 else NOTE)
+    return row + 5
 
 
 # ---------------------------------------------------------------------------------------------
-# pale comet: composing in 80 columns, the entry shrunk to a quarter.
+# pale comet: a tail that cools along its length.
 # ---------------------------------------------------------------------------------------------
-def composition_example(c, col, row, width, path, rows):
-    row = _title(c, col, row, "the whole page, shrunk")
-    art = load_cells(path, rows)
-    for j in range(rows // 6):
-        for i in range(20):
-            cell = art.cells[6 * j + 2][4 * i + 1]
-            if cell is None:
-                continue
-            ch, attr = cell
-            if (attr & 15) == 2 or (attr >> 4) & 7 == 2:
-                continue
-            c.put(col + i, row + j, ch, attr & 15, (attr >> 4) & 7)
-    c.text(col + 22, row, "the tail runs", NOTE)
-    c.text(col + 22, row + 1, "corner to dome:", NOTE)
-    c.text(col + 22, row + 2, "all 80 columns", NOTE)
-    c.text(col + 22, row + 3, "do some work.", NOTE)
-    return row + rows // 6
+TAIL = [(FULL, 3, 0)] * 0 + [(LIGHT, 3, 0), (LIGHT, 3, 0), (MEDIUM, 3, 0), (MEDIUM, 3, 0),
+                             (DARK, 3, 0), (FULL, 3, 0), (FULL, 3, 0), (FULL, 3, 0),
+                             (FULL, 11, 0), (FULL, 11, 0), (FULL, 11, 0), (FULL, 15, 0),
+                             (FULL, 15, 0)]
+
+
+def cooling_example(c, col, row, width):
+    row = _title(c, col, row, "a tail that cools as it goes")
+    c.put(col + 1, row, 0xFA, 3)
+    for i, cell in enumerate(TAIL):
+        c.put(col + 2 + i, row, *cell)
+    c.text(col + 1, row + 1, "gone", DIM)
+    c.text(col + 7, row + 1, "cyan", DIM)
+    c.text(col + 12, row + 1, "white", DIM)
+    c.text(col + 18, row + 0, "<- the head", NOTE)
+    c.text(col + 1, row + 2, "shading only past the last plain cell", NOTE)
+    return row + 3
 
 
 # ---------------------------------------------------------------------------------------------
@@ -98,17 +121,18 @@ def palette_example(c, col, row, width):
     c.text(col + 8, row + 1, "heather", DIM)
     c.text(col + 16, row + 1, "red", DIM)
     c.text(col + 22, row + 1, "gold", DIM)
-    # Two bands meeting: a hard edge, then the same with a row of checkered cells.
+    # Two bands meeting: on the left with a hard line, on the right through a row of cells
+    # that are checkered between the two bands' steps.
     a, b = (MEDIUM, 5, 1), (LIGHT, 12, 5)
     for k in range(10):
         c.put(col + k, row + 2, *a)
         c.put(col + k, row + 3, *b)
         c.put(col + 14 + k, row + 2, *(a if k % 2 else b))
         c.put(col + 14 + k, row + 3, *b)
-    c.text(col + 26, row + 2, "<- a stripe", NOTE)
-    c.text(col + 26, row + 3, "<- a grade", NOTE)
-    c.text(col + 3, row + 4, "hard", DIM)
+    c.text(col + 1, row + 4, "hard line", DIM)
     c.text(col + 15, row + 4, "checkered", DIM)
+    c.text(col + 27, row + 2, "the same", NOTE)
+    c.text(col + 27, row + 3, "two bands", NOTE)
     return row + 5
 
 
@@ -242,7 +266,8 @@ def fill_example(c, col, row, width):
     return row + 4
 
 EXAMPLES = {
-    "ozone": ramp_example,
+    "ozone": staged_example,
+    "pale comet": cooling_example,
     "driftwood": palette_example,
     "halcyon": curves_example,
     "kestrel": outline_example,

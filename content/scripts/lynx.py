@@ -1,7 +1,10 @@
 """lynx: "the watcher", an ASCII portrait for quillmoor 1997.
 
-A lynx face on: tufted ears, slanted eyes under a striped brow, a broad nose over the whisker
-pads and whiskers, and the cheek ruff flaring out and hanging in points below the jaw.
+A lynx's face, turned a little to its left: the near ear tall with its long black tuft, the far
+one narrower and set back; the fur of the crown falling forward over the brow in tufts, the
+brows drawn down over the eyes, heavier over the near one; a broad dark nose, whisker pads
+spotted, long whiskers on the near side and shorter ones on the far; the ruff flaring from the
+jaw in long points, fuller on the near side.
 """
 
 import os
@@ -19,24 +22,24 @@ DATE = "19970524"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                      |                                  |                      ",
-    r"                     ||                                  ||                     ",
-    r"                     /:\                                /:\                     ",
-    r"                    / ::\                              /:: \                    ",
-    r"                   /  :::\__..--------------------..__/:::  \                   ",
-    r"                  /   .::::'   .::. ::    :: .::.   `::::.   \                  ",
-    r"                 |    `::'   .  :   ::    ::   :  .   `::'    |                 ",
-    r"                 | .    '   .::    .  ::::  .    ::.   `    . |                 ",
-    r"              __/ :'   .  .-''-.._    `::'    _..-``-.  .   `: \__              ",
-    r"            .'  ::'  .:  <  (@)   >          <   (@)  >  :.  `::  `.            ",
-    r"          .'  .::'  .:    `-.__.-'  .______.  `-.__.-'    :.  `::.  `.          ",
-    r"         / .:::::  .::               \::::/               ::.  :::::. \         ",
-    r"        ( .:::::' .:::  .             `..'             .  :::. `:::::. )        ",
-    r"         \ `::::  ::``--..__   .-''-.  ||  .-``-.   __..--''::  ::::' /         ",
-    r"          \/\ `:  --~~-.__.-~ ( .:.  `-'`-'  .:. ) ~-.__.-~~--  :' /\/          ",
-    r"             \/\ `: __..--''   `-.__        __.-'   ``--..__ :' /\/             ",
-    r"                \/\/\ `:' ._   `._    `--'    _.'   _. `:' /\/\/                ",
-    r"                     \/\/\/\`-.___`-.______.-'___.-'/\/\/\/              -lynx  ",
+    r"                   \|                                  |/                       ",
+    r"                   |:\                                /:|                       ",
+    r"                  /|::\                             /.::|                       ",
+    r"                 / |:::\ ___...---~~~---..___     /.:::/                        ",
+    r"                /  `.::`-._\`. \ \ | / /.'/     _.-':::/                        ",
+    r"               |    `:     \\ \ \  | ' / //       .:: |                         ",
+    r"              /  .     _.-=\\\\        \  /////=-._  .:'                        ",
+    r"             / .:     .' .-~~-. `.         .'.-~-.`.   :|                       ",
+    r"        _.' / .::    <  ( (@)  ) >         < ((@) )>   .:\                      ",
+    r"     _-'   ( .:::.    `. `-..-' .'   |  |  `.`-.-'.'    :\  \                   ",
+    r"   <_ .'   \ `::::         \       _.'  `._   /        .::) `.                  ",
+    r"    / .   /\ `::           : . :   \######/   . : .    :/  <                    ",
+    r"   ____...---''  / ` :    . : :     \_/\_/   . :  ''---..__  \                  ",
+    r" --~~~~--...__   /\/    : .:     `.__/  \__.'  __..--~~~--                      ",
+    r"    ``---../_   /\/ /\      `-._ `--' _.-'  \/\ /\  `--..__ /\                  ",
+    r"        \/\/   \/\/ \/\ \  `-.__.-'  / /\/ \/\/     \/\                         ",
+    r"                   \/\/\/ \ \/\/ \/\/ /\/\/                                     ",
+    r"                         \/ \/  \/ \/                               - lynx      ",
 ]
 # fmt: on
 

@@ -35,9 +35,9 @@ def uv(x, y):
 GLOW = ramp(
     (LIGHT, 10, 2),        # the heart of the glow
     (SPACE, 0, 2, 2),      # plain green (attribute 0x20)
+    (SPACE, 0, 2, 2),
+    (SPACE, 0, 2, 2),
     (LIGHT, 0, 2),
-    (MEDIUM, 0, 2),
-    (DARK, 0, 2, 0),
     (LIGHT, 2, 0),
 )
 GLOW_U, GLOW_V = MID, 215.0
@@ -52,7 +52,7 @@ def glow_step(c, r):
 
 def background(c, r):
     k = int(glow_step(c, r))
-    if k >= len(GLOW) - 1:
+    if k >= len(GLOW):
         # The outermost ring is a scatter of dots on every other cell, then the dark.
         return None
     return GLOW[max(0, k)]
@@ -62,36 +62,39 @@ def background(c, r):
 # The toad: a soft union of body, head and eye domes (one skin), with thighs and arms in front
 # of it, each parted from what lies behind by a one-colour outline.
 # ---------------------------------------------------------------------------------------------
+HEAD_U = MID - 34.0   # the head is turned a little to the left of the body
 BODY = [  # (centre u, centre v, radius u, radius v)
-    (MID, 330.0, 235.0, 140.0),
-    (MID, 228.0, 178.0, 106.0),
-    (MID - 98.0, 140.0, 60.0, 56.0),
-    (MID + 98.0, 140.0, 60.0, 56.0),
+    (MID + 28.0, 328.0, 238.0, 136.0),
+    (MID + 84.0, 246.0, 150.0, 112.0),
+    (HEAD_U, 234.0, 168.0, 100.0),
+    (HEAD_U - 96.0, 150.0, 64.0, 58.0),
+    (HEAD_U + 92.0, 140.0, 50.0, 46.0),
 ]
 LIMBS = [  # (name, centre u, centre v, radius u, radius v, tilt)
-    ("thigh", MID - 205.0, 372.0, 105.0, 78.0, -0.35),
-    ("thigh", MID + 205.0, 372.0, 105.0, 78.0, 0.35),
-    ("foot", MID - 276.0, 452.0, 58.0, 22.0, 0.12),
-    ("foot", MID + 276.0, 452.0, 58.0, 22.0, -0.12),
-    ("arm", MID - 118.0, 392.0, 38.0, 70.0, 0.28),
-    ("arm", MID + 118.0, 392.0, 38.0, 70.0, -0.28),
-    ("hand", MID - 138.0, 458.0, 58.0, 17.0, 0.0),
-    ("hand", MID + 138.0, 458.0, 58.0, 17.0, 0.0),
+    ("thigh", MID - 226.0, 384.0, 88.0, 66.0, -0.30),
+    ("thigh", MID + 222.0, 362.0, 122.0, 86.0, 0.42),
+    ("foot", MID - 284.0, 452.0, 50.0, 19.0, 0.10),
+    ("foot", MID + 298.0, 446.0, 66.0, 23.0, -0.16),
+    ("arm", MID + 92.0, 392.0, 34.0, 60.0, -0.20),
+    ("hand", MID + 104.0, 448.0, 50.0, 15.0, 0.0),
+    ("arm", MID - 150.0, 396.0, 40.0, 74.0, 0.40),
+    ("hand", MID - 184.0, 466.0, 64.0, 18.0, 0.06),
 ]
 
 # Skin: black, brown through its shades, then gold dots for the lit top of the back.
 SKIN = ramp(
-    (LIGHT, 6, 0),
     (MEDIUM, 6, 0),
-    (DARK, 6, 0, 6),
+    6,
+    6,
     6,
     (LIGHT, 14, 6),
-    (MEDIUM, 14, 6),
+    14,
+    14,
 )
 RIM = flat(10)
 BOUNCE = tone(MEDIUM, 2, 6)  # the glow of the water thrown back onto the undersides
 LINE = flat(0)
-LIGHT_DIR = (-0.5, -0.62, 0.6)
+LIGHT_DIR = (-0.62, -0.66, 0.32)
 
 
 def ellipsoid(part, u, v):
@@ -108,7 +111,7 @@ def ellipsoid(part, u, v):
 def body_height(u, v):
     """Soft maximum of the body parts, so head and back run into each other without a seam."""
     hs = [ellipsoid(p, u, v) for p in BODY]
-    hs = [h * scale for h, scale in zip(hs, (1.0, 0.85, 0.75, 0.75)) if h is not None]
+    hs = [h * scale for h, scale in zip(hs, (1.0, 0.9, 0.85, 0.75, 0.7)) if h is not None]
     if not hs:
         return None
     return math.log(sum(math.exp(8.0 * h) for h in hs)) / 8.0
@@ -136,23 +139,31 @@ def shade_of(height_fn, u, v, scale):
     nx, ny, nz = nx / n, ny / n, nz / n
     lx, ly, lz = LIGHT_DIR
     diffuse = max(0.0, nx * lx + ny * ly + nz * lz)
-    return h, 0.22 + 0.85 * diffuse, (nx, ny, nz)
+    return h, 0.12 + 0.8 * diffuse, (nx, ny, nz)
 
 
 # Warts on the back and thighs, in columns and rows, mirrored about the middle: each a small dot
 # that catches the light on the cell's own ground.
-WARTS = [(31, 9), (26, 11), (33, 12), (29, 14), (21, 13), (24, 16), (15, 14), (11, 17),
-         (35, 10), (18, 11)]
+WARTS = [(44, 9), (50, 8), (55, 10), (47, 12), (53, 13), (58, 12), (61, 15), (56, 16),
+         (49, 15), (64, 18), (22, 10), (19, 13), (28, 13), (16, 16), (12, 17), (68, 14),
+         (38, 11), (42, 14), (33, 14), (36, 16), (41, 17), (30, 18), (60, 19), (66, 17),
+         (70, 19), (52, 17), (45, 18), (25, 16), (62, 10), (57, 7), (46, 6), (31, 12),
+         (14, 19), (72, 16)]
 
 
 def mouth_v(u):
-    """The line of the mouth: nearly straight, turning down at the corners."""
-    du = abs(u - MID) / 150.0
-    return 250.0 + 24.0 * du ** 4
+    """The line of the mouth: nearly straight, turning down at the corners, tilted with the
+    head."""
+    du = abs(u - HEAD_U) / 150.0
+    return 250.0 + 24.0 * du ** 4 + 0.05 * (u - HEAD_U)
+
+
+TOAD_LIFT = 21.6  # the toad sits one row higher than the pad's middle, on its far half
 
 
 def toad(x, y):
     u, v = uv(x, y)
+    v += TOAD_LIFT
     hit = limb(u, v)
     if hit is not None:
         i, h = hit
@@ -161,7 +172,7 @@ def toad(x, y):
         for du, dv in ((-SX * 1.2, 0), (SX * 1.2, 0), (0, SY * 0.9)):
             other = limb(u + du, v + dv)
             if other is None and (body_height(u + du, v + dv) is not None or
-                                  on_pad(u + du, v + dv)):
+                                  on_pad(u + du, v + dv - TOAD_LIFT)):
                 return LINE
             if other is not None and other[0] < i:
                 return LINE
@@ -187,11 +198,11 @@ def toad(x, y):
     if body_height(u, v - SY) is None or (n[1] < 0.35 and body_height(u + out * 2 * SX, v) is None):
         return RIM
     mv = mouth_v(u)
-    if abs(u - MID) < 168 and abs(v - mv) < SY * 0.5:
+    if abs(u - HEAD_U) < 168 and abs(v - mv) < SY * 0.5:
         return LINE
-    if abs(u - MID) < 160 and 0 < mv - v < SY * 1.5:
+    if abs(u - HEAD_U) < 160 and 0 < mv - v < SY * 1.5:
         level += 0.25  # the lit upper lip
-    if abs(u - MID) < 150 and 0 < v - mv < SY * 1.5:
+    if abs(u - HEAD_U) < 150 and 0 < v - mv < SY * 1.5:
         level -= 0.3  # the shadow under the lip
     if n[1] > 0.72 and level < 0.5:
         return BOUNCE
@@ -202,7 +213,7 @@ def toad(x, y):
 # The eyes: a gold dome each, an iris ringed in brown, a black bar of a pupil, a glint; and the
 # crown between them.
 # ---------------------------------------------------------------------------------------------
-EYES = [(MID - 98.0, 140.0), (MID + 98.0, 140.0)]
+EYES = [(HEAD_U - 96.0, 150.0), (HEAD_U + 92.0, 140.0)]
 # Each eye in half-cell pixels, one letter a column: K the black lid and pupil, y the dark gold
 # of the iris's rim, Y gold, W the glint; the right eye is the mirror image, glint and all
 # (both catch the same light, so its glint stays on the left of the pupil).
@@ -210,8 +221,8 @@ EYE = [
     "...KKKKKK...",
     ".KKyYYYYyKK.",
     "KyYWYYYYYYyK",
-    "KYYKKKKKKYYK",
-    "KyYYKKKKYYyK",
+    "KYYYKKKKYYYK",
+    "KyYYYKKYYYyK",
     "KyyYYYYYYyyK",
     ".KKyyyyyyKK.",
     "...KKKKKK...",
@@ -219,11 +230,23 @@ EYE = [
 EYE_COLOUR = {"K": 0, "y": 6, "Y": 14, "W": 15}
 
 
+# The far eye, smaller: the head is turned from it; its glint on the same side.
+FAR_EYE = [
+    "..KKKKK..",
+    ".KyYYYyK.",
+    "KyWYYYYyK",
+    "KYYKKKYYK",
+    "KyYYKYYyK",
+    ".KyyyyyK.",
+    "..KKKKK..",
+]
+
+
 def eyes(pic):
-    for cu, cv in EYES:
-        c0 = int(cu / 9) - len(EYE[0]) // 2
-        y0 = int(cv / SY) - len(EYE) // 2
-        for j, line in enumerate(EYE):
+    for (cu, cv), art in zip(EYES, (EYE, FAR_EYE)):
+        c0 = int(cu / 9) - len(art[0]) // 2
+        y0 = int((cv - TOAD_LIFT) / SY) - len(art) // 2
+        for j, line in enumerate(art):
             for i, ch in enumerate(line):
                 if ch in EYE_COLOUR:
                     t = flat(EYE_COLOUR[ch])
@@ -237,45 +260,55 @@ def crown(pic):
         cell = pic.resolve(c, r)
         return cell[2] if cell else 0
 
-    c0 = 37
+    c0 = 33
     for i in (0, 3, 6):
-        pic.cell(c0 + i, 3, LOWER, 14, bg(c0 + i, 3))
+        pic.cell(c0 + i, 2, LOWER, 14, bg(c0 + i, 2))
     for i, full in enumerate((1, 0, 0, 1, 0, 0, 1)):
-        pic.cell(c0 + i, 4, FULL if full else LOWER, 14, 0 if full else bg(c0 + i, 4))
+        pic.cell(c0 + i, 3, FULL if full else LOWER, 14, 0 if full else bg(c0 + i, 3))
     band = [(FULL, 14, 0), (DARK, 14, 6), (0xFE, 12, 6), (DARK, 14, 6), (0xFE, 12, 6),
             (DARK, 14, 6), (DARK, 6, 0, )]
     for i, (ch, fg, b) in enumerate(band):
-        pic.cell(c0 + i, 5, ch, fg, b)
+        pic.cell(c0 + i, 4, ch, fg, b)
     for i in range(7):
-        pic.cell(c0 + i, 6, UPPER, 6, bg(c0 + i, 6))
+        pic.cell(c0 + i, 5, UPPER, 6, bg(c0 + i, 5))
 
 
 # ---------------------------------------------------------------------------------------------
 # The lily pad under the toad, the water, the reeds and the fireflies.
 # ---------------------------------------------------------------------------------------------
-PAD = (MID, 484.0, 392.0, 40.0)
-PAD_RAMP = ramp((LIGHT, 2, 0), (MEDIUM, 2, 0), (DARK, 2, 0, 2), 2, (LIGHT, 10, 2),
-                (MEDIUM, 10, 2))
+PAD = (MID + 6.0, 468.0, 410.0, 50.0)   # centre u, v and radii, screen pixels
+NOTCH = (MID + 150.0, 452.0)             # where the notch's point lies
 
 
 def on_pad(u, v):
     cu, cv, ru, rv = PAD
-    return ((u - cu) / ru) ** 2 + ((v - cv) / rv) ** 2 <= 1.0
+    if ((u - cu) / ru) ** 2 + ((v - cv) / rv) ** 2 > 1.0:
+        return False
+    # the notch: a wedge of dark water from the near rim in towards the middle, its sides
+    # not quite straight
+    nu, nv = NOTCH
+    if v > nv:
+        half = (v - nv) * 1.5 + 6.0 * math.sin((v - nv) / 30.0)
+        return abs(u - (nu + (v - nv) * 0.5)) > half
+    return True
 
 
 def pad(x, y):
+    """Seen from low down the pad is a wide flat disc: a lit far rim, light green, the toad's
+    shadow under it, the near rim turned down in dark green."""
     u, v = uv(x, y)
     cu, cv, ru, rv = PAD
-    d = ((u - cu) / ru) ** 2 + ((v - cv) / rv) ** 2
-    if d > 1.0:
+    if not on_pad(u, v):
+        if ((u - cu) / ru) ** 2 + ((v - cv) / rv) ** 2 <= 1.0:
+            # the water in the notch, a glint of the glow on it
+            return flat(0)
         return None
-    # The notch of the pad, a wedge of dark water towards the viewer, off the middle.
-    if v > cv and abs((u - (MID + 230)) - (v - cv) * 0.9) < (v - cv) * 0.9 + 1:
-        return None
-    if v < cv - rv * 0.82:
-        return flat(10)  # the lit rim of the pad
-    level = 0.95 - (v - (cv - rv)) / (2 * rv) - abs(u - cu) / ru * 0.35
-    return pick(PAD_RAMP, level)
+    if not on_pad(u, v - SY):
+        return flat(10)
+    if not on_pad(u, v + SY):
+        return flat(2)
+    shadow = ((u - (MID + 16)) / 270.0) ** 2 + ((v - (cv - 18)) / 13.0) ** 2 < 1.0
+    return flat(2) if shadow else flat(10)
 
 
 def water(x, y):
@@ -320,7 +353,7 @@ FIREFLIES = [(14, 3, 14), (25, 1, 10), (62, 2, 14), (58, 9, 10), (19, 11, 14), (
 
 
 def build():
-    pic = Picture(ROWS)
+    pic = Picture(ROWS, split_plain=True)
     pic.fill_back(background)
     pic.paint(water)
 
@@ -336,26 +369,39 @@ def build():
     pic.paint(pad)  # the toad sits in the pad's dip: its rim runs in front of the belly
 
     def feet(x, y):
-        hit = limb(*uv(x, y))
+        u, v = uv(x, y)
+        hit = limb(u, v + TOAD_LIFT)
         return toad(x, y) if hit is not None and LIMBS[hit[0]][0] in ("hand", "foot") else None
 
     pic.paint(feet)
     eyes(pic)
     crown(pic)
-    for wc, wr in WARTS:
-        for c in (wc, 79 - wc):
-            cell = pic.resolve(c, wr)
-            if cell is not None and cell[2] == 6 and cell[0] != 0x20:
-                pic.cell(c, wr, 0xF9, 14, 6)
+    for c, wr in WARTS:
+        wr -= 1
+        cell = pic.resolve(c, wr)
+        if cell is not None and (cell[2] == 6 or cell[:2] == (FULL, 6)):
+            pic.cell(c, wr, 0xF9, 14, 6)
     for c, r, fg in FIREFLIES:
         cell = pic.resolve(c, r)
         pic.cell(c, r, 0xF9, fg, cell[2] if cell else 0)
+    # ripples on the dark water in the notch and past the pad's rim, each its own length
+    for c, r, n in ((58, 22, 3), (61, 23, 4), (57, 23, 2), (2, 23, 3), (75, 21, 2), (8, 22, 2),
+                    (64, 22, 2), (27, 23, 3), (44, 23, 2), (70, 23, 2), (66, 23, 3), (12, 23, 2)):
+        for i in range(n):
+            cell = canvas_cell(pic, c + i, r)
+            if cell[2] == 0 and (cell[0] == 0x20 or cell[0] == FULL and cell[1] == 0):
+                pic.cell(c + i, r, (0xC4, "~", 0xF9)[(c + i) % 3], 2, 0)
     # The signature: black letters on a green bar with rounded ends.
     pic.cell(72, 23, RIGHT, 2, 0)
     for i, ch in enumerate("ozone"):
         pic.cell(73 + i, 23, ch, 0, 2)
     pic.cell(78, 23, LEFT, 2, 0)
     return pic.canvas()
+
+
+def canvas_cell(pic, c, r):
+    cell = pic.resolve(c, r)
+    return (0x20, 0, 0) if cell is None else cell
 
 
 def check(path, canvas):

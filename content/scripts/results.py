@@ -25,7 +25,7 @@ def centre(c, col, width, row, s, fg):
 def main():
     c = Canvas(ROWS)
     row = ps.header(c, [(2, "results")], (66,), seed=23, ink="gold", emblem="trophy", foot=None,
-                    sub="the marks of the four jurors, one to ten each")
+                    sub="the four jurors' marks, one to ten; each juror's highest in cyan")
 
     c.text(COL_RANK, row, "rank", ps.HEAD)
     c.text(COL_ARTIST, row, "artist", ps.HEAD)
@@ -63,10 +63,8 @@ def main():
         if cat == "ansi":
             row += 1
 
+    # the last row stays empty: the table ends a row above the foot of the screen
     assert row <= ROWS - 1, row
-    note = "marks 1-10 within each category; each juror's highest mark is in cyan."
-    c.text(COL_RANK, ROWS - 1, note, ps.RULE)
-    assert COL_RANK + len(note) <= WIDTH - 2
 
     ps.check(c, ROWS)
     c.save(OUT, "results", "larkspur", "quillmoor", "19970621")

@@ -1,8 +1,11 @@
 """saltmarsh raven: "the miller's hill", an ASCII landscape for quillmoor 1997.
 
-An old smock mill with four lattice sails on a hill, a path down from its door, a rail fence in
-the foreground, a lone tree on the far slope, clouds and a few birds. Light grey on black only,
-plain characters only.
+An old smock mill on its hill: four sails in an X, each a lattice drawn for itself and worn in
+its own places, the cap on its curb, the weatherboarded tower widening down to the stage and
+the door; a path bending down from the door; a rail fence climbing the slope in front, its
+posts shrinking as they go and its rails sagging each its own way; reeds and water of the
+saltmarsh on the right; a far ridge with a copse, clouds, a raven and a few gulls. Light grey
+on black only, plain characters only.
 """
 
 import os
@@ -17,33 +20,33 @@ TITLE = "the miller's hill"
 AUTHOR = "saltmarsh raven"
 DATE = "19970511"
 
-# One string per row, 80 columns; spaces stay empty cells.
+# One string per row, at most 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                            ~v~     ______                    ______            ",
-    r"            .--.                   `.////`.                    .'\\\\.'         ",
-    r"         .-(    )--.      __   __    `.////`.                .'\\\\.'           ",
-    r"     .--(      :.   )-.     \_/        `.////`.            .'\\\\.'     \/      ",
-    r"    (    `-.__.:::.___ )                 `.////`.        .'\\\\.'               ",
-    r"     `-.______________.'        \/             `._(  )_.'                   v   ",
-    r"                                              /::`-()-'  \                      ",
-    r"                                             (:::::.______)                     ",
-    r"                                              |::.'  `.  |             .-.      ",
-    r"                                             /:.'      `. \         .-(  :)-.   ",
-    r"                                       .'\\\\.'::      _ `.////`.   (___.::_)   ",
-    r"                                     .'\\\\.'|:::     |#| |`.////`.             ",
-    r"                                   .'\\\\.' |:::          |  `.////`.           ",
-    r"                                 .'\\\\.'|=|=|=|=|=|=|=|=|=|=|=`.////`.   .-.   ",
-    r"                                 ______     /:::   ___     \     ______  (  :)  ",
-    r"                                           /::::  |   |     \           (  .::) ",
-    r"                                          /:::____|  .|______\_          `-||-' ",
-    r"                          _____...------'' ,     /    /:.     ''--..__     ||   ",
-    r"          _____...------''     .    ,    '     /     /:::.   ::.  .   ''--..__  ",
-    r"..------''    ,     '    .   ,    '   .     .'     (.:::::. :::::.  ::.   .   ''",
-    r"  _     _     _     _     _     _     _   (        `.,  ::::::  ::::::. ::::: . ",
-    r" | |---| |---| |---| |---| |---| |---| |  `.         `. . ::::::  :::::::  :::: ",
-    r" | |---| |---| |---| |---| |---| |---| |    `.          `.,  :::::  :::::::  :: ",
-    r" |_|   |_|   |_|   |_|   |_|   |_|   |_|      `.           `. - saltmarsh raven ",
+    r"             .--.",
+    r"          .-(    )-.     .-.             \.:/:\             /.\::/",
+    r"       .-(   `      )--.(   )     v        \:/.:\         /:\.:/",
+    r"      (     .   '        `  `-.              \/::/\     /::\:/           .-.",
+    r"       `-.__  `-.___...____.--'                \:/. \ / .\:/           .(   )-.",
+    r"                                v                \       /             (_.  __.)",
+    r"                       \_v_/                       \   /",
+    r"                                                    (@)",
+    r"                                                 .-/``'\.",
+    r"               ~v~                              |/_..__..\|",
+    r"                                          /:\.:// -  --  \ \:/:.\          v",
+    r"                                        /.:\:/ / --  _ -- \  \./::\ ",
+    r"                                      /:\::/   | -- |#| - |    \:./:\ ",
+    r"         _                          /::.\/ __|=|=|==|=|=|=|__    \/:.:\ ",
+    r"    (  .-.(@)                     /_:\_/      /  --  -  -- \       \_/:_\ ",
+    r"_..--''''--..___ _.--''''-._                 / -  ___   --  \ ",
+    r"               ''--''       ''-._            |  -|   |  -   |  - saltmarsh raven",
+    r"   _                                     _  _|___|_._|______|_",
+    r"  | |         _                __..--''''  '    .     .       ''--.._",
+    r"  | |`--.__  / | __..---''''           '   . ,      '     . ,       ''--.._",
+    r"  | |      `-| |`-._     _   .    ,        .       .    '  .      |     \ |''--.",
+    r"  | |--..__  | |    `-._| |`-.__    ,       '        ,    ,  . \|/  \|/   \|| /",
+    r"  | |      ` | |--.__   | |   `||-- .  '         '  .  , ~~ \|/ ~~~'|'  ~\|/|/ ~",
+    r"  |_|        |_|     `--|_|-._ || ,.   ,  ,      .   ,  ~~~~  |    ~~  ~~ | ~~~",
 ]
 # fmt: on
 

@@ -35,86 +35,86 @@ FIRST_BLOCK = 16
 # (0-based column and row of the window's top left corner)
 WINDOWS = {
     "ozone": (22, 1),
-    "pale comet": (40, 0),
-    "driftwood": (18, 2),
-    "kestrel": (44, 1),
+    "pale comet": (41, 0),
+    "driftwood": (12, 6),
+    "kestrel": (6, 0),
     "saltmarsh raven": (35, 2),
-    "fernfall": (20, 5),
+    "fernfall": (17, 5),
+    "halcyon": (24, 2),
 }
 
 NOTES = {
     "ozone": (
         "vesper",
-        "the bog king won, and nobody argued. each cell of the toad is one step of one ramp, "
-        "brown to gold, set by where the light falls, so the back swells and the flanks turn "
-        "away. half blocks only where an edge crosses a cell, one black line round each leg, a "
-        "green rim where the glow catches it: the brightest cells go to the eyes and the crown.",
-        "shade along the light with one ramp, and keep half blocks for the edges.",
-    ),
-    "pale comet": (
-        "thornbury",
-        "one point behind, the closest call of the round and its best composition. the comet's "
-        "tail is one long diagonal of cyan and white that fades through the shading blocks and "
-        "leads the eye to the dome on the peak; the ranges step back in value, grey in front, "
-        "blue behind. the yellow slit in the dome is the one warm note.",
-        "let one strong line carry the picture across all 80 columns.",
+        "the bog king won, and nobody argued. the toad sits turned a little to its left, the "
+        "near eye bigger than the far, the great haunch on the right. its brown turns to gold"
+        " in wide plain steps where the light falls, one cell of shading at each turn, and "
+        "half blocks keep the edges round.",
+        "shade along the light, and keep the steps wide.",
     ),
     "driftwood": (
         "grimalkin",
-        "driftwood grades a sunset well: four hues in one ramp, a band a row, each band meeting"
-        " the next in checkered cells and bowing up round the sun. the basalt prisms are lit on"
-        " their sunward faces, and the gulls fly only on plain sky. the beach is weaker: its "
-        "ripples barely show, and the log sits heavily.",
-        "the foreground should lead the eye in, not wall it off.",
+        "driftwood grades a sunset well: night blue to red and gold, a band a row, bowing up "
+        "round the sun, each meeting the next in checkered cells. clouds lit from below, "
+        "basalt lit on its sunward faces under sagging turf, a log on the combed beach; "
+        "only the shore is a little busy.",
+        "let the edge of each band follow the light.",
+    ),
+    "pale comet": (
+        "thornbury",
+        "the comet carries the picture: a knot of white half blocks for its head, the tail "
+        "curving away and widening as it cools from white through light cyan to cyan, then "
+        "running on in shading alone, a thin blue ion tail parting from it. below, a ragged "
+        "blue range, a grey one, and the observatory, its telescope turned to the comet. "
+        "the grey range is a little flat.",
+        "let one strong line carry the eye to what matters.",
     ),
     "halcyon": (
         "quince",
-        "a logo with a picture, and the halves talk: the kingfisher stands on the o. the "
-        "capitals are halcyon's own slanted chrome, cyan sky over a thin horizon cut sharp "
-        "against gold, mirrored in still water; the slant is drawn in half columns, so the "
-        "edges stay smooth. the ripples are a little busy.",
+        "a logo with a picture: the kingfisher stands on the y, its long bill over the c. the "
+        "capitals lean well over, in a chrome of sky and gold split by a white horizon that "
+        "rises and falls along the word; each stroke is lit on its left and shaded on its "
+        "right. the water gives the word back in broken lines. the bird is a little stiff.",
         "give your letters a finish of your own.",
     ),
     "kestrel": (
         "vesper",
-        "the only comic of the round. the reading order is clear: bird, mouse, then the balloon"
-        " where the eye arrives last, and the bird's shadow already lies on the mouse. both "
-        "figures are cel shaded, darker along each underside, so they have weight. the flecked "
-        "meadow competes with them.",
+        "the only comic of the round, and the bird is a kestrel: grey head, black moustache, "
+        "spotted rufous back, a black band on the tail, wings raised in the hover. its shadow"
+        " falls just short of the mouse, curled up among three stones; the balloon says the "
+        "rest. flat colour, a light top, a dark underside.",
         "in a cartoon too, a shadow side gives a figure weight.",
     ),
     "saltmarsh raven": (
         "thornbury",
-        "a fourth win in four rounds. the windmill is built from slashes, colons and bars, "
-        "yet the sails have weight: each arm is a lattice of strokes round a firm spine, and "
-        "they seem to turn. the hill is one line that climbs from underscores through dots and "
-        "dashes to ticks, and the fence gives the scale. two clouds and a few birds, no more: "
-        "the mill owns the page.",
+        "a fourth win in four rounds. each of the four sails is a lattice drawn for itself, "
+        "worn in its own places, over a weatherboarded tower. the fence climbs the slope, its"
+        " posts shrinking as they go, every rail sagging its own way; reeds close the corner."
+        " two clouds, a raven, a few gulls: the mill owns the page.",
         "in ascii, empty space is your darkest colour. use it.",
     ),
     "lynx": (
         "grimalkin",
-        "a face in plain characters is a hard test: every stroke shows. lynx builds it from "
-        "the outside in: the tufted ears, a ruff of colons and zigzags along the cheeks, then "
-        "the eyes, where the heaviest characters sit. the whiskers fan out three a side, the "
-        "middle one kinked as if it twitched; only the brow is a little even.",
+        "a face in plain characters is a hard test: every stroke shows. lynx turns it a "
+        "little, so the near ear stands taller and the near ruff is fuller. the crown's fur "
+        "falls over the brows in tufts, the brows are drawn down over the eyes, the nose is "
+        "a block of #, the whiskers long on one side, short on the other.",
         "pick each character for its weight and direction, as a pen artist picks a nib.",
     ),
     "fernfall": (
         "quince",
-        "a full-rigged ship under sail, drawn with patience: yards, bellied sails and "
-        "gunports are all there, and the waves keep a steady rhythm of tildes and dashes. "
-        "strong in detail, weaker in weight: sails, hull and sea share one thin line, so "
-        "nothing comes forward. a hull filled with denser characters would anchor it.",
+        "a full-rigged ship under sail: every sail its own size, shaded in denser characters "
+        "where it curves from the light, one topsail reefed. the hull grows heavier towards "
+        "the keel, from dots to # and %, each gunport drawn for itself; waves of every size. "
+        "the jib crowds the foresails a little.",
         "vary the density of your characters to give ascii a light and a dark.",
     ),
     "ember": (
         "vesper",
-        "a typographic logo set on fire, and this time ember dared: curling tongues run the "
-        "length of the word, thick at the roots and thinning to sparks, "
-        "and the tallest rises out of the b's stem like a torch. the letters are solid "
-        "and evenly spaced, but plain outlines with a little stippling: they do not burn as the "
-        "flames do.",
+        "a typographic logo set on fire, and this time the fire touches the word: it grows "
+        "out of the letters' charred tops, each tongue a pair of curves leaning or curling "
+        "over, the tallest rising from the b's stem like a torch, sparks off the tips. the "
+        "letters stay plain outlines with a little stippling, so the word reads first.",
         "a logo needs one daring idea; the rest can stay plain.",
     ),
 }
@@ -198,6 +198,7 @@ def excerpt(c, e, col, row):
     h = min(WIN_H, e.rows)
     x0, y0 = WINDOWS.get(e.artist) or pick_window(art, e.rows, WIN_W, h)
     top = row + 1 + (WIN_H - h) // 2
+    recoloured = False
     for r in range(h):
         for x in range(WIN_W):
             cell = art.cells[y0 + r][x0 + x]
@@ -205,9 +206,12 @@ def excerpt(c, e, col, row):
                 continue
             ch, attr = cell
             ch, fg, bg = without_colour2(ch, attr & 15, (attr >> 4) & 7)
+            recoloured |= (attr & 15) == 2 or (attr >> 4) & 7 == 2
             if ch == 0:
                 ch = 0x20
             c.put(col + 1 + x, top + r, ch, fg, bg)
+    if recoloured:
+        return f"cols {x0 + 1}-{x0 + WIN_W}, rows {y0 + 1}-{y0 + h}, recoloured"
     return f"columns {x0 + 1}-{x0 + WIN_W}, rows {y0 + 1}-{y0 + h} of {e.rows}"
 
 
@@ -247,9 +251,7 @@ def note(c, i, e):
     r = ps.para(c, tcol, frow, body, TEXT_W)
     r += 1
     # The worked example: the technique this entry shows best, drawn small beside the note.
-    if e.artist == "pale comet":
-        r = lessons.composition_example(c, tcol, r, TEXT_W, os.path.join(ROOT, e.path), e.rows) + 1
-    elif e.artist in lessons.EXAMPLES:
+    if e.artist in lessons.EXAMPLES:
         r = lessons.EXAMPLES[e.artist](c, tcol, r, TEXT_W) + 1
     c.text(tcol, r, "the lesson:", ps.ACCENT)
     sig = f"- {juror}"
@@ -262,13 +264,14 @@ def note(c, i, e):
 def main():
     c = Canvas(ROWS)
     row = ps.header(c, [(2, "tutorial")], (69,), seed=31, ink="heather", emblem="ramp", sky=False,
+                    foot=None,
                     sub="the jurors' notes on every entry of 1997")
     row += 1
     row = ps.para(c, 2, row,
                   "the jurors' notes on all nine entries, best first, each beside a piece cut "
-                  "from the entry itself, and with every note a worked example of what that "
-                  "entry does best, in ansi or in plain characters: try it. the marks in each "
-                  "title are vesper's, grimalkin's, thornbury's and quince's.", 76)
+                  "from the entry (the pack's green pulses on the menu, so where a piece has it, "
+                  "it is recoloured light green and its caption says so), and a worked example "
+                  "to try. marks: vesper, grimalkin, thornbury, quince.", 76)
     assert row <= FIRST_BLOCK - 1, row
 
     order = st.ranked("ansi") + st.ranked("ascii")
