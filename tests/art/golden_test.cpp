@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string FIXTURES = QUILLMOOR_FILE_FIXTURES;
+const std::string FIXTURES = QUILLMOOR_FIXTURES;
 
 render::Picture frame_of(const std::vector<std::string>& paths, const std::string& keys,
                          std::uint64_t frame) {

@@ -15,12 +15,14 @@
 #include "art/ansi.h"
 #include "common/virtual_run.h"
 #include "content/content.h"
+#include "fixtures.h"
 #include "pack/pack.h"
 #include "pc/trace.h"
 #include "pc/vga.h"
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
+#include "support/png_decode.h"
 #include "support/process.h"
 #include "test_util.h"
 
@@ -48,7 +50,7 @@ class WholePng : public ::testing::Test {
 
   Picture read(const std::string& file) const {
     std::string error;
-    const std::optional<Picture> p = render::read_png(file, error);
+    const std::optional<Picture> p = support::read_png(file, error);
     EXPECT_TRUE(p) << error;
     return p ? *p : Picture();
   }
@@ -229,15 +231,15 @@ Picture screen_of(const std::vector<std::uint8_t>& bin, int top, bool ice) {
 }
 
 TEST_F(WholePng, FixturesAgreeWithTheScreenTheyWouldMake) {
-  for (const auto& entry : fs::directory_iterator(QUILLMOOR_FIXTURES)) {
-    if (entry.path().extension() != ".ans") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    std::ifstream in(entry.path(), std::ios::binary);
+  for (const char* name : fixtures::EDITOR_FORMS) {
+    const fs::path source = fixtures::committed() / name;
+    SCOPED_TRACE(name);
+    std::ifstream in(source, std::ios::binary);
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
     const Conversion conv = convert(file);
     const std::vector<std::uint8_t> bin = conv.image.to_bin();
     const bool ice = conv.sauce && conv.sauce->ice_colours();
-    const Picture whole = art_png(entry.path(), false);
+    const Picture whole = art_png(source, false);
     ASSERT_EQ(whole.height, conv.image.rows() * LINE);
     for (int top : {0, std::max(0, conv.image.rows() - pc::TEXT_ROWS)}) {
       const int rows = std::min(pc::TEXT_ROWS, conv.image.rows() - top);
