@@ -24,6 +24,7 @@
 #include "render/rasterizer.h"
 #include "support/png_decode.h"
 #include "support/process.h"
+#include "support/snapshot.h"
 #include "test_util.h"
 
 namespace art {
@@ -212,22 +213,7 @@ TEST_F(WholePng, TheFourToThreeShapeAgreesWithTheScaledScreen) {
 // The fixtures cannot be opened by the program; each 25-row window of them is checked against
 // the frame a VGA just set to mode 3 draws with those rows in display memory.
 Picture screen_of(const std::vector<std::uint8_t>& bin, int top, bool ice) {
-  std::array<std::uint8_t, pc::SNAPSHOT_BYTES> cells{};
-  const std::size_t first = std::size_t(top) * pc::TEXT_COLUMNS * 2;
-  std::copy(bin.begin() + std::ptrdiff_t(first),
-            bin.begin() + std::ptrdiff_t(std::min(bin.size(), first + cells.size())),
-            cells.begin());
-  std::vector<std::uint8_t> memory(pc::VIDEO_MEMORY_BYTES), bios(256);
-  const pc::Ticks now = 0;
-  pc::EventLog log(now);
-  pc::Vga vga(memory.data(), bios.data(), log);
-  pc::VgaPowerOn power_on;
-  power_on.screen = cells;
-  vga.power_on(power_on);
-  pc::Snapshot s = vga.snapshot(0);
-  s.cursor_enabled = false;
-  s.blink_enabled = !ice;  // iCE: the attribute controller's blink bit off
-  return render::Rasterizer(render::console_font()).draw(s);
+  return render::Rasterizer(render::console_font()).draw(support::mode3_screen(bin, top, ice));
 }
 
 TEST_F(WholePng, FixturesAgreeWithTheScreenTheyWouldMake) {

@@ -7,15 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
-#include "pc/trace.h"
-#include "pc/vga.h"
 #include "render/console_font.h"
 #include "render/rasterizer.h"
 #include "render/scale.h"
 #include "support/collect_rows.h"
+#include "support/snapshot.h"
 
 namespace {
 
@@ -37,25 +35,10 @@ art::Image varied_image(int rows) {
   return image;
 }
 
-// The frame of a VGA just set to mode 3 with rows `top` on of the image in display memory.
+// The frame a VGA just set to mode 3 draws with rows `top` on of the image in display memory.
 Picture screen_of(const art::Image& image, int top, bool ice) {
   const std::vector<std::uint8_t> bin = image.to_bin();
-  std::array<std::uint8_t, pc::SNAPSHOT_BYTES> cells{};
-  const std::size_t first = std::size_t(top) * pc::TEXT_COLUMNS * 2;
-  std::copy(bin.begin() + std::ptrdiff_t(first),
-            bin.begin() + std::ptrdiff_t(std::min(bin.size(), first + cells.size())),
-            cells.begin());
-  pc::VgaPowerOn power_on;
-  power_on.screen = cells;
-  std::vector<std::uint8_t> memory(pc::VIDEO_MEMORY_BYTES), bios(256);
-  const pc::Ticks now = 0;
-  pc::EventLog log(now);
-  pc::Vga vga(memory.data(), bios.data(), log);
-  vga.power_on(power_on);
-  pc::Snapshot s = vga.snapshot(0);
-  s.cursor_enabled = false;
-  s.blink_enabled = !ice;  // iCE: the attribute controller's blink bit off
-  return render::Rasterizer(render::console_font()).draw(s);
+  return render::Rasterizer(render::console_font()).draw(support::mode3_screen(bin, top, ice));
 }
 
 TEST(WholeImage, EveryScreenfulIsWhatTheScreenShowingItDraws) {
