@@ -133,16 +133,11 @@ std::optional<int> set_up(Request& request, Run& run) {
   if (auto no = check_outputs_are_not_inputs(request)) return refuse(*no);
 
   // Every file is read and converted before the PC starts: a refused one draws nothing.
-  if (!request.open_paths.empty()) {
-    std::string refusal;
-    run.files = frontend::open_files({request.open_paths.begin(), request.open_paths.end()},
-                                     "quillmoor-capture", refusal);
-    if (!run.files) {
-      std::fprintf(stderr, "%s\n", refusal.c_str());
-      return EXIT_USAGE;
-    }
-    session.files = run.files.get();
-  }
+  std::string refusal;
+  run.files = frontend::open_files({request.open_paths.begin(), request.open_paths.end()},
+                                   "quillmoor-capture", refusal);
+  if (!run.files) return std::fprintf(stderr, "%s\n", refusal.c_str()), EXIT_USAGE;
+  session.files = run.files.get();  // none: the menu
   if (!request.trace_path.empty()) {
     frontend::OutputError error;
     run.trace = TraceOutput::open(request.trace_path, error);

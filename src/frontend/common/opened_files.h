@@ -57,9 +57,9 @@ class OpenedFiles {
   std::vector<std::unique_ptr<File>> files_;
 };
 
-// The front ends' way to open what they are given: nullptr when a source cannot be shown (or
-// memory runs out), and `refusal` the one printable line that says why (for too many files,
-// after "`program`: " when a program is named).
+// The front ends' way to open what they are given (nothing: no files, and the program shows its
+// menu): nullptr when a source cannot be shown (or memory runs out), and `refusal` the one
+// printable line that says why (for too many files, after "`program`: " when a program is named).
 std::unique_ptr<OpenedFiles> open_files(const std::vector<FileSource>& sources,
                                         std::string_view program, std::string& refusal);
 

@@ -30,11 +30,8 @@ int main(int argc, char** argv) {
   if (const auto status = table.parse(argc, argv)) return *status;
   // Files named on the command line are opened before the terminal is touched.
   std::string refusal;
-  std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() &&
-      !(files = frontend::open_files({paths.begin(), paths.end()}, "quillmoor-term", refusal))) {
-    return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
-  }
-  if (files) files->install();
+  const auto files = frontend::open_files({paths.begin(), paths.end()}, "quillmoor-term", refusal);
+  if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
+  files->install();  // none: the menu
   return terminal::run(argc, argv);
 }

@@ -57,12 +57,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string refusal;
-  std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() &&
-      !(files = frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal))) {
-    return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
-  }
-  if (files) files->install();
+  const auto files = frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal);
+  if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
+  files->install();  // none: the menu
 
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {
