@@ -3,7 +3,7 @@
 // binary's and print on standard output; "--" ends the options.
 //
 //   std::vector<std::string> files;
-//   frontend::OptionTable options("quillmoor-term", HELP, frontend::OptionTable::Unknown::ignore);
+//   frontend::OptionTable options("quillmoor", HELP, frontend::OptionTable::Unknown::ignore);
 //   options.value("--frame-log", frame_log).operands(files);
 //   if (const auto status = options.parse(argc, argv)) return *status;
 #pragma once
