@@ -43,8 +43,7 @@ def seed(files, script):
 def main():
     corpus = pathlib.Path(sys.argv[1])
     corpus.mkdir(parents=True, exist_ok=True)
-    fixtures = sorted((ROOT / "tests/files/fixtures").glob("*.*")) + sorted(
-        (ROOT / "tests/tools/fixtures").glob("*.ans"))
+    fixtures = sorted((ROOT / "tests/art/fixtures").glob("*.*"))
     fixtures = [f for f in fixtures if f.suffix != ".py"]
     fixtures += [ROOT / "content/menu.ans", ROOT / "content/tutorial.ans"]
     for f in fixtures:

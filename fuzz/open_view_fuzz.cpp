@@ -68,13 +68,13 @@ std::FILE* null_output() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   const int count = 1 + in.byte() % MAX_FILES;
-  std::vector<frontend::FileInMemory> files;
+  std::vector<frontend::FileSource> files;
   for (int i = 0; i < count; ++i) {
     const char* extension = EXTENSIONS[in.byte() % std::size(EXTENSIONS)];
     std::size_t length = in.byte();
     length |= std::size_t(in.byte()) << 8;
     length |= std::size_t(in.byte()) << 16;
-    files.push_back({"file" + std::to_string(i) + extension, in.bytes(length)});
+    files.emplace_back("file" + std::to_string(i) + extension, in.bytes(length));
   }
 
   std::string script;

@@ -1,6 +1,5 @@
 #include "render/png.h"
 
-#include <spng.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,21 +18,10 @@
 namespace render {
 namespace {
 
-struct CtxFree {
-  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
-
 struct FileClose {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileClose>;
-
-bool failed(int rc, const char* what, const std::string& path, std::string& error) {
-  if (rc == 0) return false;
-  error = std::string(what) + " " + path + ": " + spng_strerror(rc);
-  return true;
-}
 
 // Colours to palette indices: open addressing in a table four times the palette's largest size,
 // so a lookup is a probe or two.
@@ -493,41 +481,6 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
     return false;
   }
   return true;
-}
-
-std::optional<Picture> read_png(const std::string& path, std::string& error) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  Ctx ctx(spng_ctx_new(0));
-  if (!ctx) {
-    error = "out of memory reading " + path;
-    return std::nullopt;
-  }
-  spng_ihdr ihdr{};
-  std::size_t size = 0;
-  if (failed(spng_set_png_file(ctx.get(), file.get()), "cannot read", path, error) ||
-      failed(spng_get_ihdr(ctx.get(), &ihdr), "cannot decode", path, error) ||
-      failed(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGB8, &size), "cannot decode", path,
-             error)) {
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(size);
-  if (failed(spng_decode_image(ctx.get(), bytes.data(), bytes.size(), SPNG_FMT_RGB8, 0),
-             "cannot decode", path, error)) {
-    return std::nullopt;
-  }
-  Picture picture(int(ihdr.width), int(ihdr.height));
-  if (bytes.size() < picture.pixels.size() * 3) {
-    error = "short image data in " + path;
-    return std::nullopt;
-  }
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-    picture.pixels[i] = rgb(bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2]);
-  }
-  return picture;
 }
 
 }  // namespace render

@@ -1,5 +1,5 @@
-// PNG files of pictures, through libspng, as small as they stay exact: indexed (4 bits a pixel
-// for up to 16 colours, 8 for up to 256) when the colours allow, else 8-bit RGB.
+// PNG files of pictures, as small as they stay exact: indexed (4 bits a pixel for up to 16
+// colours, 8 for up to 256) when the colours allow, else 8-bit RGB; deflated through zlib.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,5 @@ std::optional<std::vector<std::uint8_t>> encode_png(const Picture& picture, std:
 
 // Writes the picture; on failure returns false and says why in `error`.
 bool write_png(const std::string& path, const Picture& picture, std::string& error);
-
-// Reads any PNG libspng decodes, as 8-bit RGB (alpha dropped); nullopt and `error` on failure.
-std::optional<Picture> read_png(const std::string& path, std::string& error);
 
 }  // namespace render

@@ -200,38 +200,4 @@ Picture Rasterizer::draw(const pc::Snapshot& frame) const {
   return p;
 }
 
-Picture Rasterizer::draw_rows(const pc::Snapshot& display,
-                              std::span<const std::uint8_t> cells) const {
-  constexpr std::size_t ROW_BYTES = pc::TEXT_COLUMNS * 2;
-  const int rows = int(cells.size() / ROW_BYTES);
-  const int width = pc::picture_width(display), height = pc::cell_height(display);
-  // The whole rows a screen shows at once.
-  const int per_screen = VGA_HEIGHT / height;
-  Picture out(width, rows * height);
-  // A screenful at a time through the frame drawing itself, so every row comes out exactly as a
-  // screen showing it would draw it.
-  pc::Snapshot screen = display;
-  screen.text_mode = true;
-  screen.display_on = true;
-  screen.pan = 8;
-  screen.row_scan = 0;
-  screen.cursor_enabled = false;
-  screen.start_address = 0;
-  screen.offset = pc::TEXT_COLUMNS / 2;
-  std::vector<std::uint32_t> frame(std::size_t(width) * VGA_HEIGHT);
-  for (int top = 0; top < rows; top += per_screen) {
-    const int shown = std::min(per_screen, rows - top);
-    const std::size_t first = std::size_t(top) * ROW_BYTES;
-    const std::size_t count = std::min(std::size_t(shown) * ROW_BYTES, screen.cells.size());
-    std::fill(screen.cells.begin(), screen.cells.end(), std::uint8_t(0));
-    std::copy_n(cells.begin() + std::ptrdiff_t(first), count, screen.cells.begin());
-    draw_into(screen, frame.data(), Damage::everything());
-    const std::size_t lines = std::size_t(shown) * std::size_t(height);
-    std::copy_n(frame.begin(), lines * std::size_t(width),
-                out.pixels.begin() +
-                    std::ptrdiff_t(std::size_t(top) * std::size_t(height) * std::size_t(width)));
-  }
-  return out;
-}
-
 }  // namespace render

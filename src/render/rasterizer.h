@@ -46,13 +46,6 @@ class Rasterizer {
   void draw(const pc::Snapshot& frame, Picture& out, const Damage& damage) const;
   Picture draw(const pc::Snapshot& frame) const;
 
-  // Draws rows of cells (character, attribute; 160 bytes a row) one under another, as wide as
-  // the display in `display` draws its text and as many lines a row as its character height, as
-  // it draws its text rows (its font, colours, blink setting and phase, line graphics) with no
-  // panning, no preset row scan and no cursor: the whole of an image that a screen shows a
-  // screenful of at a time.
-  Picture draw_rows(const pc::Snapshot& display, std::span<const std::uint8_t> cells) const;
-
  private:
   void draw_into(const pc::Snapshot& frame, std::uint32_t* out, const Damage& damage) const;
 

@@ -35,7 +35,4 @@ class PictureRows final : public RowSource {
   const Picture& picture_;
 };
 
-// Every row of a source in one picture.
-Picture collect(RowSource& rows);
-
 }  // namespace render

@@ -54,7 +54,7 @@ class DrawnRows final : public RowSource {
 
  private:
   // A screenful of rows through the frame drawing itself, into the one band buffer, with the
-  // display set up as draw_rows sets it up: no panning, no preset row scan, no cursor.
+  // display as a screen showing the image sets it: no panning, no preset row scan, no cursor.
   void draw_band(int top) {
     static const Rasterizer rasterizer(console_font());
     const int rows = std::min(pc::TEXT_ROWS, image_.rows() - top);
@@ -96,15 +96,6 @@ class AspectRows final : public RowSource {
 };
 
 }  // namespace
-
-Picture whole_image(const art::Conversion& conversion, const WholeImageOptions& options) {
-  return whole_image(conversion.image, conversion.sauce && conversion.sauce->ice_colours(),
-                     options);
-}
-
-Picture whole_image(const art::Image& image, bool ice, const WholeImageOptions& options) {
-  return collect(*whole_image_rows(image, ice, options));
-}
 
 std::unique_ptr<RowSource> whole_image_rows(const art::Image& image, bool ice,
                                             const WholeImageOptions& options) {

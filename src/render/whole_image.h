@@ -1,5 +1,5 @@
-// A whole art image as one picture: every row, drawn by the same rasterizer that draws the
-// screen, so any 25 rows of it are pixel for pixel what a screen showing them draws.
+// A whole art image, every row, drawn by the same rasterizer that draws the screen, so any 25
+// rows of it are pixel for pixel what a screen showing them draws.
 #pragma once
 
 #include <memory>
@@ -15,15 +15,11 @@ struct WholeImageOptions {
   bool aspect = false;
 };
 
-// The image as a VGA in mode 3 draws it: 9-dot cells, the console font, the palette the BIOS
-// loads, bit 7 of an attribute as bright background when SAUCE sets iCE colours (the attribute
-// controller's blink bit off), else as blink in its shown phase.
-Picture whole_image(const art::Conversion& conversion, const WholeImageOptions& options = {});
-// The same for cells read any other way; `ice`: bit 7 of an attribute is a bright background.
-Picture whole_image(const art::Image& image, bool ice, const WholeImageOptions& options = {});
-
-// The same pixels a row at a time, drawn a screenful of text rows at a time: the memory of one
-// screenful, whatever the image's height. The image must outlive the source.
+// The image as a VGA in mode 3 draws it, a row of pixels at a time: 9-dot cells, the console
+// font, the palette the BIOS loads, bit 7 of an attribute as bright background when `ice` (the
+// attribute controller's blink bit off), else as blink in its shown phase. Drawn a screenful of
+// text rows at a time, in the memory of one screenful whatever the image's height; the image
+// must outlive the source.
 std::unique_ptr<RowSource> whole_image_rows(const art::Image& image, bool ice,
                                             const WholeImageOptions& options = {});
 

@@ -1,6 +1,7 @@
 // PNG files: written in the smallest exact form and read through libspng; quillmoor-capture's
 // --png and --scale.
 #include "render/png.h"
+#include "support/png_decode.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(Png, WritesAndReadsBackTheSamePixels) {
     p.pixels[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
   std::string error;
   ASSERT_TRUE(render::write_png(temp("roundtrip.png"), p, error)) << error;
-  const auto back = render::read_png(temp("roundtrip.png"), error);
+  const auto back = support::read_png(temp("roundtrip.png"), error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(*back, p);
 }
@@ -34,14 +35,14 @@ TEST(Png, ReportsFilesItCannotWriteOrRead) {
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
   EXPECT_FALSE(render::write_png(temp("empty.png"), Picture(), error));
   error.clear();
-  EXPECT_FALSE(render::read_png(temp("missing.png"), error));
+  EXPECT_FALSE(support::read_png(temp("missing.png"), error));
   EXPECT_FALSE(error.empty());
   // Not a PNG at all.
   std::FILE* f = std::fopen(temp("text.png").c_str(), "w");
   std::fputs("not a png\n", f);
   std::fclose(f);
   error.clear();
-  EXPECT_FALSE(render::read_png(temp("text.png"), error));
+  EXPECT_FALSE(support::read_png(temp("text.png"), error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -65,7 +66,7 @@ Picture decoded(const std::vector<std::uint8_t>& png) {
   std::fwrite(png.data(), 1, png.size(), f);
   std::fclose(f);
   std::string error;
-  const auto p = render::read_png(path, error);
+  const auto p = support::read_png(path, error);
   EXPECT_TRUE(p) << error;
   return p ? *p : Picture();
 }
@@ -147,13 +148,13 @@ TEST(CapturePng, WritesFramesAtBothScales) {
       0);
   std::string error;
   for (const char* name : {"f2.png", "f3.png"}) {
-    const auto p = render::read_png(temp(name), error);
+    const auto p = support::read_png(temp(name), error);
     ASSERT_TRUE(p) << error;
     EXPECT_EQ(p->width, 720);
     EXPECT_EQ(p->height, 400);
   }
   ASSERT_EQ(capture("--keys 'wait 5, tap esc' --scale 2 --png 2:" + temp("big.png")), 0);
-  const auto big = render::read_png(temp("big.png"), error);
+  const auto big = support::read_png(temp("big.png"), error);
   ASSERT_TRUE(big) << error;
   EXPECT_EQ(big->width, 1440);
   EXPECT_EQ(big->height, 1080);
@@ -168,7 +169,7 @@ TEST(CapturePng, RejectsBadOptions) {
   std::remove(temp("late.png").c_str());
   EXPECT_EQ(capture("--max-frames 10 --png 50:" + temp("late.png")), 3);
   std::string error;
-  EXPECT_FALSE(render::read_png(temp("late.png"), error));
+  EXPECT_FALSE(support::read_png(temp("late.png"), error));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/damage.h"
+#include "support/collect_rows.h"
 
 namespace {
 
@@ -193,9 +194,9 @@ TEST(SharpScaledRows, ScaleATallSourceRowByRowAsTheWholePictureScales) {
     render::SharpScaledRows rows(source, rate);
     const Picture want =
         render::sharp_scale_at(tall, rate.from_w, rate.from_h, rate.to_w, rate.to_h);
-    EXPECT_TRUE(render::collect(rows) == want);
+    EXPECT_TRUE(support::collect(rows) == want);
     // A second pass starts again from the top.
-    EXPECT_TRUE(render::collect(rows) == want);
+    EXPECT_TRUE(support::collect(rows) == want);
   }
 }
 

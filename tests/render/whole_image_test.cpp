@@ -1,31 +1,23 @@
-// Whole images made a screenful of text rows at a time against the rasterizer drawing every row
-// at once and the picture scaled whole: the same pixels, over several screenfuls and a last one
-// part full.
+// Whole images made a screenful of text rows at a time, against the frames a VGA just set to mode
+// 3 draws with those rows in display memory, and scaled to the 4:3 shape a row at a time against
+// the whole picture scaled at once: the same pixels, over several screenfuls and a last one part
+// full.
 #include "render/whole_image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
-#include "pc/trace.h"
-#include "pc/vga.h"
 #include "render/console_font.h"
 #include "render/rasterizer.h"
 #include "render/scale.h"
+#include "support/collect_rows.h"
+#include "support/snapshot.h"
 
 namespace {
 
 using render::Picture;
-
-// The display as a mode set leaves it.
-pc::Snapshot mode3_display() {
-  std::vector<std::uint8_t> memory(pc::VIDEO_MEMORY_BYTES), bios(256);
-  const pc::Ticks now = 0;
-  pc::EventLog log(now);
-  pc::Vga vga(memory.data(), bios.data(), log);
-  vga.power_on({});
-  return vga.snapshot(0);
-}
 
 // Every character and attribute, line graphics and blinking cells among them.
 art::Image varied_image(int rows) {
@@ -43,17 +35,30 @@ art::Image varied_image(int rows) {
   return image;
 }
 
-TEST(WholeImage, RowByRowIsEveryRowDrawnAndScaledAtOnce) {
+// The frame a VGA just set to mode 3 draws with rows `top` on of the image in display memory.
+Picture screen_of(const art::Image& image, int top, bool ice) {
+  const std::vector<std::uint8_t> bin = image.to_bin();
+  return render::Rasterizer(render::console_font()).draw(support::mode3_screen(bin, top, ice));
+}
+
+TEST(WholeImage, EveryScreenfulIsWhatTheScreenShowingItDraws) {
   const art::Image image = varied_image(2 * pc::TEXT_ROWS + 11);
-  const std::vector<std::uint8_t> cells = image.to_bin();
   for (const bool ice : {false, true}) {
     SCOPED_TRACE(ice ? "iCE colours" : "blink");
-    pc::Snapshot display = mode3_display();
-    display.blink_enabled = !ice;
-    const Picture drawn = render::Rasterizer(render::console_font()).draw_rows(display, cells);
-    EXPECT_TRUE(render::whole_image(image, ice) == drawn);
-    EXPECT_TRUE(render::whole_image(image, ice, {.aspect = true}) ==
-                render::sharp_scale_at(drawn, render::VGA_WIDTH, render::VGA_HEIGHT, 1440, 1080));
+    const Picture whole = support::collect(*render::whole_image_rows(image, ice));
+    ASSERT_EQ(whole.width, render::VGA_WIDTH);
+    ASSERT_EQ(whole.height, image.rows() * render::GLYPH_ROWS);
+    for (int top = 0; top < image.rows(); top += pc::TEXT_ROWS) {
+      SCOPED_TRACE(top);
+      const Picture screen = screen_of(image, top, ice);
+      const int lines = std::min(pc::TEXT_ROWS, image.rows() - top) * render::GLYPH_ROWS;
+      const std::size_t first = std::size_t(top) * render::GLYPH_ROWS * render::VGA_WIDTH;
+      EXPECT_TRUE(std::equal(screen.pixels.begin(),
+                             screen.pixels.begin() + std::ptrdiff_t(lines) * render::VGA_WIDTH,
+                             whole.pixels.begin() + std::ptrdiff_t(first)));
+    }
+    EXPECT_TRUE(support::collect(*render::whole_image_rows(image, ice, {.aspect = true})) ==
+                render::sharp_scale_at(whole, render::VGA_WIDTH, render::VGA_HEIGHT, 1440, 1080));
   }
 }
 

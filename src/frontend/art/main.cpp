@@ -23,6 +23,7 @@
 #include "art/input_file.h"
 #include "art/open_file.h"
 #include "art/printable.h"
+#include "common/options.h"
 #include "common/output_file.h"
 #include "pack/cpp_writer.h"
 #include "pack/pack.h"
@@ -130,34 +131,24 @@ const art::pack::PackImage& pack_image(const std::string& path) {
 }
 
 // png FILE OUT [--aspect]: every row of the image in one picture, indexed when it can be.
-int write_whole_png(const std::vector<std::string>& args) {
-  render::WholeImageOptions options;
-  std::vector<std::string> paths;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--aspect") {
-      options.aspect = true;
-    } else {
-      paths.push_back(args[i]);
-    }
-  }
-  if (paths.size() != 2) throw Usage{USAGE};
-  refuse_output_over_input(paths[0], paths[1]);
+int write_whole_png(const std::string& input, const std::string& output, bool aspect) {
+  refuse_output_over_input(input, output);
   // Read as the viewer opens a user's file: .ans leniently, .bin and text by their kind, to the
   // viewer's size limit. What the file holds is reported as file:line, as check does.
-  const std::vector<std::uint8_t> bytes = read_input(paths[0], art::MAX_OPEN_FILE_BYTES);
+  const std::vector<std::uint8_t> bytes = read_input(input, art::MAX_OPEN_FILE_BYTES);
   std::optional<art::OpenedFile> opened;
   try {
-    opened = art::open_bytes(paths[0], bytes);
+    opened = art::open_bytes(input, bytes);
   } catch (const art::OpenError& e) {
     std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
     return EXIT_PROBLEM;
   }
   // Drawn, scaled and encoded a row at a time as the file takes it: the picture is never whole.
   const std::unique_ptr<render::RowSource> rows =
-      render::whole_image_rows(opened->image, opened->ice, options);
+      render::whole_image_rows(opened->image, opened->ice, {.aspect = aspect});
   frontend::OutputError error;
-  std::optional<frontend::OutputFile> out = frontend::OutputFile::open(paths[1], error);
-  if (!out) throw Failure(paths[1] + ": " + error.text());
+  std::optional<frontend::OutputFile> out = frontend::OutputFile::open(output, error);
+  if (!out) throw Failure(output + ": " + error.text());
   bool write_failed = false;
   const render::PngSink to_file = [&](const std::uint8_t* data, std::size_t size) {
     if (out->write(data, size, error)) return true;
@@ -166,29 +157,26 @@ int write_whole_png(const std::vector<std::string>& args) {
   };
   std::string encode_error;
   if (!render::encode_png(*rows, to_file, encode_error)) {
-    throw Failure(paths[1] + ": " + (write_failed ? error.text() : encode_error));
+    throw Failure(output + ": " + (write_failed ? error.text() : encode_error));
   }
-  if (!out->commit(error)) throw Failure(paths[1] + ": " + error.text());
+  if (!out->commit(error)) throw Failure(output + ": " + error.text());
   return 0;
 }
 
-int run(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
-    std::cout << (args[0] == "--help" ? HELP : "quillmoor-art " QUILLMOOR_VERSION "\n")
-              << std::flush;
-    return std::cout ? 0 : EXIT_PROBLEM;
-  }
-  if (args.size() >= 2 && args[0] == "check") {
-    const bool pack = args[1] == "--pack";
-    if (args.size() != (pack ? 3u : 2u)) throw Usage{USAGE};
-    const std::string& path = args.back();
+// The command and its words: `args` are the operands, --pack and --aspect the flags.
+int run(const std::vector<std::string>& args, bool pack, bool aspect) {
+  const std::string command = args.empty() ? "" : args[0];
+  if (aspect && command != "png") throw Usage{USAGE};
+  if (pack && command != "check") throw Usage{USAGE};
+  if (command == "check" && args.size() == 2) {
+    const std::string& path = args[1];
     const art::pack::PackImage* which = pack ? &pack_image(path) : nullptr;
     const auto conv = convert_file(path, read_input(path));
     if (!conv) return EXIT_PROBLEM;
     if (which && !pack_rules_hold(path, *which, *conv)) return EXIT_PROBLEM;
     return 0;
   }
-  if (args.size() == 3 && args[0] == "bin") {
+  if (command == "bin" && args.size() == 3) {
     refuse_output_over_input(args[1], args[2]);
     const auto conv = convert_file(args[1], read_input(args[1]));
     if (!conv) return EXIT_PROBLEM;
@@ -196,7 +184,7 @@ int run(const std::vector<std::string>& args) {
     write_file(args[2], bin.data(), bin.size());
     return 0;
   }
-  if (args.size() == 3 && args[0] == "cpp") {
+  if (command == "cpp" && args.size() == 3) {
     const art::pack::PackImage& which = pack_image(args[1]);
     refuse_output_over_input(args[1], args[2]);
     const auto conv = convert_file(args[1], read_input(args[1]));
@@ -206,15 +194,20 @@ int run(const std::vector<std::string>& args) {
     write_file(args[2], text.data(), text.size());
     return 0;
   }
-  if (args.size() >= 3 && args[0] == "png") return write_whole_png(args);
+  if (command == "png" && args.size() == 3) return write_whole_png(args[1], args[2], aspect);
   throw Usage{USAGE};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  bool pack = false, aspect = false;
+  frontend::OptionTable options("quillmoor-art", HELP, frontend::OptionTable::Unknown::refuse);
+  options.flag("--pack", pack).flag("--aspect", aspect).operands(args).usage(USAGE);
+  if (const auto status = options.parse(argc, argv)) return *status;
   try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    return run(args, pack, aspect);
   } catch (const Usage& u) {
     std::cerr << "quillmoor-art: " << art::printable(u.message) << '\n';
     return EXIT_USAGE;

@@ -1,7 +1,7 @@
 #include "common/opened_files.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <new>
 
 #include "art/printable.h"
 #include "filelist/filelist.h"
@@ -108,53 +108,30 @@ std::string file_label(const std::string& path) {
   return label;
 }
 
-std::vector<std::string> file_arguments(int argc, char** argv,
-                                        const std::vector<std::string>& with_value) {
-  std::vector<std::string> paths;
-  bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      if (std::find(with_value.begin(), with_value.end(), arg) != with_value.end()) ++i;
-    } else {
-      paths.push_back(arg);
-    }
-  }
-  return paths;
-}
-
-std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths,
-                                              const char* program) {
+std::unique_ptr<OpenedFiles> open_files(const std::vector<FileSource>& sources,
+                                        std::string_view program, std::string& refusal) {
   try {
-    auto files = std::make_unique<OpenedFiles>(paths);
-    files->install();
-    return files;
+    return std::make_unique<OpenedFiles>(sources);
   } catch (const TooManyFiles& e) {
-    std::fprintf(stderr, "%s: %s\n", program, e.what());
-    return nullptr;
+    refusal = program.empty() ? e.what() : std::string(program) + ": " + e.what();
   } catch (const art::OpenError& e) {
-    std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
-    return nullptr;
+    refusal = art::printable(e.what());
+  } catch (const std::bad_alloc&) {
+    refusal = "too large to open in the memory there is";
   }
+  return nullptr;
 }
 
-void OpenedFiles::check_count(std::size_t count) {
-  if (count > quillmoor::MAX_FILES) {
+OpenedFiles::OpenedFiles(const std::vector<FileSource>& sources) {
+  if (sources.size() > quillmoor::MAX_FILES) {
     throw TooManyFiles("too many files: at most " + std::to_string(quillmoor::MAX_FILES) +
                        " open at once");
   }
+  for (const FileSource& source : sources) add(read(source));
 }
 
-OpenedFiles::OpenedFiles(const std::vector<std::string>& paths) {
-  check_count(paths.size());
-  for (const std::string& path : paths) add(art::open_file(path));
-}
-
-OpenedFiles::OpenedFiles(const std::vector<FileInMemory>& files) {
-  check_count(files.size());
-  for (const FileInMemory& file : files) add(art::open_bytes(file.name, file.bytes));
+art::OpenedFile OpenedFiles::read(const FileSource& source) {
+  return source.bytes ? art::open_bytes(source.name, *source.bytes) : art::open_file(source.name);
 }
 
 void OpenedFiles::add(const art::OpenedFile& opened) {

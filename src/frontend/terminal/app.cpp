@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/live_pc.h"
+#include "common/program_output.h"
 #include "terminal/capabilities.h"
 #include "terminal/encoder.h"
 #include "terminal/frame_writer.h"
@@ -53,31 +54,6 @@ constexpr int EXIT_FAILURE_STATUS = 1;
 void complain(const std::string& what) {
   std::fprintf(stderr, "quillmoor-term: %s\n", what.c_str());
 }
-
-// Collects what the program prints while the terminal shows the picture; it is passed on to
-// standard output once the terminal is restored.
-class ProgramOutput {
- public:
-  ProgramOutput() : file_(::open_memstream(&data_, &size_)) {}
-  ~ProgramOutput() {
-    if (file_) std::fclose(file_);
-    std::free(data_);
-  }
-  ProgramOutput(const ProgramOutput&) = delete;
-  ProgramOutput& operator=(const ProgramOutput&) = delete;
-  std::FILE* file() const { return file_; }
-  // Writes what was collected to standard output; false if that failed.
-  bool pass_on() {
-    if (!file_ || std::fflush(file_) != 0) return false;
-    if (size_ > 0 && std::fwrite(data_, 1, size_, stdout) != size_) return false;
-    return std::fflush(stdout) == 0;
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_ = nullptr;
-};
 
 int milliseconds_until(Clock::time_point when, Clock::time_point now) {
   if (when <= now) return 0;
@@ -312,7 +288,7 @@ int run(int, char**) {
     complain("cannot watch signals");
     return EXIT_FAILURE_STATUS;
   }
-  ProgramOutput program_output;
+  frontend::ProgramOutput program_output;
   if (!program_output.file()) {
     complain("cannot collect the program's output");
     return EXIT_FAILURE_STATUS;

@@ -1,16 +1,14 @@
 // quillmoor-term: the viewer in the terminal it is started from.
 #include <cstdio>
-#include <string_view>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/opened_files.h"
+#include "common/options.h"
 #include "terminal/app.h"
 
 namespace {
-
-// Standard output is buffered: a failed write shows only at the flush.
-int print(const char* text) {
-  return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-}
 
 constexpr char HELP[] =
     "usage: quillmoor-term [--help] [--version] [FILE...]\n"
@@ -25,15 +23,15 @@ constexpr char HELP[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before the terminal is opened, so they work without one.
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") return print(HELP);
-    if (arg == "--version") return print("quillmoor-term " QUILLMOOR_VERSION "\n");
-  }
+  // Answered before the terminal is opened, so --help and --version work without one.
+  std::vector<std::string> paths;
+  frontend::OptionTable table("quillmoor-term", HELP, frontend::OptionTable::Unknown::ignore);
+  table.operands(paths);
+  if (const auto status = table.parse(argc, argv)) return *status;
   // Files named on the command line are opened before the terminal is touched.
-  const auto paths = frontend::file_arguments(argc, argv);
-  std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths, "quillmoor-term"))) return 2;
+  std::string refusal;
+  const auto files = frontend::open_files({paths.begin(), paths.end()}, "quillmoor-term", refusal);
+  if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
+  files->install();  // none: the menu
   return terminal::run(argc, argv);
 }

@@ -39,7 +39,7 @@ void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot&
 bool files_waiting();
 // Takes them, in the order the user gave them. Throws art::OpenError for a file larger than any
 // that can be opened, before its bytes are copied.
-std::vector<frontend::FileInMemory> take_files();
+std::vector<frontend::FileSource> take_files();
 // The one line that says why the files were refused, on the page; empty hides it.
 void show_message(const std::string& text);
 

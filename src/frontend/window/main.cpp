@@ -9,10 +9,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "art/printable.h"
 #include "common/opened_files.h"
+#include "common/options.h"
 #include "common/output_file.h"
 #include "window/live_window.h"
 #include "window/picture_window.h"
@@ -43,25 +44,22 @@ bool named(const char* variable) {
 
 int main(int argc, char** argv) {
   window::Options options;  // notes the time first
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "--version") {
-      std::fputs(arg == "--help" ? HELP : "quillmoor " QUILLMOOR_VERSION "\n", stdout);
-      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    }
-    if (arg == "--frame-log" && i + 1 < argc) options.frame_log = argv[++i];
-  }
+  std::vector<std::string> paths;
+  frontend::OptionTable table("quillmoor", HELP, frontend::OptionTable::Unknown::ignore);
+  table.value("--frame-log", options.frame_log).operands(paths);
+  if (const auto status = table.parse(argc, argv)) return *status;
 
   // Files named on the command line are opened before a window or terminal is touched, and the
   // frame log may be none of them.
-  const auto paths = frontend::file_arguments(argc, argv, {"--frame-log"});
   if (!options.frame_log.empty() && frontend::output_is_an_input({options.frame_log}, paths)) {
     std::fprintf(stderr, "quillmoor: cannot write %s: it is the input file\n",
                  art::printable(options.frame_log).c_str());
     return 2;
   }
-  std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths, "quillmoor"))) return 2;
+  std::string refusal;
+  const auto files = frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal);
+  if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
+  files->install();  // none: the menu
 
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {

@@ -21,6 +21,7 @@ extern "C" {
 #include "capture/video.h"
 #include "common/virtual_run.h"
 #include "render/png.h"
+#include "support/png_decode.h"
 #include "support/process.h"
 
 namespace capture {
@@ -165,7 +166,7 @@ class Video : public ::testing::Test {
   std::string png(std::uint64_t frame) const { return path("f" + std::to_string(frame) + ".png"); }
   Picture read_png(std::uint64_t frame) const {
     std::string error;
-    const auto p = render::read_png(png(frame), error);
+    const auto p = support::read_png(png(frame), error);
     EXPECT_TRUE(p) << error;
     return p ? *p : Picture();
   }

@@ -140,7 +140,7 @@ class VirtualClock(OneBrowser):
                     self.assertEqual(browser_log_errors(self.driver), [])
 
 
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "files", "fixtures")
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art", "fixtures")
 
 
 def sauce_record(title, rows, width=80):

@@ -27,6 +27,7 @@
 #include "render/png.h"
 #include "render/rasterizer.h"
 #include "render/scale.h"
+#include "support/png_decode.h"
 #include "support/process.h"
 
 extern char** environ;
@@ -277,7 +278,7 @@ class Window : public ::testing::Test {
         ::testing::TempDir() + "/window-" + name + "-" + std::to_string(++shots_) + ".png";
     shell("import -window " + id + " png:" + path);
     std::string error;
-    auto p = render::read_png(path, error);
+    auto p = support::read_png(path, error);
     EXPECT_TRUE(p) << error;
     return p ? *p : Picture();
   }

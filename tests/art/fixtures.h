@@ -1,5 +1,6 @@
-// The fixtures tests/files/make_formats.py writes, and what reading each must give (see the
-// script for the fields of its manifest).
+// The art tests' fixtures, all from fixtures/: the committed files make_fixtures.py wrote, and
+// those of every format make_format_fixtures.py writes at build time, with what reading each must
+// give (see that script for the fields of its manifest).
 #pragma once
 
 #include <filesystem>
@@ -33,6 +34,22 @@ struct Fixture {
   bool good() const { return !has("error"); }
 };
 
+// The committed fixtures.
+inline const fs::path& committed() {
+  static const fs::path d = QUILLMOOR_FIXTURES;
+  return d;
+}
+
+// What ANSI editors save: the byte forms the pack's strict converter takes.
+inline constexpr const char* EDITOR_FORMS[] = {"absolute-positioning.ans",  "ice-colours.ans",
+                                               "no-sauce-crlf.ans",         "no-sauce-lf.ans",
+                                               "save-restore-comments.ans", "wrap.ans"};
+
+// What real files hold, read leniently as the viewer reads a user's files.
+inline constexpr const char* LENIENT_ART[] = {"ice.ans", "messy.ans", "pablodraw.ans",
+                                              "sauced.ans"};
+
+// The fixtures of every format, written at build time.
 inline const fs::path& dir() {
   static const fs::path d = QUILLMOOR_FORMAT_FIXTURES;
   return d;

@@ -212,7 +212,7 @@ TEST(OpenedFile, MoreRowsThanTheViewerHoldsAreRefused) {
 // scrolled, and the panel following the bar.
 TEST(FileList, MovesOpensReturnsAndEndsLikeTheMenu) {
   Folder folder;
-  std::vector<std::string> paths;
+  std::vector<frontend::FileSource> paths;
   for (int i = 0; i < 20; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%02d.bin", i);
@@ -319,9 +319,9 @@ TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
   Folder folder;
   const std::string tall = numbered_bin(40);
   const std::string text = "one\r\ntwo\r\n";
-  const frontend::OpenedFiles from_paths(
-      std::vector<std::string>{folder.write("tall.bin", tall), folder.write("note.txt", text)});
-  const frontend::OpenedFiles in_memory(std::vector<frontend::FileInMemory>{
+  const frontend::OpenedFiles from_paths(std::vector<frontend::FileSource>{
+      folder.write("tall.bin", tall), folder.write("note.txt", text)});
+  const frontend::OpenedFiles in_memory(std::vector<frontend::FileSource>{
       {"tall.bin", {tall.begin(), tall.end()}}, {"note.txt", {text.begin(), text.end()}}});
   const std::string keys =
       "wait 10, tap enter, wait 20, press down, wait 30, release down, "
@@ -337,8 +337,39 @@ TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
   }
   EXPECT_EQ(text_at(frontend::picture_of(b.result, 5), 13, 2, 8), "note.txt");
   EXPECT_GT(top_row(frontend::picture_of(b.result, 70), 40), 0) << "scrolled";
-  const std::vector<frontend::FileInMemory> too_many(quillmoor::MAX_FILES + 1u, {"a.txt", {'a'}});
+  const std::vector<frontend::FileSource> too_many(quillmoor::MAX_FILES + 1u,
+                                                   {"a.txt", std::vector<std::uint8_t>{'a'}});
   EXPECT_THROW(frontend::OpenedFiles{too_many}, art::OpenError);
+}
+
+// What a front end tells the user when the files cannot be shown: one printable line, the
+// program's name in front only where the line is about the command line.
+TEST(OpenFiles, SayWhyInOneLine) {
+  Folder folder;
+  const std::string good = folder.write("good.txt", "hello\r\n");
+  struct Case {
+    std::vector<frontend::FileSource> sources;
+    std::string program, refusal;
+  };
+  const std::string missing = folder.path().string() + "/gone\x1b[2J.ans";
+  const Case cases[] = {
+      {{good, missing},
+       "quillmoor",
+       folder.path().string() + "/gone\\x1b[2J.ans: cannot open: No such file or directory"},
+      {std::vector<frontend::FileSource>(quillmoor::MAX_FILES + 1u, good), "quillmoor-term",
+       "quillmoor-term: too many files: at most 256 open at once"},
+      {std::vector<frontend::FileSource>(quillmoor::MAX_FILES + 1u, good), "",
+       "too many files: at most 256 open at once"},
+  };
+  for (const Case& c : cases) {
+    std::string refusal;
+    EXPECT_EQ(frontend::open_files(c.sources, c.program, refusal), nullptr);
+    EXPECT_EQ(refusal, c.refusal);
+  }
+  std::string refusal;
+  const auto opened = frontend::open_files({good, {"in-memory.bin", {'A', 0x1E}}}, "x", refusal);
+  ASSERT_NE(opened, nullptr) << refusal;
+  EXPECT_EQ(opened->size(), 2u);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(Fixtures, LineEndsAndEndMarkDoNotChangeThePicture) {
 }
 
 TEST(Fixtures, IceColours) {
-  const Conversion conv = convert_fixture("ice.ans");
+  const Conversion conv = convert_fixture("ice-colours.ans");
   ASSERT_TRUE(conv.sauce);
   EXPECT_TRUE(conv.sauce->ice_colours());
   EXPECT_EQ(conv.image.at(0, 0), (Cell{'b', 0x97}));

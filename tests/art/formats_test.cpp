@@ -1,13 +1,13 @@
-// Every format the reader takes, against what tests/files/make_formats.py wrote: the cells, the
-// width, the file's own palette and font, the dot width, the iCE reading and the notes; and every
-// file it must refuse, with the place and the problem.
+// Every format the reader takes, against what fixtures/make_format_fixtures.py wrote: the cells,
+// the width, the file's own palette and font, the dot width, the iCE reading and the notes; and
+// every file it must refuse, with the place and the problem.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "art/open_file.h"
-#include "format_fixtures.h"
+#include "fixtures.h"
 
 namespace art {
 namespace {

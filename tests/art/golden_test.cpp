@@ -14,9 +14,9 @@
 
 namespace {
 
-const std::string FIXTURES = QUILLMOOR_FILE_FIXTURES;
+const std::string FIXTURES = QUILLMOOR_FIXTURES;
 
-render::Picture frame_of(const std::vector<std::string>& paths, const std::string& keys,
+render::Picture frame_of(const std::vector<frontend::FileSource>& paths, const std::string& keys,
                          std::uint64_t frame) {
   const frontend::OpenedFiles files(paths);
   frontend::SessionOptions options;
@@ -33,14 +33,14 @@ render::Picture frame_of(const std::vector<std::string>& paths, const std::strin
 }
 
 TEST(FilesGolden, TheListWithItsSaucePanel) {
-  const std::vector<std::string> paths = {FIXTURES + "/sauced.ans", FIXTURES + "/plain.txt",
-                                          FIXTURES + "/ice.ans"};
+  const std::vector<frontend::FileSource> paths = {FIXTURES + "/sauced.ans",
+                                                   FIXTURES + "/plain.txt", FIXTURES + "/ice.ans"};
   EXPECT_TRUE(golden::matches(frame_of(paths, "", 30), "files-list-sauce"));
   EXPECT_TRUE(golden::matches(frame_of(paths, "wait 5, tap down", 30), "files-list-no-sauce"));
 }
 
 TEST(FilesGolden, AListLongerThanTheScreenScrolls) {
-  std::vector<std::string> paths;
+  std::vector<frontend::FileSource> paths;
   for (int i = 0; i < 16; ++i) paths.push_back(FIXTURES + (i % 2 ? "/ice.ans" : "/sauced.ans"));
   EXPECT_TRUE(golden::matches(frame_of(paths, "wait 5, tap end", 30), "files-list-scrolled"));
 }

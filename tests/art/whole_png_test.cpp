@@ -15,13 +15,16 @@
 #include "art/ansi.h"
 #include "common/virtual_run.h"
 #include "content/content.h"
+#include "fixtures.h"
 #include "pack/pack.h"
 #include "pc/trace.h"
 #include "pc/vga.h"
 #include "render/console_font.h"
 #include "render/png.h"
 #include "render/rasterizer.h"
+#include "support/png_decode.h"
 #include "support/process.h"
+#include "support/snapshot.h"
 #include "test_util.h"
 
 namespace art {
@@ -48,7 +51,7 @@ class WholePng : public ::testing::Test {
 
   Picture read(const std::string& file) const {
     std::string error;
-    const std::optional<Picture> p = render::read_png(file, error);
+    const std::optional<Picture> p = support::read_png(file, error);
     EXPECT_TRUE(p) << error;
     return p ? *p : Picture();
   }
@@ -210,34 +213,19 @@ TEST_F(WholePng, TheFourToThreeShapeAgreesWithTheScaledScreen) {
 // The fixtures cannot be opened by the program; each 25-row window of them is checked against
 // the frame a VGA just set to mode 3 draws with those rows in display memory.
 Picture screen_of(const std::vector<std::uint8_t>& bin, int top, bool ice) {
-  std::array<std::uint8_t, pc::SNAPSHOT_BYTES> cells{};
-  const std::size_t first = std::size_t(top) * pc::TEXT_COLUMNS * 2;
-  std::copy(bin.begin() + std::ptrdiff_t(first),
-            bin.begin() + std::ptrdiff_t(std::min(bin.size(), first + cells.size())),
-            cells.begin());
-  std::vector<std::uint8_t> memory(pc::VIDEO_MEMORY_BYTES), bios(256);
-  const pc::Ticks now = 0;
-  pc::EventLog log(now);
-  pc::Vga vga(memory.data(), bios.data(), log);
-  pc::VgaPowerOn power_on;
-  power_on.screen = cells;
-  vga.power_on(power_on);
-  pc::Snapshot s = vga.snapshot(0);
-  s.cursor_enabled = false;
-  s.blink_enabled = !ice;  // iCE: the attribute controller's blink bit off
-  return render::Rasterizer(render::console_font()).draw(s);
+  return render::Rasterizer(render::console_font()).draw(support::mode3_screen(bin, top, ice));
 }
 
 TEST_F(WholePng, FixturesAgreeWithTheScreenTheyWouldMake) {
-  for (const auto& entry : fs::directory_iterator(QUILLMOOR_FIXTURES)) {
-    if (entry.path().extension() != ".ans") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    std::ifstream in(entry.path(), std::ios::binary);
+  for (const char* name : fixtures::EDITOR_FORMS) {
+    const fs::path source = fixtures::committed() / name;
+    SCOPED_TRACE(name);
+    std::ifstream in(source, std::ios::binary);
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
     const Conversion conv = convert(file);
     const std::vector<std::uint8_t> bin = conv.image.to_bin();
     const bool ice = conv.sauce && conv.sauce->ice_colours();
-    const Picture whole = art_png(entry.path(), false);
+    const Picture whole = art_png(source, false);
     ASSERT_EQ(whole.height, conv.image.rows() * LINE);
     for (int top : {0, std::max(0, conv.image.rows() - pc::TEXT_ROWS)}) {
       const int rows = std::min(pc::TEXT_ROWS, conv.image.rows() - top);
