@@ -16,7 +16,7 @@ groups=(run test package web)
 group_run=(
   g++ cmake make pkgconf scdoc
   zlib1g-dev libspng-dev console-data libsdl2-dev libx11-dev
-  libncurses-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libncurses-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libarchive-dev
 )
 # The tests and benchmarks (`make test`, `make sanitize`): GoogleTest, Benchmark, clang-format,
 # ansilove as the converter's reference (and the whole-image benchmark's anchor, whose peak memory
@@ -33,11 +33,26 @@ group_test=(
 # file for the computed dependencies, the checkers of man pages, desktop entry and metainfo, and
 # the hicolor icon theme the icon is installed into.
 group_package=(dpkg-dev file fakeroot lintian man-db desktop-file-utils appstream hicolor-icon-theme)
-# The browser build (`make web`) and its tests in headless Chromium.
+# The browser build (`make web`) and its tests in headless Chromium. The page's zip reader comes
+# from npm (npm_web below): Debian's npm is added where no Node.js of another origin brought its
+# own.
 group_web=(emscripten node-acorn chromium chromium-driver python3-selenium)
+npm_web=(fflate@0.8.2)
+# Where npm packages go: build/npm in this tree, which the web build reads them from.
+npm_dir=${QUILLMOOR_NPM_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build/npm}
 
 wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && wanted=("${groups[@]}")
+
+# The npm packages a group needs that are not in npm_dir at their version.
+npm_missing=()
+for group in "${wanted[@]}"; do
+  [ "$group" = web ] || continue
+  for p in "${npm_web[@]}"; do
+    json=$npm_dir/node_modules/${p%@*}/package.json
+    grep -qs "\"version\": \"${p##*@}\"" "$json" || npm_missing+=("$p")
+  done
+done
 
 packages=()
 for group in "${wanted[@]}"; do
@@ -51,6 +66,15 @@ for group in "${wanted[@]}"; do
   list="group_${group}[@]"
   packages+=("${!list}")
 done
+[ ${#npm_missing[@]} -gt 0 ] && ! command -v npm >/dev/null && packages+=(npm)
+
+# npm's packages, after apt's: as the user, into this tree.
+install_npm() {
+  [ ${#npm_missing[@]} -eq 0 ] && return 0
+  echo "Installing from npm: ${npm_missing[*]}"
+  npm install --prefix "$npm_dir" --no-save --no-package-lock --no-audit --no-fund --silent \
+    "${npm_missing[@]}"
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -59,7 +83,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_npm
+  exit 0
+fi
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -74,3 +101,4 @@ echo "Installing: ${missing[*]}"
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 "${apt[@]}" update -qq
 "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+install_npm

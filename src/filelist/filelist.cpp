@@ -147,8 +147,8 @@ void describe(const FileEntry& f) {
   if (f.name) sheet_field("name", f.name, BODY);
   if (f.kind == ENTRY_UP) {
     sheet_field("up", text_of(f.what), BODY);
-  } else if (f.kind == ENTRY_FOLDER) {
-    sheet_field("folder", text_of(f.what), BODY);
+  } else if (f.kind == ENTRY_FOLDER && f.what) {
+    sheet_field("folder", f.what, BODY);
   }
   if (f.problem) sheet_field("problem", f.problem, BRIGHT);
   if (f.kind == ENTRY_FILE) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "art/open_file.h"
 #include "capture/recording.h"
 
 namespace capture {
@@ -32,6 +33,7 @@ struct Request {
   VideoRequest video;
   std::uint64_t max_frames = 100000;
   std::vector<std::string> open_paths;
+  art::OpenOptions reading;  // --columns
   std::vector<std::string> program_args;  // after "--"
 };
 

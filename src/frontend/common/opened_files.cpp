@@ -301,7 +301,7 @@ class OpenedFiles::Lists {
 
   // Nothing lost to one file, but nothing to show at all is said before anything is drawn.
   void check_something_shows() {
-    const std::string given = sources_.empty() ? "" : art::printable(sources_[0].name) + ": ";
+    const std::string given = sources_.empty() ? "" : sources_[0].name + ": ";
     if (!single_problem_.empty()) throw NothingToShow({given + single_problem_});
     if (sources_.empty()) return;
     if (entries_.empty()) throw NothingToShow({given + "no files"});
@@ -315,7 +315,7 @@ class OpenedFiles::Lists {
         if (line.empty()) return;
         lines.push_back(line);
       } else {
-        lines.push_back(art::printable(e.path.empty() ? e.name : e.path) + ": " + e.problem);
+        lines.push_back((e.path.empty() ? e.name : e.path) + ": " + e.problem);
       }
     }
     throw NothingToShow(lines);
@@ -574,7 +574,7 @@ class OpenedFiles::Lists {
   std::string open_picture(std::size_t i) {
     Entry& e = entries_[i];
     if (e.file) return "";
-    const std::string where = art::printable(e.path.empty() ? e.name : e.path);
+    const std::string where = e.path.empty() ? e.name : e.path;
     if (!e.problem.empty()) return where + ": " + e.problem;
     e.looked = true;
     std::string line;
@@ -594,7 +594,7 @@ class OpenedFiles::Lists {
       keep(i);
     } catch (const art::OpenError& x) {
       e.problem = x.problem();
-      line = art::printable(x.what());
+      line = x.what();
       if (!e.path.empty() && line.rfind(where, 0) != 0) line = where + ": " + line;
     } catch (const std::bad_alloc&) {
       e.problem = NO_MEMORY;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "art/open_file.h"
+
 namespace frontend {
 
 class OptionTable {
@@ -49,6 +51,8 @@ class OptionTable {
       return std::nullopt;
     });
   }
+  // --columns N (1 to 255): the width of files that give none, for every viewer binary.
+  OptionTable& columns(art::OpenOptions& reading);
   // --name WORD...: every word up to the next that starts with "--", at least one; the option
   // may come again, adding more.
   OptionTable& list(std::string_view name, std::vector<std::string>& out);

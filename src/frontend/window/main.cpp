@@ -23,15 +23,18 @@
 namespace {
 
 constexpr char HELP[] =
-    "usage: quillmoor [--help] [--version] [FILE...]\n"
+    "usage: quillmoor [--help] [--version] [--columns N] [FILE|FOLDER|PACK...]\n"
     "The quillmoor 1997 art release viewer, in a window.\n"
-    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
+    "With files, folders or packs (.zip, .lha, .7z, .rar) it shows them in a file list instead\n"
+    "of the menu: Enter opens a picture or goes into a folder, Left goes back up, Tab shows\n"
+    "a file's whole SAUCE record.\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "F11 or Alt+Enter switches full screen.\n"
     "Without a display, on a terminal, the viewer runs in the terminal instead.\n"
     "Other options are ignored.\n"
     "  --frame-log FILE  write the timing of every frame shown to FILE at the end\n"
+    "  --columns N       read files that give no width of their own N columns wide (1-255)\n"
     "Closing the window (or SIGINT, SIGTERM, SIGHUP, SIGQUIT) takes it away at once and ends\n"
     "the program as Esc does, as soon as it reads the keys again; a second one ends it at once.\n";
 
@@ -45,8 +48,9 @@ bool named(const char* variable) {
 int main(int argc, char** argv) {
   window::Options options;  // notes the time first
   std::vector<std::string> paths;
+  art::OpenOptions reading;
   frontend::OptionTable table("quillmoor", HELP, frontend::OptionTable::Unknown::ignore);
-  table.value("--frame-log", options.frame_log).operands(paths);
+  table.value("--frame-log", options.frame_log).columns(reading).operands(paths);
   if (const auto status = table.parse(argc, argv)) return *status;
 
   // Files named on the command line are opened before a window or terminal is touched, and the
@@ -57,7 +61,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string refusal;
-  const auto files = frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal);
+  const auto files =
+      frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal, reading);
   if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
   files->install();  // none: the menu
 
