@@ -30,9 +30,11 @@ group_test=(
   ncurses-term
 )
 # Making and checking the Debian package (`make deb`, scripts/check-install.sh): dpkg-shlibdeps and
-# file for the computed dependencies, the checkers of man pages, desktop entry and metainfo, and
-# the hicolor icon theme the icon is installed into.
-group_package=(dpkg-dev file fakeroot lintian man-db desktop-file-utils appstream hicolor-icon-theme)
+# file for the computed dependencies, the checkers of man pages, desktop entry and metainfo, the
+# hicolor icon theme the icon is installed into, and the shared MIME database with xdg-mime and
+# the query it makes outside a desktop (mimetype) for the art files' kinds.
+group_package=(dpkg-dev file fakeroot lintian man-db desktop-file-utils appstream hicolor-icon-theme
+  shared-mime-info xdg-utils libfile-mimeinfo-perl)
 # The browser build (`make web`) and its tests in headless Chromium. The page's zip reader comes
 # from npm (npm_web below): Debian's npm is added where no Node.js of another origin brought its
 # own.
