@@ -257,7 +257,8 @@ void compose_about(const FileEntry& f) {
   for (std::uint8_t i = 0; label[i] && LABEL_COL + i < IMAGE_COLUMNS; ++i) {
     heading[LABEL_COL + i] = {std::uint8_t(label[i]), BRIGHT};
   }
-  for (std::uint8_t c = 0; c < IMAGE_COLUMNS; ++c) about_page[IMAGE_COLUMNS + c] = {HORIZONTAL, RULE};
+  for (std::uint8_t c = 0; c < IMAGE_COLUMNS; ++c)
+    about_page[IMAGE_COLUMNS + c] = {HORIZONTAL, RULE};
   sheet = about_page;
   sheet_row = 2;
   sheet_end = ABOUT_MAX_ROWS;

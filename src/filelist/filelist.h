@@ -38,10 +38,10 @@ struct FileEntry {
   std::uint8_t comment_count;
 
   // Folders, packs, and what the list learns of an entry when it comes into view.
-  std::uint8_t kind;    // ENTRY_FILE, ENTRY_FOLDER or ENTRY_UP
-  const char* problem;  // null, or why it cannot be shown ("not a picture (PNG image)")
-  const char* name;     // null, or the whole name where the label cuts it or adds its folder
-  const char* what;     // null, or what a folder entry is ("ZIP pack, 1,000 entries")
+  std::uint8_t kind;         // ENTRY_FILE, ENTRY_FOLDER or ENTRY_UP
+  const char* problem;       // null, or why it cannot be shown ("not a picture (PNG image)")
+  const char* name;          // null, or the whole name where the label cuts it or adds its folder
+  const char* what;          // null, or what a folder entry is ("ZIP pack, 1,000 entries")
   const char* const* notes;  // how the file was read ("UTF-8, mapped to code page 437")
   std::uint8_t note_count;
   // A folder's or pack's description (its FILE_ID.DIZ or .nfo), or the description file's own.

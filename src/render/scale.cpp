@@ -481,7 +481,8 @@ Picture shrink(RowSource& rows, int height, int w, int h) {
     for (; y < y_end; ++y) {
       const std::uint32_t* row = rows.row(y);
       for (int ox = 0; ox < w; ++ox) {
-        const int x0 = int(std::int64_t(ox) * src_w / w), x1 = int(std::int64_t(ox + 1) * src_w / w);
+        const int x0 = int(std::int64_t(ox) * src_w / w),
+                  x1 = int(std::int64_t(ox + 1) * src_w / w);
         for (int x = x0; x < x1; ++x) {
           sums[std::size_t(ox) * 3] += row[x] >> 16 & 0xFF;
           sums[std::size_t(ox) * 3 + 1] += row[x] >> 8 & 0xFF;
@@ -494,7 +495,8 @@ Picture shrink(RowSource& rows, int height, int w, int h) {
       const int x0 = int(std::int64_t(ox) * src_w / w), x1 = int(std::int64_t(ox + 1) * src_w / w);
       const std::uint32_t n = std::uint32_t(std::max(1, (x1 - x0) * lines));
       out.pixels[std::size_t(oy) * std::size_t(w) + std::size_t(ox)] =
-          rgb(std::uint8_t(sums[std::size_t(ox) * 3] / n), std::uint8_t(sums[std::size_t(ox) * 3 + 1] / n),
+          rgb(std::uint8_t(sums[std::size_t(ox) * 3] / n),
+              std::uint8_t(sums[std::size_t(ox) * 3 + 1] / n),
               std::uint8_t(sums[std::size_t(ox) * 3 + 2] / n));
     }
   }

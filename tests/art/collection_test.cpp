@@ -40,18 +40,12 @@ int row_of(const pc::Snapshot& s, const std::string& label) {
 }
 
 const std::vector<std::string> FOLDER_LABELS = {
-    "art/",
-    "empty/",
-    "pack.zip",
-    "a name that runs on far longer than the sixty characters ...",
-    "broken.xb",
-    "esc\\x1b[2J.ans",
-    "file2.ans",
-    "File3.ans",
-    "file10.ans",
-    "FILE_ID.DIZ",
-    "photo.ans",
-    "stale.ans",
+    "art/",       "empty/",
+    "pack.zip",   "a name that runs on far longer than the sixty characters ...",
+    "broken.xb",  "esc\\x1b[2J.ans",
+    "file2.ans",  "File3.ans",
+    "file10.ans", "FILE_ID.DIZ",
+    "photo.ans",  "stale.ans",
     "utf8.ans"};
 
 // A folder: its folders and packs first, then its files, each in natural order whatever their
@@ -90,7 +84,7 @@ TEST(Folder, EnterGoesInAndDotDotOrLeftComesBack) {
                                       "            two artists, one pack, no 1997 in sight",
                                       "            \xb0\xb1\xb2\xdb fixtures made for the list "
                                       "\xdb\xb2\xb1\xb0"}));
-  const std::vector<std::string> inside = {"..",       "ARTIST1/", "ARTIST2/", "FILE_ID.DIZ",
+  const std::vector<std::string> inside = {"..",         "ARTIST1/", "ARTIST2/",  "FILE_ID.DIZ",
                                            "NESTED.ZIP", "READ.NFO", "\x8eRT.ANS"};
   EXPECT_EQ(labels(r.at(40)), inside);
   EXPECT_TRUE(row_text(r.at(40), 0, 13).ends_with("folder/pack.zip"));
@@ -117,8 +111,8 @@ TEST(Pack, IsAFolderOfItsMembers) {
         "wait 5";
     const Outcome r = run(files, keys, {4, 30, 60, 130});
     ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
-    std::vector<std::string> want = {"ARTIST1/", "ARTIST2/", "FILE_ID.DIZ", "NESTED.ZIP",
-                                     "READ.NFO", "\x8eRT.ANS"};
+    std::vector<std::string> want = {"ARTIST1/",   "ARTIST2/", "FILE_ID.DIZ",
+                                     "NESTED.ZIP", "READ.NFO", "\x8eRT.ANS"};
     if (!zip) want.erase(want.begin() + 3);
     EXPECT_EQ(labels(r.at(4)), want);
     EXPECT_EQ(labels(r.at(30)), (std::vector<std::string>{"..", "DEEPER/", "PIECE.ANS"}));
@@ -156,9 +150,8 @@ TEST(Pack, SevenZipReadsAsZipDoes) {
   archive_write_close(w);
   archive_write_free(w);
   const frontend::OpenedFiles files({path});
-  const Outcome r =
-      run(files, "wait 5, tap enter, wait 20, tap down, wait 10, tap enter, wait 20", {4, 30, 60},
-          70);
+  const Outcome r = run(files, "wait 5, tap enter, wait 20, tap down, wait 10, tap enter, wait 20",
+                        {4, 30, 60}, 70);
   EXPECT_EQ(labels(r.at(4)), (std::vector<std::string>{"art/", "two.ans"}));
   EXPECT_EQ(labels(r.at(30)), (std::vector<std::string>{"..", "one.ans"}));
   EXPECT_EQ(row_text(r.at(60), 0), "one");
@@ -184,8 +177,9 @@ TEST(Pack, AZipBombIsRefusedWithALine) {
 
   const frontend::OpenedFiles liar({fixture("liar.zip")});
   const Outcome l = run(liar, "wait 5, tap enter, wait 20, tap esc, wait 5", {4, 24});
-  EXPECT_EQ(panel(l.at(4)), (std::vector<std::string>{
-                                "problem   unpacks to other than the 100 bytes its entry gives"}));
+  EXPECT_EQ(
+      panel(l.at(4)),
+      (std::vector<std::string>{"problem   unpacks to other than the 100 bytes its entry gives"}));
   EXPECT_EQ(l.at(24).cells, l.at(4).cells);
 }
 
@@ -241,8 +235,7 @@ TEST(Named, LongNamesAndTwinsShowInFull) {
             "name      " + fixture("twins/a/piece.ans"));
 
   const frontend::OpenedFiles folder({fixture("folder")});
-  const Outcome f = run(folder, "wait 5, tap down, wait 10, tap down, wait 10, tap down", {30},
-                        31);
+  const Outcome f = run(folder, "wait 5, tap down, wait 10, tap down, wait 10, tap down", {30}, 31);
   EXPECT_EQ(panel(f.at(30)),
             (std::vector<std::string>{
                 "name      a name that runs on far longer than the sixty characters a label",
@@ -252,29 +245,28 @@ TEST(Named, LongNamesAndTwinsShowInFull) {
 // The whole SAUCE record: the panel shows what fits and says so; Tab (or Right) shows it all as a
 // page of its own, every comment line readable. A size the record gives wrong says both sizes.
 TEST(Sauce, EveryFieldAndCommentCanBeRead) {
-  const frontend::OpenedFiles files({fixture("folder/art/dusk.ans"), fixture("folder/stale.ans"),
-                                     fixture("folder/utf8.ans")});
+  const frontend::OpenedFiles files(
+      {fixture("folder/art/dusk.ans"), fixture("folder/stale.ans"), fixture("folder/utf8.ans")});
   const std::string keys =
       "wait 5, tap tab, wait 20, tap esc, wait 20, tap right, wait 20, tap enter, wait 20, "
       "tap down, wait 10, tap down, wait 10, tap esc, wait 5";
   const Outcome r = run(files, keys, {4, 20, 60, 95, 105});
   ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
-  EXPECT_EQ(panel(r.at(4)),
-            (std::vector<std::string>{
-                "title     a title that fills the field", "author    larkspur",
-                "group     quillmoor", "date      1997-06-21", "size      none given",
-                "picture   80 x 3, iCE colours, IBM VGA",
-                "comments  comment line 1 of a record with many of them",
-                "          comment line 2 of a record with many of them",
-                "          comment line 3 of a record with many of them",
-                "          ... Tab shows the rest"}));
+  EXPECT_EQ(panel(r.at(4)), (std::vector<std::string>{
+                                "title     a title that fills the field", "author    larkspur",
+                                "group     quillmoor", "date      1997-06-21",
+                                "size      none given", "picture   80 x 3, iCE colours, IBM VGA",
+                                "comments  comment line 1 of a record with many of them",
+                                "          comment line 2 of a record with many of them",
+                                "          comment line 3 of a record with many of them",
+                                "          ... Tab shows the rest"}));
   for (std::uint64_t frame : {20u, 60u}) {
     const pc::Snapshot& page = r.at(frame);
     EXPECT_EQ(row_text(page, 0), "   sauce::.. dusk.ans");
     for (int i = 1; i <= 9; ++i) {
-      EXPECT_EQ(row_text(page, 7 + i, 3),
-                std::string(i == 1 ? "comments  " : "          ") + "comment line " +
-                    std::to_string(i) + " of a record with many of them");
+      EXPECT_EQ(row_text(page, 7 + i, 3), std::string(i == 1 ? "comments  " : "          ") +
+                                              "comment line " + std::to_string(i) +
+                                              " of a record with many of them");
     }
   }
   EXPECT_TRUE(has(panel(r.at(95)), "size      3,475 in SAUCE, file 115"));
@@ -302,9 +294,9 @@ TEST(Folder, PagesThroughALongList) {
 
 TEST(FileNames, NaturalOrder) {
   const std::vector<std::pair<std::string, std::string>> ordered = {
-      {"file2", "file10"}, {"File2", "file10"}, {"a", "B"},          {"x9y", "x10y"},
-      {"x01", "x1a"},      {"", "a"},           {"same", "same1"},   {"a1b2", "a1b10"},
-      {"v1.9", "v1.10"},   {"Zoo", "zoo"},      {"007", "7x"},       {"art", "\x8e"},
+      {"file2", "file10"}, {"File2", "file10"}, {"a", "B"},        {"x9y", "x10y"},
+      {"x01", "x1a"},      {"", "a"},           {"same", "same1"}, {"a1b2", "a1b10"},
+      {"v1.9", "v1.10"},   {"Zoo", "zoo"},      {"007", "7x"},     {"art", "\x8e"},
   };
   for (const auto& [a, b] : ordered) {
     EXPECT_TRUE(frontend::natural_less(a, b)) << a << " < " << b;

@@ -285,8 +285,7 @@ TEST(OpenFiles, SayWhyWhenNothingCanBeShown) {
       {{missing}, "quillmoor", shown + ": cannot open: No such file or directory"},
       {{missing, png},
        "quillmoor",
-       shown + ": cannot open: No such file or directory\n" + png +
-           ": not a picture (PNG image)"},
+       shown + ": cannot open: No such file or directory\n" + png + ": not a picture (PNG image)"},
       {{empty}, "quillmoor", empty + ": no files"},
       {std::vector<frontend::FileSource>(quillmoor::MAX_FILES + 1u, good), "quillmoor-term",
        "quillmoor-term: too many files: at most 100,000 open at once"},

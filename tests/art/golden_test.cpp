@@ -57,7 +57,8 @@ TEST(FilesGolden, TheListWithItsSaucePanel) {
 TEST(FilesGolden, AListLongerThanTheScreenScrolls) {
   const InFolder here(FIXTURES);
   std::vector<frontend::FileSource> paths;
-  for (int i = 0; i < 16; ++i) paths.push_back(i % 2 ? "../fixtures/ice.ans" : "../fixtures/sauced.ans");
+  for (int i = 0; i < 16; ++i)
+    paths.push_back(i % 2 ? "../fixtures/ice.ans" : "../fixtures/sauced.ans");
   EXPECT_TRUE(golden::matches(frame_of(paths, "wait 5, tap end", 30), "files-list-scrolled"));
 }
 
@@ -66,11 +67,13 @@ TEST(FilesGolden, AListLongerThanTheScreenScrolls) {
 TEST(FilesGolden, AFolderAPackAndTheWholeRecord) {
   const InFolder here(COLLECTIONS);
   EXPECT_TRUE(golden::matches(frame_of({"folder"}, "wait 5, tap pgdn", 30), "files-folder"));
-  EXPECT_TRUE(golden::matches(
-      frame_of({"folder"}, "wait 5, tap down, wait 10, tap down, wait 10, "
-               "tap enter, wait 20, tap down, wait 10, tap down", 60), "files-pack"));
-  EXPECT_TRUE(golden::matches(frame_of({"folder/art/dusk.ans"}, "wait 5, tap tab",
-                                       30), "files-sauce-page"));
+  EXPECT_TRUE(golden::matches(frame_of({"folder"},
+                                       "wait 5, tap down, wait 10, tap down, wait 10, "
+                                       "tap enter, wait 20, tap down, wait 10, tap down",
+                                       60),
+                              "files-pack"));
+  EXPECT_TRUE(golden::matches(frame_of({"folder/art/dusk.ans"}, "wait 5, tap tab", 30),
+                              "files-sauce-page"));
 }
 
 TEST(FilesGolden, APageInIceColours) {

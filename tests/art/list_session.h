@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 class Folder {
  public:
   explicit Folder(const std::string& tag = "files")
-      : path_(fs::temp_directory_path() /
-              ("quillmoor-" + tag + "-" + std::to_string(::getpid()))) {
+      : path_(fs::temp_directory_path() / ("quillmoor-" + tag + "-" + std::to_string(::getpid()))) {
     fs::create_directories(path_);
   }
   ~Folder() { fs::remove_all(path_); }
@@ -43,9 +42,7 @@ struct Outcome {
   frontend::TraceRecorder trace;
   frontend::SessionResult result;
   std::string output;
-  const pc::Snapshot& at(std::uint64_t frame) const {
-    return frontend::picture_of(result, frame);
-  }
+  const pc::Snapshot& at(std::uint64_t frame) const { return frontend::picture_of(result, frame); }
 };
 
 inline Outcome run(const frontend::OpenedFiles& files, const std::string& keys,

@@ -33,7 +33,7 @@ struct Request {
   VideoRequest video;
   std::uint64_t max_frames = 100000;
   std::vector<std::string> open_paths;
-  art::OpenOptions reading;  // --columns
+  art::OpenOptions reading;               // --columns
   std::vector<std::string> program_args;  // after "--"
 };
 

@@ -135,8 +135,9 @@ std::vector<Found> read_folder(const std::string& path) {
       struct stat st {};
       folder = ::fstatat(::dirfd(dir.get()), d->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
-    found.push_back({std::string(name), folder ? Kind::folder : pack_name(name) ? Kind::pack
-                                                                               : Kind::file});
+    found.push_back({std::string(name), folder            ? Kind::folder
+                                        : pack_name(name) ? Kind::pack
+                                                          : Kind::file});
   }
   return found;
 }
@@ -173,11 +174,11 @@ struct File {
 // One entry of the list shown, and where its bytes are.
 struct Entry {
   Kind kind = Kind::file;
-  std::string name;       // as stored, for the order and the name in the pack
-  std::string label;      // code page 437, cut to the label's room
-  std::string full_name;  // code page 437: the whole name where the label leaves some out
-  std::string path;       // on disk (file, folder, pack); empty for a pack's member or folder
-  int source = -1;        // a source given in memory (the page's files)
+  std::string name;        // as stored, for the order and the name in the pack
+  std::string label;       // code page 437, cut to the label's room
+  std::string full_name;   // code page 437: the whole name where the label leaves some out
+  std::string path;        // on disk (file, folder, pack); empty for a pack's member or folder
+  int source = -1;         // a source given in memory (the page's files)
   std::size_t member = 0;  // in the list's pack
   std::string inner;       // a pack's folder: its path in the pack
   std::string problem;     // why it cannot be shown or gone into
@@ -223,14 +224,26 @@ class OpenedFiles::Lists {
   }
 
  private:
+  // The hooks run inside the program, which knows nothing of exceptions: what a reading throws
+  // that it does not turn into an entry's problem leaves the list as it was.
   static void hook_labels(std::uint32_t first, std::uint32_t count) {
-    if (installed) installed->look(first, count);
+    try {
+      if (installed) installed->look(first, count);
+    } catch (const std::exception&) {
+    }
   }
   static void hook_entry(std::uint32_t index) {
-    if (installed) installed->open(index);
+    try {
+      if (installed) installed->open(index);
+    } catch (const std::exception&) {
+    }
   }
   static std::uint32_t hook_enter(std::uint32_t index) {
-    return installed ? std::uint32_t(installed->enter(index)) : 0;
+    try {
+      return installed ? std::uint32_t(installed->enter(index)) : 0;
+    } catch (const std::exception&) {
+      return index;
+    }
   }
 
   // The program's view of the current list.
@@ -258,7 +271,7 @@ class OpenedFiles::Lists {
 
   std::shared_ptr<Pack> source_pack(int source) const {
     return source >= 0 && std::size_t(source) < source_packs_.size() ? source_packs_[source]
-                                                                       : nullptr;
+                                                                     : nullptr;
   }
 
   // The folder or pack given alone is the first list; else the files named are.
@@ -344,8 +357,8 @@ class OpenedFiles::Lists {
     }
     for (Entry& e : out) {
       if (e.label.empty()) {
-        const std::string shown = shown_name(e.name, p.kind == Place::Kind::pack) +
-                                  (e.kind == Kind::folder ? "/" : "");
+        const std::string shown =
+            shown_name(e.name, p.kind == Place::Kind::pack) + (e.kind == Kind::folder ? "/" : "");
         e.label = cut_to(shown, quillmoor::LABEL_MAX);
         if (e.label != shown) e.full_name = shown;
       }
@@ -447,7 +460,7 @@ class OpenedFiles::Lists {
       if (e.kind == Kind::up) {
         const Place& above = places_[places_.size() - 2];
         e.what = "to " + (above.kind == Place::Kind::named ? std::string("the files named")
-                                                            : above.heading);
+                                                           : above.heading);
         e.about = place_about_;
       } else if (e.kind == Kind::file && i == place_description_) {
         e.about = place_about_;
@@ -559,9 +572,8 @@ class OpenedFiles::Lists {
       std::vector<MemberContent> got = places_.back().pack->read(members, art::MAX_OPEN_FILE_BYTES);
       for (std::size_t k = 0; k < at.size(); ++k) {
         Entry& e = entries_[at[k]];
-        e.problem = got[k].problem.empty()
-                        ? art::probe_bytes(e.name, got[k].bytes).not_picture
-                        : got[k].problem;
+        e.problem = got[k].problem.empty() ? art::probe_bytes(e.name, got[k].bytes).not_picture
+                                           : got[k].problem;
         put(at[k]);
       }
     } catch (const std::bad_alloc&) {
@@ -587,7 +599,8 @@ class OpenedFiles::Lists {
       } else {
         const std::size_t wanted[] = {e.member};
         const MemberContent c = places_.back().pack->read(wanted, art::MAX_OPEN_FILE_BYTES)[0];
-        if (!c.problem.empty()) throw art::OpenError(art::OpenError::Reason::file, e.name, c.problem);
+        if (!c.problem.empty())
+          throw art::OpenError(art::OpenError::Reason::file, e.name, c.problem);
         o = art::open_bytes(e.name, c.bytes, options_);
       }
       e.file = file_of(o);
@@ -682,8 +695,9 @@ class OpenedFiles::Lists {
     const Place& here = places_.back();
     Place p;
     p.came_through = e.name;
-    p.heading = here.kind == Place::Kind::named ? shown_name(e.path.empty() ? e.name : e.path)
-                                                : here.heading + "/" + shown_name(e.name, here.pack != nullptr);
+    p.heading = here.kind == Place::Kind::named
+                    ? shown_name(e.path.empty() ? e.name : e.path)
+                    : here.heading + "/" + shown_name(e.name, here.pack != nullptr);
     if (here.kind == Place::Kind::pack) {
       p.kind = Place::Kind::pack;
       p.pack = here.pack;

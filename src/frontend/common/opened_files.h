@@ -86,8 +86,7 @@ class OpenedFiles {
 // lines that say why, one a source (for too many files, after "`program`: " when a program is
 // named).
 std::unique_ptr<OpenedFiles> open_files(std::vector<FileSource> sources, std::string_view program,
-                                        std::string& refusal,
-                                        const art::OpenOptions& options = {});
+                                        std::string& refusal, const art::OpenOptions& options = {});
 
 // A file name as a label of code page 437 characters: its last part, control bytes escaped,
 // what the VGA font has of its UTF-8 and a question mark for the rest, cut to the label's room.

@@ -59,8 +59,9 @@ std::vector<MemberContent> Pack::read(std::span<const std::size_t> wanted,
     if (content.problem.empty() && content.bytes.size() > limit) {
       content = {{}, "too large"};
     } else if (content.problem.empty() && m.size_known && content.bytes.size() != m.size) {
-      content = {{}, "unpacks to other than the " + art::counted(std::size_t(m.size)) +
-                         " bytes its entry gives"};
+      content = {{},
+                 "unpacks to other than the " + art::counted(std::size_t(m.size)) +
+                     " bytes its entry gives"};
     }
     for (std::size_t i = 0; i < wanted.size(); ++i) {
       if (wanted[i] == member) out[i] = content;

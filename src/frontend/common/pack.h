@@ -34,8 +34,8 @@ struct PackMember {
   std::string path;  // as stored, '/' between its folders; names that are not UTF-8 are DOS's
   std::uint64_t size = 0;
   bool size_known = false;
-  bool folder = false;   // a folder's own entry
-  std::string problem;   // why it can never be read: "encrypted", "a link, not a file", ...
+  bool folder = false;  // a folder's own entry
+  std::string problem;  // why it can never be read: "encrypted", "a link, not a file", ...
 };
 
 // What reading a member gave: its bytes, or why there are none.

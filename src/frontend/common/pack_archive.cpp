@@ -140,8 +140,8 @@ void contents(std::span<const std::uint8_t> pack, std::span<const std::size_t> w
       }
       std::uint8_t block[65536];
       while (c.bytes.size() < cap) {
-        const la_ssize_t n = archive_read_data(
-            a.get(), block, std::min(sizeof block, cap - c.bytes.size()));
+        const la_ssize_t n =
+            archive_read_data(a.get(), block, std::min(sizeof block, cap - c.bytes.size()));
         if (n < 0) {
           c = {{}, why(a.get())};
           break;
