@@ -65,7 +65,9 @@ check_art_kinds() {
   art_files
   rm -rf "$work/xdg" && mkdir -p "$work/xdg/mime/packages"
   cp /usr/share/mime/packages/*.xml "$share/mime/packages/quillmoor.xml" "$work/xdg/mime/packages/"
-  update-mime-database "$work/xdg/mime" || fail "update-mime-database on quillmoor.xml"
+  # (It says that the folder is not one the desktop searches, which here it need not be.)
+  update-mime-database "$work/xdg/mime" >"$work/mime.log" 2>&1 ||
+    fail "update-mime-database on quillmoor.xml: $(cat "$work/mime.log")"
   local listed
   listed=$(sed -n 's/^MimeType=//p' "$share/applications/quillmoor.desktop")
   for f in piece.ans:text/x-ansi piece.xb:image/x-xbin piece.bin:image/x-binary-text; do
