@@ -292,6 +292,24 @@ TEST(Folder, PagesThroughALongList) {
   EXPECT_EQ(under_bar(55), "p1986.asc");
 }
 
+// Only the last few pictures opened keep their cells; one opened again after that is read again.
+TEST(Folder, APictureLetGoIsReadAgain) {
+  Folder folder("kept");
+  for (int i = 0; i < 12; ++i) {
+    folder.write("f" + std::to_string(i) + ".asc", "picture " + std::to_string(i) + "\r\n");
+  }
+  const frontend::OpenedFiles files({folder.path().string()});
+  const std::string keys =
+      "wait 5, press down, wait 100, release down, wait 10, tap home, wait 10, tap enter, "
+      "wait 20, tap esc, wait 20, tap end, wait 10, tap enter, wait 20, tap esc, wait 20, "
+      "tap esc, wait 5";
+  const Outcome r = run(files, keys, {104, 140, 185});
+  ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
+  EXPECT_EQ(row_text(r.at(104), bar_row(r.at(104)), 13), "f11.asc");
+  EXPECT_EQ(row_text(r.at(140), 0), "picture 0");
+  EXPECT_EQ(row_text(r.at(185), 0), "picture 11");
+}
+
 TEST(FileNames, NaturalOrder) {
   const std::vector<std::pair<std::string, std::string>> ordered = {
       {"file2", "file10"}, {"File2", "file10"}, {"a", "B"},        {"x9y", "x10y"},

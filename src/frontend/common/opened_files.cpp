@@ -649,14 +649,13 @@ class OpenedFiles::Lists {
 
   // The cells of the last few pictures opened stay; older ones are read again when wanted.
   void keep(std::size_t i) {
+    kept_.erase(std::remove(kept_.begin(), kept_.end(), i), kept_.end());
     kept_.push_back(i);
     if (kept_.size() <= KEPT_PICTURES) return;
     const std::size_t old = kept_.front();
     kept_.pop_front();
-    if (old != i) {
-      entries_[old].file.reset();
-      put(old);
-    }
+    entries_[old].file.reset();
+    put(old);
   }
 
   // The entry hook: the picture under the bar opened; a folder's or pack's description read.
