@@ -475,21 +475,28 @@ class OpenedFiles::Lists {
     for (const std::string& line : e.about) e.about_text.push_back(line.c_str());
   }
 
-  // The place's FILE_ID.DIZ, or else its first .nfo, as lines.
+  // The place's description as lines, and which entry holds it.
   void read_place_description(const Place& here) {
     place_about_.clear();
-    place_description_ = entries_.size();
-    int best = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      const int rank = entries_[i].kind == Kind::file ? description_rank(entries_[i].name) : 0;
-      if (rank > best) {
-        best = rank;
-        place_description_ = i;
-      }
-    }
+    place_description_ = description_index(entries_);
     if (place_description_ < entries_.size()) {
       place_about_ = description_of(entries_[place_description_], here.pack.get());
     }
+  }
+
+  // Where a list's description is: its FILE_ID.DIZ, or else its first .nfo; entries.size() for
+  // none.
+  static std::size_t description_index(const std::vector<Entry>& entries) {
+    std::size_t best = entries.size();
+    int best_rank = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const int rank = entries[i].kind == Kind::file ? description_rank(entries[i].name) : 0;
+      if (rank > best_rank) {
+        best_rank = rank;
+        best = i;
+      }
+    }
+    return best;
   }
 
   std::vector<std::string> description_of(const Entry& e, const Pack* pack) const {
@@ -679,7 +686,8 @@ class OpenedFiles::Lists {
       if (folders > 0) e.what += art::counted(folders) + (folders == 1 ? " folder" : " folders");
       if (folders > 0 && files > 0) e.what += ", ";
       if (files > 0) e.what += art::counted(files) + (files == 1 ? " file" : " files");
-      e.about = description_among(inside, p.pack.get());
+      const std::size_t d = description_index(inside);
+      if (d < inside.size()) e.about = description_of(inside[d], p.pack.get());
     } catch (const PackError& x) {
       e.problem = x.what();
     } catch (const std::bad_alloc&) {
@@ -715,21 +723,6 @@ class OpenedFiles::Lists {
       }
     }
     return p;
-  }
-
-  // The description among a list's entries: its FILE_ID.DIZ, or else its first .nfo.
-  std::vector<std::string> description_among(const std::vector<Entry>& entries,
-                                             const Pack* pack) const {
-    const Entry* best = nullptr;
-    int best_rank = 0;
-    for (const Entry& e : entries) {
-      const int rank = e.kind == Kind::file ? description_rank(e.name) : 0;
-      if (rank > best_rank) {
-        best_rank = rank;
-        best = &e;
-      }
-    }
-    return best ? description_of(*best, pack) : std::vector<std::string>{};
   }
 
   // The pack at `path`, read whole into memory; the last one read is kept, as the list goes in
