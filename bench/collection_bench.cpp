@@ -5,7 +5,7 @@
 // files looked at. Memory: the heap the opened collection holds (glibc's count of bytes in use),
 // and the process's peak resident size.
 //
-// Targets: 100 ms to the first frame for the folder (the issue's), reported as time per
+// Target: 100 ms to the first frame for the folder, reported as time per
 // iteration; the zip is measured beside it.
 #include <archive.h>
 #include <archive_entry.h>
