@@ -16,6 +16,8 @@ key=value pairs. What a good file must read as:
   oracle      the ansilove options to render it with ("-t xb"), "twin=FILE" to compare with the
               rendering of another file instead, or absent: no oracle for this one
   bg_bits     4 or 3: the bits of background colour in ansilove's picture of it
+  pixels      the ansilove options whose picture of it quillmoor-art png must equal pixel for
+              pixel ("-t xb"), or "twin=FILE": quillmoor-art png's picture of FILE
   sauce_*     fields of its SAUCE record: comments (|-separated), letter_spacing, aspect, font
 What a file that is refused must say:
   error       the end of the message, after the file's name ("123: XBin font cut short ...")
@@ -103,7 +105,7 @@ def cells_bytes(grid):
 
 
 def good(name, data, kind, grid, ice, dots, pal=None, fnt=None, notes=(), opened=None,
-         oracle=None, bg_bits=4, sauce_fields=None):
+         oracle=None, bg_bits=4, sauce_fields=None, pixels=None):
     write(name, data)
     stem = name.replace(".", "_")
     write(stem + ".cells", cells_bytes(grid))
@@ -123,6 +125,8 @@ def good(name, data, kind, grid, ice, dots, pal=None, fnt=None, notes=(), opened
         fields += ["sauce_%s=%s" % kv for kv in sauce_fields.items()]
     if oracle:
         fields += ["oracle=" + oracle, "bg_bits=%d" % bg_bits]
+    if pixels:
+        fields.append("pixels=" + pixels)
     MANIFEST.append("\t".join(fields))
 
 
@@ -132,6 +136,12 @@ def bad(name, data, error, reason="content", opened=None):
     if opened:
         fields.append("open=" + opened)
     MANIFEST.append("\t".join(fields))
+
+
+# Characters that ansilove's console font and the VGA's (Debian's default8x16) draw alike, dot for
+# dot: pictures in the console font are compared with ansilove's pixel for pixel only in these.
+SHARED_GLYPHS = list(range(0xB0, 0xE0)) + [ord(c) for c in
+                                          "ABCDEFGHIJKLNOPQRSUabcdeghijklnopqrstuyz123456789 "]
 
 
 def grid_of(columns, rows, cell):
@@ -202,6 +212,13 @@ def xbin_fixtures():
     grid = grid_of(40, 12, lambda r, c: varied(r, c)[:2])
     good("raw-palette-font.xb", xbin_header(40, 12, 16, 0x03) + pal + fnt + cells_bytes(grid),
          "XBin", grid, 0, 8, pal, (16, 256, fnt), opened="wide", oracle="-t xb")
+    # The same in iCE colours, wider and taller than the screen: ansilove draws bit 7 as a bright
+    # background whatever an XBin asks, the VGA only with the non-blink flag, so this one is the
+    # pixel for pixel comparison of a plain XBin.
+    pal = palette(5)
+    grid = grid_of(90, 30, lambda r, c: varied(r, c)[:2])
+    good("plain-ice.xb", xbin_header(90, 30, 16, 0x0B) + pal + fnt + cells_bytes(grid), "XBin",
+         grid, 1, 8, pal, (16, 256, fnt), opened="wide", oracle="-t xb", pixels="-t xb")
 
     # Compressed, wider than the screen, 512 glyphs of 8 lines, non-blink: runs of every type.
     pal = palette(7)
@@ -216,17 +233,17 @@ def xbin_fixtures():
     flat = [cell for row in grid for cell in row]
     data = xbin_header(100, 9, 8, 0x1F) + pal + fnt + xbin_compress(flat, 100)
     good("compressed-512.xb", data, "XBin", grid, 1, 8, pal, (8, 512, fnt), opened="wide",
-         oracle="-t xb")
+         oracle="-t xb", pixels="-t xb")
 
     # Font heights at the limits: 1 line (64 glyphs tell apart) and 32 lines.
     fnt = font(1)
     grid = grid_of(16, 4, lambda r, c: ((r * 16 + c) % 64, 0x70 | (c % 7)))
     good("font-1-line.xb", xbin_header(16, 4, 1, 0x02) + fnt + cells_bytes(grid), "XBin", grid,
-         0, 8, None, (1, 256, fnt), opened="wide")
+         0, 8, None, (1, 256, fnt), opened="wide", pixels="-t xb")
     fnt = font(32, 512)
     grid = grid_of(24, 3, lambda r, c: varied(r, c, 512)[:2])
     good("font-32-lines.xb", xbin_header(24, 3, 32, 0x1B) + pal + fnt + cells_bytes(grid),
-         "XBin", grid, 1, 8, pal, (32, 512, fnt), opened="wide", oracle="-t xb")
+         "XBin", grid, 1, 8, pal, (32, 512, fnt), opened="wide", oracle="-t xb", pixels="-t xb")
 
     # No palette, no font: the BIOS's; compressed; as wide as a picture may be.
     grid = grid_of(255, 2, lambda r, c: ((c + r) & 0xFF, (c % 16) | ((r + 1) << 4)))
@@ -283,7 +300,7 @@ def adf_fixtures():
     body = b"\x01" + pal64 + fnt + cells_bytes(grid)
     # With SAUCE (and the 0x1A in front of it), and without; a half cell at the end is dropped.
     good("sauced.adf", body + sauce(0, 0, size=len(body)), "ArtWorx", grid, 1, 8, pal16,
-         (16, 256, fnt), oracle="-t adf")
+         (16, 256, fnt), oracle="-t adf", pixels="-t adf")
     good("plain.adf", body + b"\x07", "ArtWorx", grid, 1, 8, pal16, (16, 256, fnt))
     short = grid_of(80, 2, lambda r, c: (0x30 + c % 10, 0x1F))
     short[1] = short[1][:35] + [(0, 0)] * 45
@@ -333,7 +350,7 @@ def idf_fixtures():
     flat = [x for row in grid for x in row]
     body = b"\x041.4" + struct.pack("<HHHH", 0, 0, 79, 7) + idf_pack(flat) + fnt + pal
     good("runs.idf", body + sauce(0, 0, size=len(body)), "iCE Draw", grid, 1, 8, pal,
-         (16, 256, fnt), oracle="-t idf")
+         (16, 256, fnt), oracle="-t idf", pixels="-t idf")
     # A run's count is one byte; the byte after it is not read. 40 columns, rows from the cells.
     grid = grid_of(40, 3, lambda r, c: (0x41 + r, 0x2F) if c < 7 else varied(r, c)[:2])
     flat = [x for row in grid for x in row]
@@ -436,6 +453,24 @@ def tnd_fixtures():
     good("bios-colours.tnd", tnd_stream(rows, 80), "TundraDraw", tnd_expect(rows, 80, number), 1,
          8, oracle="-t tnd -c 80")
 
+    # 16 colours of its own that the DAC's 6 bits hold exactly, in characters both console fonts
+    # draw alike: ansilove's picture and the VGA's agree pixel for pixel.
+    exact = [(widen(i * 4 % 64), widen((i * 23 + 9) % 64), widen((60 - i * 3) % 64))
+             for i in range(16)]
+    assert all(to_dac(widen(v)) == v for v in range(64))
+    rows = [[(SHARED_GLYPHS[(r * 7 + c * 3) % len(SHARED_GLYPHS)], exact[(r + c) % 16],
+              exact[(r * 5 + c * 2 + 3) % 16]) for c in range(80)] for r in range(5)]
+    order = []
+    for row in rows:
+        for _, f, b in row:
+            for rgb in (b, f):
+                if rgb not in order:
+                    order.append(rgb)
+    number = {rgb: i for i, rgb in enumerate(order)}
+    pal = b"".join(bytes(to_dac(v) for v in rgb) for rgb in order)
+    good("exact-colours.tnd", tnd_stream(rows, 80), "TundraDraw", tnd_expect(rows, 80, number), 1,
+         8, pal, oracle="-t tnd -c 80", pixels="-t tnd -c 80")
+
     # 24 colours: the 16 most used kept, the other 8 (each close to one of them) drawn as it.
     base = [((i * 61) % 200 + 20, (i * 37) % 200 + 30, (i * 89) % 200 + 25) for i in range(16)]
     extra = [(b[0] + 3, b[1] - 2, b[2] + 1) for b in base[:8]]
@@ -516,7 +551,8 @@ def pcb_fixtures():
         [(ch, 0x2B) for ch in "hex"],
         [(ch, 0x70) for ch in "last row"]]]
     grid = [row + [(0, 0)] * (80 - len(row)) for row in rows]
-    good("board.pcb", pcb, "PCBoard", grid, 0, 9, oracle="twin=board-twin.ans")
+    good("board.pcb", pcb, "PCBoard", grid, 0, 9, oracle="twin=board-twin.ans",
+         pixels="twin=board-twin.ans")
     good("board-twin.ans", ans, "ANSI", grid, 0, 9, oracle="-t ans -c 80", bg_bits=3)
     # Colour codes and line ends only: what ansilove reads the same way.
     plain = b"@X1Fwhite on blue@X2Eyellow\r\n@XC0black on red, blinking\r\n"
@@ -540,6 +576,13 @@ def bin_fixtures():
     good("no-sauce.bin", cells_bytes(grid), "BIN", grid, 0, 9, opened="wide",
          notes=("no width in the file: read at 160 columns, as renderers read it",),
          oracle="-t bin -c 160", bg_bits=3)
+    # Twice the screen's width in characters both console fonts draw alike, bit 7 clear (ansilove
+    # draws blinking cells' backgrounds otherwise than the VGA), 9 dots as the VGA draws them.
+    grid = grid_of(160, 30, lambda r, c: (SHARED_GLYPHS[(r * 11 + c * 5) % len(SHARED_GLYPHS)],
+                                          varied(r, c, no_bit7=True)[1]))
+    good("wide-blocks.bin", cells_bytes(grid), "BIN", grid, 0, 9, opened="wide",
+         notes=("no width in the file: read at 160 columns, as renderers read it",),
+         oracle="-t bin -c 160", bg_bits=3, pixels="-t bin -c 160 -b 9")
     grid = grid_of(80, 6, lambda r, c: varied(r, c)[:2])
     good("no-sauce-screen.bin", cells_bytes(grid), "BIN", grid, 0, 9)
     grid = grid_of(40, 4, lambda r, c: varied(r, c)[:2])

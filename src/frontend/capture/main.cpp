@@ -46,12 +46,14 @@ constexpr char USAGE[] =
     "  --scale 1|2       PNG size: 1 is 720x400 (default); 2 is 1440x1080, the picture in\n"
     "                    the 4:3 shape of the screen it was made for, sharply scaled\n"
     "  --video FILE      frames --from N (default 0) --to M (default: the end of the run),\n"
-    "                    both before --max-frames, at 283220/4041 (70.086) a second: .mp4\n"
+    "                    both before --max-frames, at 283220/4041 (70.086) a second (8-dot\n"
+    "                    text: 125875/1796): .mp4\n"
     "                    (H.264) or .webm (VP9), 1440x1080; .apng or .gif, 720x400, every\n"
     "                    pixel exact; --scale sets the size\n"
     "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
-    "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt) in a file list instead\n"
-    "                    of the menu; every word up to the next option is a file\n"
+    "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd,\n"
+    "                    .pcb) in a file list instead of the menu; every word up to the\n"
+    "                    next option is a file\n"
     "Keys: esc tab enter kp-enter home up pgup left right end down pgdn, and grey-home,\n"
     "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n"
     "Outputs are written whole or not at all (a device or pipe in place); an output that is\n"
@@ -203,7 +205,8 @@ int main(int argc, char** argv) {
   capture::VideoRequest video;
   std::string trace_path;
   std::vector<std::string> open_paths;
-  std::vector<std::string> inputs;  // every file read: an output may be none of them
+  frontend::FileOptions file_options;  // how the --open files are read
+  std::vector<std::string> inputs;     // every file read: an output may be none of them
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -305,7 +308,7 @@ int main(int argc, char** argv) {
   std::optional<frontend::OpenedFiles> files;
   if (!open_paths.empty()) {
     try {
-      files.emplace(open_paths);
+      files.emplace(open_paths, file_options);
     } catch (const frontend::TooManyFiles& e) {
       std::fprintf(stderr, "quillmoor-capture: %s\n", e.what());
       return EXIT_USAGE;

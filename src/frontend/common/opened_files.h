@@ -24,13 +24,21 @@ class TooManyFiles : public art::OpenError {
   using art::OpenError::OpenError;
 };
 
+// How the files are read, as the command line asks.
+struct FileOptions {
+  // The width (1 to art::MAX_COLUMNS) to read a file at that gives none of its own; 0: what the
+  // file says, 80 columns where it says nothing (a .bin without SAUCE: 160).
+  int columns = 0;
+};
+
 class OpenedFiles {
  public:
-  // Opens every file, in order. Throws art::OpenError for the first one that cannot be shown,
-  // with its one-line message (TooManyFiles for too many); then nothing has been drawn.
-  explicit OpenedFiles(const std::vector<std::string>& paths);
+  // Opens every file, in order, each at its own width (art::OpenOptions::wide). Throws
+  // art::OpenError for the first one that cannot be shown, with its one-line message
+  // (TooManyFiles for too many); then nothing has been drawn.
+  explicit OpenedFiles(const std::vector<std::string>& paths, const FileOptions& options = {});
   // The same for files already in memory, read by the same rules.
-  explicit OpenedFiles(const std::vector<FileInMemory>& files);
+  explicit OpenedFiles(const std::vector<FileInMemory>& files, const FileOptions& options = {});
   ~OpenedFiles();
   OpenedFiles(const OpenedFiles&) = delete;
   OpenedFiles& operator=(const OpenedFiles&) = delete;
@@ -45,6 +53,7 @@ class OpenedFiles {
  private:
   struct File;
   static void check_count(std::size_t count);
+  static art::OpenOptions reading(const FileOptions& options);
   void add(const art::OpenedFile& opened);
   std::vector<std::unique_ptr<File>> files_;
 };
@@ -58,7 +67,7 @@ std::vector<std::string> file_arguments(int argc, char** argv,
 // one-line message to standard error (too many files: after "`program`: ") and returns nullptr;
 // the caller exits with status 2.
 std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths,
-                                              const char* program);
+                                              const char* program, const FileOptions& options = {});
 
 // A file name as a label of code page 437 characters: what the VGA font has of its UTF-8, a
 // question mark for the rest, cut to the label's room.

@@ -15,7 +15,9 @@ int print(const char* text) {
 constexpr char HELP[] =
     "usage: quillmoor-term [--help] [--version] [FILE...]\n"
     "The quillmoor 1997 art release viewer, in the terminal it is started from (80x25 or more).\n"
-    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
+    "With FILEs (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd, .pcb) it shows them in a file\n"
+    "list instead of the menu, each in its own palette, font and dot width; a picture wider\n"
+    "than the screen pans with Right and Left (Tab: half a screen).\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "TERM names the terminal (terminfo); COLORTERM=truecolor or 24bit gives 24-bit colour\n"
@@ -33,7 +35,11 @@ int main(int argc, char** argv) {
   }
   // Files named on the command line are opened before the terminal is touched.
   const auto paths = frontend::file_arguments(argc, argv);
+  frontend::FileOptions file_options;  // how the FILEs are read
   std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths, "quillmoor-term"))) return 2;
+  if (!paths.empty() &&
+      !(files = frontend::open_for_program(paths, "quillmoor-term", file_options))) {
+    return 2;
+  }
   return terminal::run(argc, argv);
 }

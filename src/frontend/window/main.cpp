@@ -24,7 +24,9 @@ namespace {
 constexpr char HELP[] =
     "usage: quillmoor [--help] [--version] [FILE...]\n"
     "The quillmoor 1997 art release viewer, in a window.\n"
-    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
+    "With FILEs (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd, .pcb) it shows them in a file\n"
+    "list instead of the menu, each in its own palette, font and dot width; a picture wider\n"
+    "than the screen pans with Right and Left (Tab: half a screen).\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "F11 or Alt+Enter switches full screen.\n"
@@ -60,8 +62,11 @@ int main(int argc, char** argv) {
                  art::printable(options.frame_log).c_str());
     return 2;
   }
+  frontend::FileOptions file_options;  // how the FILEs are read
   std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths, "quillmoor"))) return 2;
+  if (!paths.empty() && !(files = frontend::open_for_program(paths, "quillmoor", file_options))) {
+    return 2;
+  }
 
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {
