@@ -19,7 +19,10 @@
 // number: the offset register counts pairs of cells). As many rows as display memory holds keep
 // their place between frames; the rows a move brings into view are copied in as they come, one
 // row for each row the screen moves, and when the view passes the end of display memory the rows
-// it shows are copied in again from its start.
+// it shows are copied in again from its start. A screenful needs rows x pitch cells of the 16,384
+// display memory holds: every picture of 16-line characters fits, and so do 8-line ones up to 255
+// columns; where a screenful does not fit (characters of 1-6 lines on very wide pictures) the
+// screen shows the rows memory holds and below them memory's first rows again.
 #pragma once
 
 #include <cstdint>
