@@ -333,7 +333,7 @@ TEST(WideView, TabMovesHalfAScreenAcrossAndFromTheRightEdgeBack) {
 
 // Every frame of a walk (Right and Down held, End, Tab, PgUp, Up and Left held together, Home,
 // PgDn) shows exactly the whole image's pixels at the viewer's position, and cells below the
-// picture in colour 0: wide and tall pictures, 9 and 8 dots, 8-, 12- and 16-line characters,
+// picture in colour 0: wide and tall pictures, 9 and 8 dots, 8-, 12-, 16- and 32-line characters,
 // pictures taller than display memory holds so that their rows are laid out afresh on the way.
 struct Walk {
   std::string name;
@@ -415,6 +415,9 @@ INSTANTIATE_TEST_SUITE_P(
                            200 * 8 - 400, 175 * 8},
                       Walk{"XBin81Lines12", "lines-12.xb", [] { return xbin(81, 90, 12); },
                            90 * 12 - 400, 8},
+                      // Row scans of 16 and 24: the preset row scan's fifth bit.
+                      Walk{"XBin90Lines32", "lines-32.xb", [] { return xbin(90, 40, 32); },
+                           40 * 32 - 400, 10 * 8},
                       Walk{"XBin512Short", "compressed-512.xb", nullptr, 0, 20 * 8}),
     [](const ::testing::TestParamInfo<Walk>& walk) { return walk.param.name; });
 
