@@ -50,8 +50,10 @@ constexpr const char* HELP =
     "  check --pack  also the rules of the pack's image of that file name\n"
     "  bin           the picture as raw cells, 160 bytes a row\n"
     "  cpp           a pack image as C++ data, its rules checked\n"
-    "  png           every row of any file the viewer opens (.ans, .bin, .asc, .txt) as the\n"
-    "                VGA draws it; --aspect in the 4:3 shape of the screen\n"
+    "  png           every row and column of any file the viewer opens (.ans, .bin, .asc,\n"
+    "                .txt, .xb, .adf, .idf, .tnd, .pcb) as the VGA draws it, at its own\n"
+    "                width and dot width, in its own font and palette; --aspect in the 4:3\n"
+    "                shape of the screen\n"
     "check, bin and cpp read FILE.ans as the build reads the pack: strictly (what renderers\n"
     "read in different ways is an error), at most 255 rows and 4 MiB. png reads FILE as the\n"
     "viewer opens it: by its kind, leniently, up to 4,096 rows and 32 MiB.\n"
@@ -130,22 +132,26 @@ const art::pack::PackImage& pack_image(const std::string& path) {
   return *which;
 }
 
-// png FILE OUT [--aspect]: every row of the image in one picture, indexed when it can be.
+// png FILE OUT [--aspect]: every row and column of the image in one picture, indexed when it
+// can be.
 int write_whole_png(const std::string& input, const std::string& output, bool aspect) {
   refuse_output_over_input(input, output);
-  // Read as the viewer opens a user's file: .ans leniently, .bin and text by their kind, to the
-  // viewer's size limit. What the file holds is reported as file:line, as check does.
+  // Read as the viewer opens a user's file: .ans leniently, the other kinds by their formats, at
+  // the picture's own width, to the viewer's size limit. What the file holds is reported as
+  // file:line (file:offset for binary formats), as check does.
   const std::vector<std::uint8_t> bytes = read_input(input, art::MAX_OPEN_FILE_BYTES);
   std::optional<art::OpenedFile> opened;
   try {
-    opened = art::open_bytes(input, bytes);
+    art::OpenOptions open_options;
+    open_options.wide = true;
+    opened = art::open_bytes(input, bytes, open_options);
   } catch (const art::OpenError& e) {
     std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
     return EXIT_PROBLEM;
   }
   // Drawn, scaled and encoded a row at a time as the file takes it: the picture is never whole.
   const std::unique_ptr<render::RowSource> rows =
-      render::whole_image_rows(opened->image, opened->ice, {.aspect = aspect});
+      render::whole_image_rows(*opened, {.aspect = aspect});
   frontend::OutputError error;
   std::optional<frontend::OutputFile> out = frontend::OutputFile::open(output, error);
   if (!out) throw Failure(output + ": " + error.text());

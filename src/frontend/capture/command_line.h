@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/recording.h"
+#include "common/opened_files.h"
 
 namespace capture {
 
@@ -32,6 +33,7 @@ struct Request {
   VideoRequest video;
   std::uint64_t max_frames = 100000;
   std::vector<std::string> open_paths;
+  frontend::FileOptions file_options;     // how the --open files are read
   std::vector<std::string> program_args;  // after "--"
 };
 

@@ -32,12 +32,19 @@ class TooManyFiles : public art::OpenError {
   using art::OpenError::OpenError;
 };
 
+// How the files are read, as the command line asks.
+struct FileOptions {
+  // The width (1 to art::MAX_COLUMNS) to read a file at that gives none of its own; 0: what the
+  // file says, 80 columns where it says nothing (a .bin without SAUCE: 160).
+  int columns = 0;
+};
+
 class OpenedFiles {
  public:
-  // Opens every source, in order, by the same rules. Throws art::OpenError for the first one
-  // that cannot be shown, with its one-line message (TooManyFiles for too many); then nothing
-  // has been drawn.
-  explicit OpenedFiles(const std::vector<FileSource>& sources);
+  // Opens every source, in order, by the same rules, each at its own width
+  // (art::OpenOptions::wide). Throws art::OpenError for the first one that cannot be shown, with
+  // its one-line message (TooManyFiles for too many); then nothing has been drawn.
+  explicit OpenedFiles(const std::vector<FileSource>& sources, const FileOptions& options = {});
   ~OpenedFiles();
   OpenedFiles(const OpenedFiles&) = delete;
   OpenedFiles& operator=(const OpenedFiles&) = delete;
@@ -52,7 +59,7 @@ class OpenedFiles {
  private:
   struct File;
   // Where a source is read: every picture the list shows comes through here.
-  static art::OpenedFile read(const FileSource& source);
+  static art::OpenedFile read(const FileSource& source, const FileOptions& options);
   void add(const art::OpenedFile& opened);
   std::vector<std::unique_ptr<File>> files_;
 };
@@ -61,7 +68,8 @@ class OpenedFiles {
 // menu): nullptr when a source cannot be shown (or memory runs out), and `refusal` the one
 // printable line that says why (for too many files, after "`program`: " when a program is named).
 std::unique_ptr<OpenedFiles> open_files(const std::vector<FileSource>& sources,
-                                        std::string_view program, std::string& refusal);
+                                        std::string_view program, std::string& refusal,
+                                        const FileOptions& options = {});
 
 // A file name as a label of code page 437 characters: what the VGA font has of its UTF-8, a
 // question mark for the rest, cut to the label's room.

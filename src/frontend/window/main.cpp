@@ -25,7 +25,9 @@ namespace {
 constexpr char HELP[] =
     "usage: quillmoor [--help] [--version] [FILE...]\n"
     "The quillmoor 1997 art release viewer, in a window.\n"
-    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
+    "With FILEs (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd, .pcb) it shows them in a file\n"
+    "list instead of the menu, each in its own palette, font and dot width; a picture wider\n"
+    "than the screen pans with Right and Left (Tab: half a screen).\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "F11 or Alt+Enter switches full screen.\n"
@@ -43,7 +45,8 @@ bool named(const char* variable) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  window::Options options;  // notes the time first
+  window::Options options;             // notes the time first
+  frontend::FileOptions file_options;  // how the FILEs are read
   std::vector<std::string> paths;
   frontend::OptionTable table("quillmoor", HELP, frontend::OptionTable::Unknown::ignore);
   table.value("--frame-log", options.frame_log).operands(paths);
@@ -57,7 +60,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string refusal;
-  const auto files = frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal);
+  const auto files =
+      frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal, file_options);
   if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
   files->install();  // none: the menu
 
