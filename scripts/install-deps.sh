@@ -15,7 +15,7 @@ groups=(run test package web)
 # libraries the binaries link, the console font built into them, scdoc for the man pages.
 group_run=(
   g++ cmake make pkgconf scdoc
-  zlib1g-dev libspng-dev console-data libsdl2-dev libx11-dev
+  zlib1g-dev libspng-dev console-data libsdl2-dev libx11-dev libxcb1-dev libxcb-shm0-dev
   libncurses-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
 # The tests and benchmarks (`make test`, `make sanitize`): GoogleTest, Benchmark, clang-format,

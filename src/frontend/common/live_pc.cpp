@@ -32,6 +32,7 @@ LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges,
     }
     ended_ = true;
     frames_.close();
+    edges_.ended();
   });
 }
 

@@ -28,7 +28,8 @@ class LivePc {
   // Powers the PC on and starts the program. Its standard output goes to `program_stdout`.
   // With `edges`, the CPU thread notes there when each frame is published; read it only once
   // the LivePc is gone. With `published`, the CPU thread calls it after each frame is published
-  // (to wake a front end that waits for its display's events and the frames at once).
+  // (to wake a front end that waits for its display's events and the frames at once), and once
+  // more when the program has ended.
   explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr,
                   std::function<void()> published = {});
   // Stops the program if it still runs (at its next wait) and joins the CPU thread.
@@ -73,6 +74,9 @@ class LivePc {
       if (stamps_) stamps_->push_back({snapshot.frame, std::chrono::steady_clock::now()});
       if (pacer_) pacer_->frame_edge(snapshot.frame);
       mailbox_.frame(snapshot);
+      if (published_) published_();
+    }
+    void ended() {
       if (published_) published_();
     }
 
