@@ -1,5 +1,6 @@
 // The video module: FFmpeg encoding a run's frames (video_encoder.h). Built as the shared object
 // that the capture tool loads for --video, its one exported symbol the entry below.
+#include "capture/apng.h"
 #include "capture/video_encoder.h"
 
 extern "C" {
@@ -313,6 +314,9 @@ const char quillmoor_video_version[] = QUILLMOOR_VERSION;
 [[gnu::visibility("default")]] capture::VideoEncoder* QUILLMOOR_VIDEO_ENTRY(
     const std::string& file, const std::string& path, const capture::VideoFormat& format, int lanes,
     std::string& error) {
+  if (format.kind == capture::VideoKind::apng) {
+    return capture::open_apng(file, path, format, lanes, error).release();
+  }
   auto encoder = std::make_unique<capture::FfmpegEncoder>();
   encoder->path = path;
   if (!encoder->open(file, format, lanes, error)) return nullptr;

@@ -41,6 +41,8 @@ constexpr bool lossless(VideoKind kind) {
 struct VideoFormat {
   VideoKind kind = VideoKind::mp4;
   int width = 0, height = 0;
+  // How many frames the video will hold, where known (animated PNG states it first).
+  std::uint64_t frames = 0;
   // Frames a second: the rate of the dot clock the run's frames were made on.
   pc::Rational rate{std::uint64_t(FRAME_RATE_NUM), std::uint64_t(FRAME_RATE_DEN)};
   // For the lossless kinds: every colour any frame holds, at most 256, so that the frames can be
