@@ -14,7 +14,7 @@ usr/share/metainfo/org.quillmoor.viewer.metainfo.xml
 usr/share/doc/quillmoor/copyright
 usr/share/doc/quillmoor/changelog.gz
 usr/share/doc/quillmoor/screenshot-menu.png
-usr/lib/quillmoor/quillmoor-video.so"
+usr/lib/quillmoor/modules/quillmoor-video.so"
 for b in $binaries; do files+=$'\n'"usr/bin/$b"$'\n'"usr/share/man/man1/$b.1.gz"; done
 for s in $sizes; do files+=$'\n'"usr/share/icons/hicolor/${s}x$s/apps/quillmoor.png"; done
 files=$(sort <<<"$files")
