@@ -136,7 +136,7 @@ class Viewer {
     {
       const std::lock_guard lock(screen_mutex_);
       size_ = tty_.size();
-      live.emplace(program_stdout, nullptr, [this] { published(); });
+      live.emplace(program_stdout, nullptr, [this](const pc::Snapshot*) { published(); });
       live_ = &*live;
     }
     for (const InputEvent& e : early_keys_) apply_key(e, Clock::now());

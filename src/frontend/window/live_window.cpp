@@ -134,13 +134,13 @@ class Presenter {
   // after a change of the window.
   bool direct() const { return direct_; }
 
-  // The CPU thread: a frame has been published, or the program has ended.
-  void published() {
-    if (direct_) {
+  // The CPU thread: `frame` has been published, or the program has ended (nullptr).
+  void published(const pc::Snapshot* frame) {
+    if (direct_ && frame) {
       const std::lock_guard lock(mutex_);
       if (live_) {
-        draw_newest(false);
-        if (!live_->ended()) return;
+        draw_frame(*frame, false);
+        return;
       }
     }
     wake_.raise();
@@ -161,24 +161,28 @@ class Presenter {
  private:
   void draw_newest(bool redraw) {
     if (live_->take_frame(snapshot_)) {
-      FrameRecord record{snapshot_.frame, ns(Clock::now()), 0, 0};
-      // Only what changed since the frame on the screen is drawn and sent; a frame that changes
-      // nothing costs nothing.
-      const render::Damage damage =
-          shown_ ? render::damage_between(*shown_, snapshot_) : render::Damage::everything();
-      if (!damage.empty() || redraw) {
-        rasterizer_.draw(snapshot_, picture_, damage);
-        if (!shown_) options_.note("first raster");
-        changed_ = damage.areas(snapshot_);
-        record.drawn_ns = ns(Clock::now());
-        screen_.show(picture_, changed_);
-        record.shown_ns = ns(Clock::now());
-        shown_ = snapshot_;
-      }
-      if (log_) log_->push_back(record);
+      draw_frame(snapshot_, redraw);
     } else if (redraw && shown_) {
       screen_.show_all(picture_);
     }
+  }
+
+  void draw_frame(const pc::Snapshot& frame, bool redraw) {
+    FrameRecord record{frame.frame, ns(Clock::now()), 0, 0};
+    // Only what changed since the frame on the screen is drawn and sent; a frame that changes
+    // nothing costs nothing.
+    const render::Damage damage =
+        shown_ ? render::damage_between(*shown_, frame) : render::Damage::everything();
+    if (!damage.empty() || redraw) {
+      rasterizer_.draw(frame, picture_, damage);
+      if (!shown_) options_.note("first raster");
+      changed_ = damage.areas(frame);
+      record.drawn_ns = ns(Clock::now());
+      screen_.show(picture_, changed_);
+      record.shown_ns = ns(Clock::now());
+      shown_ = frame;
+    }
+    if (log_) log_->push_back(record);
   }
 
   PictureWindow& screen_;
@@ -336,7 +340,7 @@ int run_live(PictureWindow& screen, Options& options) {
     const FrameSignal frames;
     Presenter presenter(screen, options, logging ? &log : nullptr, frames);
     frontend::LivePc live(stdout, logging ? &edges : nullptr,
-                          [&presenter] { presenter.published(); });
+                          [&presenter](const pc::Snapshot* frame) { presenter.published(frame); });
     presenter.attach(&live);
     status = show(live, frames, screen, presenter, previous);
     presenter.stop();
