@@ -233,7 +233,17 @@ def build_anchor(work):
 
 
 def measure_anchor(work, program, env, server_pid, seconds):
-    """DOSBox running `program` in the X server of `env`: its CPU share and the server's."""
+    """DOSBox running `program` in the X server of `env`: its CPU share and the server's, or None
+    when it would not start (it fails now and then to open the display: tried three times)."""
+    for _ in range(3):
+        m = anchor_once(work, program, env, server_pid, seconds)
+        if m:
+            return m
+        time.sleep(1.0)
+    return None
+
+
+def anchor_once(work, program, env, server_pid, seconds):
     dos_env = dict(env, HOME=work, SDL_AUDIODRIVER="dummy")
     d = subprocess.Popen(["dosbox", "-conf", os.path.join(work, "dosbox.conf"),
                           "-c", f"mount c {work}", "-c", "c:", "-c", program],
@@ -245,15 +255,18 @@ def measure_anchor(work, program, env, server_pid, seconds):
         while not wid and time.monotonic() < deadline and d.poll() is None:
             wid = xdotool(env, "search", "--onlyvisible", "--name", "DOSBox").split()
             time.sleep(0.1)
-        geometry = ""
-        if wid:
-            geometry = xdotool(env, "getwindowgeometry", wid[0]).split("Geometry:")[-1].strip()
+        if not wid:
+            return None
+        geometry = xdotool(env, "getwindowgeometry", wid[0]).split("Geometry:")[-1].strip()
         time.sleep(2.0)  # DOSBox boots, the program starts
         m = measure(d.pid, server_pid, seconds, thread=None)
+        if d.poll() is not None:
+            return None
         m["geometry"] = geometry
         return m
     finally:
-        d.terminate()
+        if d.poll() is None:
+            d.terminate()
         try:
             d.wait(timeout=5)
         except subprocess.TimeoutExpired:
@@ -312,7 +325,9 @@ def one_size(quillmoor, width, seconds, starts, anchor_work, anchor):
               f"X server {m['x']:.2f} %; {len(drawn)} frames drawn in {seconds:.0f} s{period}")
     for name, key in (("emulator idle (retrace, one DAC entry a frame)", "anchor_idle"),
                       ("emulator scroll (half a row a frame)", "anchor_scroll")):
-        if key in results:
+        if key in results and results[key] is None:
+            print(f"{name}: DOSBox did not start")
+        elif key in results:
             m = results[key]
             print(f"{name}, DOSBox window {m['geometry']}: process {m['process']:.2f} % of a core, "
                   f"X server {m['x']:.2f} %")
@@ -389,10 +404,10 @@ def main():
 
     print("-- ratios (whole process over its anchor, measured in this run)")
     for width, r in sizes.items():
-        if "anchor_idle" in r:
+        if r.get("anchor_idle"):
             print(f"window idle on the menu at {width} / emulator idle: "
                   f"{r['idle']['process'] / r['anchor_idle']['process']:.3f}")
-        if "anchor_scroll" in r:
+        if r.get("anchor_scroll"):
             print(f"window scrolling at {width} / emulator scroll: "
                   f"{r['scroll']['process'] / r['anchor_scroll']['process']:.3f}")
     if term and 720 in sizes:
