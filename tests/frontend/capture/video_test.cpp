@@ -237,6 +237,24 @@ TEST_F(Video, LosslessFormatsHoldEveryFrameExactly) {
   }
 }
 
+TEST_F(Video, AnimatedPngOfTheMenuHoldsEveryFrameExactly) {
+  // The menu coming up and standing: frames that change whole, in part (a colour of the bar)
+  // and not at all, each stored as the area that changed.
+  const std::uint64_t from = 0, to = 40;
+  const support::ProcessResult r =
+      capture({"--keys", "wait 60, press esc, wait 3, release esc", "--video", path("menu.apng"),
+               "--from", std::to_string(from), "--to", std::to_string(to)},
+              from, to);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto video = decode(path("menu.apng"));
+  ASSERT_TRUE(video);
+  ASSERT_EQ(video->pictures.size(), to - from + 1);
+  for (std::size_t i = 0; i < video->pictures.size(); ++i) {
+    EXPECT_TRUE(video->pictures[i] == read_png(from + i)) << "frame " << from + i;
+  }
+  EXPECT_EQ(apng_delays(path("menu.apng")).size(), to - from + 1);
+}
+
 TEST_F(Video, SharedFormatsRunAtTheExactRateIn709) {
   const std::uint64_t from = scroll_start() - 3, to = scroll_start() + 14;
   const std::size_t count = to - from + 1;
