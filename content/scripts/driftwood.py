@@ -1,45 +1,33 @@
 """driftwood: "low tide at the end of the day", a coast at dusk for the quillmoor 1997 ansi round.
 
-The sun sits on the sea, half gone. The sky round it grades from gold through red and heather
-to night blue, every band an arc about the sun, broken where long clouds lie across it, lit
-from below. The sun lays a path of glints over the water to the beach. On the right a headland
-of basalt columns, each column lit on its face towards the sun, under a cap of turf (the only
-colour 2 of the piece) that sags and hangs over the edge; fallen columns lie at its foot. The
-wet sand mirrors the sky; across the dry sand lies a bleached log with its roots, and its shadow.
+The sun sits on the sea, half gone. The sky round it grades from the glow about the sun through
+red and heather to night blue, every band an arc about the sun, and long clouds lie across it,
+dark against the glow and lit along their undersides. The sun lays a path of glints over the
+water to the beach. On the right a headland of basalt columns, each its own width and height,
+most lit warm on the face towards the sun, under a cap of turf (the only colour 2 of the piece)
+that sags and hangs over the edge; fallen columns lie at its foot. The wet sand mirrors the
+sky; on the dry sand lies a log aslant, backlit, its roots splayed at the far end and its rings
+showing at the near one, its shadow thrown towards us.
 
-Typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 48), and a map of whole
-cells (CELLS, 80 x 24) for the few shading characters, each put by hand.
+Typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 48); no shading
+characters, every band a colour of its own.
 """
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import FULL, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import FULL  # noqa: E402
 from entrykit import check_ansi_entry  # noqa: E402
 from pixelmap import Sheet, check_map  # noqa: E402
 
 ROWS = 24
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-2-driftwood.ans")
 
-# . black  b blue  B light blue  m magenta  M light magenta  r red  R light red  Y yellow
+# . black  b blue  B light blue  m magenta  r red  R light red  Y yellow
 # W white  n brown  w light grey  k dark grey  g green (the turf; colour 2)  G light green
-COLOURS = {".": 0, "b": 1, "B": 9, "m": 5, "M": 13, "r": 4, "R": 12, "Y": 14, "W": 15, "n": 6,
+COLOURS = {".": 0, "b": 1, "B": 9, "m": 5, "r": 4, "R": 12, "Y": 14, "W": 15, "n": 6,
            "w": 7, "k": 8, "g": 2, "G": 10}
-
-# The shading cells: letter -> (character, foreground, background).
-SHADES = {
-    "1": (LIGHT, 5, 1),     # heather into night blue
-    "2": (MEDIUM, 5, 1),
-    "3": (LIGHT, 4, 5),     # red into heather
-    "4": (MEDIUM, 4, 5),
-    "5": (LIGHT, 12, 4),    # the glow into red
-    "6": (MEDIUM, 12, 4),
-    "7": (LIGHT, 14, 4),    # gold into the glow
-    "8": (MEDIUM, 14, 4),
-    "9": (LIGHT, 8, 0),     # basalt in shadow
-}
-
 
 # Where two bright colours would share a cell, the one nearer the sun's own light takes it.
 LIGHTNESS = [15, 14, 12, 13, 11, 10, 9, 7, 8]
@@ -51,16 +39,12 @@ def lighter(col, row, top, bottom):
 
 def main():
     check_map(PIXELS, 80, 2 * ROWS, "PIXELS")
-    check_map(CELLS, 80, ROWS, "CELLS")
     sheet = Sheet(ROWS)
     sheet.paint(PIXELS, COLOURS)
-    sheet.shade(CELLS, SHADES)
     sheet.text(2, ROWS - 1, "driftwood", 6, 0)
     sheet.cell(11, ROWS - 1, 0xFA, 6, 0)
     sheet.text(12, ROWS - 1, "qm97", 6, 0)
     canvas = sheet.canvas(clash=lighter)
-    if sheet.clashes:
-        print("clashes", sheet.clashes, file=sys.stderr)
     canvas.save(OUT, "low tide at the end of the day", "driftwood", "quillmoor", "19970526")
     green = 0
     for c, r, _, attr in check_ansi_entry(OUT, ROWS, canvas):
@@ -119,33 +103,6 @@ PIXELS = [
     "nnnnnnnkkknnnnnnnnnnnnnnnwwwwwwwwkkkknYYYnnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrnnnnnnn",
     "nnrrrkkknnnnnnnnnnnnnnnnnnnnnnnnnwwwwwnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnrrrrnnn",
     "nnnnnrrnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
-]
-
-CELLS = [
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
 ]
 
 if __name__ == "__main__":

@@ -7,15 +7,15 @@ the L: dagger bill, blue crown barred with light blue, orange cheek and breast, 
 neck patch, the bright cyan streak down its back, red feet. Under the word the still water
 gives the letters back upside down, broken by the ripples.
 
-Typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 46), and a map of whole
-cells (CELLS, 80 x 23) for the lettering and the few shading characters. No colour 2.
+Typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 46); no shading
+characters, every tone is a colour of its own. No colour 2.
 """
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import FULL, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import FULL  # noqa: E402
 from entrykit import check_ansi_entry  # noqa: E402
 from pixelmap import Sheet, check_map  # noqa: E402
 
@@ -23,17 +23,9 @@ ROWS = 23
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-1-halcyon.ans")
 
 # . black  K black (the bill, the eye)  b blue  B light blue  c cyan  C light cyan  W white  n brown  Y yellow  r red
-# R light red  k dark grey  w light grey
-COLOURS = {".": 0, "K": 0, "b": 1, "B": 9, "c": 3, "C": 11, "W": 15, "n": 6, "Y": 14, "r": 4, "R": 12,
+# k dark grey  w light grey
+COLOURS = {".": 0, "K": 0, "b": 1, "B": 9, "c": 3, "C": 11, "W": 15, "n": 6, "Y": 14, "r": 4,
            "k": 8, "w": 7}
-
-# The shading cells: letter -> (character, foreground, background).
-SHADES = {
-    "1": (LIGHT, 9, 1),     # the water catching the light
-    "2": (LIGHT, 3, 1),
-    "3": (LIGHT, 1, 0),
-    "4": (MEDIUM, 1, 0),
-}
 
 # Where two bright colours would share a cell, the lighter takes it.
 LIGHTNESS = [15, 11, 14, 12, 9, 7, 8]
@@ -45,10 +37,8 @@ def lighter(col, row, top, bottom):
 
 def main():
     check_map(PIXELS, 80, 2 * ROWS, "PIXELS")
-    check_map(CELLS, 80, ROWS, "CELLS")
     sheet = Sheet(ROWS)
     sheet.paint(PIXELS, COLOURS)
-    sheet.shade(CELLS, SHADES)
     sheet.text(54, 1, "the kingfisher's calm", 11)
     for i in range(23):
         sheet.cell(54 + i, 2, 0xC4, 9 if i < 14 else 1)
@@ -57,8 +47,6 @@ def main():
     sheet.cell(74, ROWS - 1, "/", 8)
     sheet.text(75, ROWS - 1, "qm97", 3)
     canvas = sheet.canvas(clash=lighter)
-    if sheet.clashes:
-        print("clashes", sheet.clashes, file=sys.stderr)
     canvas.save(OUT, "the kingfisher's calm", "halcyon", "quillmoor", "19970518")
     for c, r, _, attr in check_ansi_entry(OUT, ROWS, canvas):
         assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, f"colour 2 at {c},{r}"
@@ -111,32 +99,6 @@ PIXELS = [
     "................................................................................",
     "....bbb..bbb....bbbbbbb....bbb........bbbbbbb...bbb...bbb....bbbbbb...bbbb...bbb",
     "..bbb..bbb.....bbbbb.....bbb.........bbbbbb...bbb...bbb.....bbbb....bbbb...bbb..",
-]
-
-CELLS = [
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
 ]
 
 if __name__ == "__main__":

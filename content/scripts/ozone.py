@@ -1,11 +1,14 @@
 """ozone: "the bog king", a crowned toad on his lily pad in a bog that glows green at night,
 for the quillmoor 1997 ansi round.
 
-The picture is typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 48), with
-a second map of whole cells (CELLS, 80 x 24) for the few shading characters, each put by hand
-where a gradient crosses a cell. The king sits a little turned to his right, the near eye big
-and the far one small, one hand forward on the pad and the great haunch on the far side; the
-warm light comes from the front left, and the glow behind him rims his back in light green.
+The picture is typed as maps of half-block pixels, one letter a colour (PIXELS, 80 x 48, the
+bog; TOAD, the king himself, laid over it), with a map of whole cells (CELLS, 80 x 24) for the few shading characters, each put by hand
+where a gradient crosses a cell. The king sits on his pad seen three-quarters from the side,
+facing left: the near eye big under its heavy lid and the far one a sliver, the crown knocked
+askew between them, the mouth a long curve back to the eardrum, the pale throat, both hands
+down on the pad and the great haunch folded at his back. The warm light comes from the front
+left, and the glow behind him rims his back and hump in light green. Dead trees stand black
+against the glow on the far bank; cattails and reeds in front; the pad is split at the front.
 """
 
 import os
@@ -19,17 +22,14 @@ from pixelmap import Sheet, check_map  # noqa: E402
 ROWS = 24
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-3-ozone.ans")
 
-# G a vein of the pad (black)  . black  g green (the glow; colour 2)  L light green  b blue  B light blue  k dark grey
+# . black  g green (the glow; colour 2)  L light green  b blue
 # K black outline  r red (deep shadow)  n brown  Y yellow (gold)  W white  R light red (gems)
-COLOURS = {".": 0, "K": 0, "g": 2, "G": 0, "L": 10, "b": 1, "B": 9, "k": 8, "w": 7, "r": 4, "n": 6,
+COLOURS = {".": 0, "K": 0, "g": 2, "L": 10, "b": 1, "r": 4, "n": 6,
            "Y": 14, "W": 15, "R": 12}
 
 # The shading cells: letter -> (character, foreground, background).
 SHADES = {
     "a": (LIGHT, 2, 0),     # the glow thinning into the dark
-    "A": (MEDIUM, 2, 0),
-    "c": (LIGHT, 10, 2),    # the glow brightening towards the king
-    "d": (MEDIUM, 10, 2),
     "p": (LIGHT, 14, 6),    # skin: brown catching the light
     "q": (MEDIUM, 14, 6),
     "s": (DARK, 14, 6),
@@ -50,8 +50,7 @@ def main():
     sheet.shade(CELLS, SHADES)
     sheet.text(74, ROWS - 1, "ozone", 10, 0)
     canvas = sheet.canvas(blank_ground=(2,))
-    if sheet.clashes:
-        print('clashes', sheet.clashes, file=sys.stderr)
+    assert not sheet.clashes, sheet.clashes
     canvas.save(OUT, "the bog king", "ozone", "quillmoor", "19970521")
     fg2 = bg2 = selected = 0
     for _, _, _, attr in check_ansi_entry(OUT, ROWS, canvas):
@@ -63,15 +62,15 @@ def main():
 
 
 PIXELS = [
-    "............................ggggLLLLLLLLLLLLLLLLgggggg..........................",
-    "..................Y....ggggggLLLLLLLLLLLLLLLLLLLLLLggggggg......................",
-    "....................gggggggLLLLLLLLLLLLLLLLLLLLLLLLLLLgggggggg..................",
-    ".................gggggggggLLLLLLLLLLLLLLLLLLLLLLLLLLLLLgggggggg.................",
-    "............K...gggKgggggLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLgggggYgggg..............",
-    "......K....KK.ggggKggggggLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLgggggggggggg............",
-    ".......K...KggggggKgggggggLLLLLLLLLLLLLLLLLLLLLLLLLLLLLgggggggggggggg...........",
-    ".......K..KKgggggKgggggggggLLLLLLLLLLLLLLLLLLLLLLLLLLgggggggggggggggggg.........",
-    "........KgKgggggKggggggggggggLLLLLLLLLLLLLLLLLLLLLLggggggggggggggggggggg........",
+    "............................gggLLLLLLLLLLLLLLLLggggggg..........................",
+    "..................Y....gggggLLLLLLLLLLLLLLLLLLLLLLgggggggg......................",
+    "....................gggggggLLLLLLLLLLLLLLLLLLLLLLLLLgggggggggg..................",
+    ".................ggggggggggLLLLLLLLLLLLLLLLLLLLLLLLgggggggggggg.................",
+    "............K...gggKggggggggLLLLLLLLLLLLLLLLLLLLLggggggggggggYgggg..............",
+    "......K....KK.ggggKgggggggggggLLLLLLLLLLLLLLLLLggggggggggggggggggggg............",
+    ".......K...KggggggKgggggggggggggggggggggggggggggggggggggggggggggggggg...........",
+    ".......K..KKgggggKggggggggggggggggggggggggggggggggggggggggggggggggggggg.........",
+    "........KgKgggggKggggggggggggggggggggggggggggggggggggggggggggggggggggggg........",
     "........gKKgggKKgggKggggggggggggggggggggggggggggggggggggggggggggggggggggg.......",
     ".......ggKKgKKggKKKgggggggggggggggggggggggggggggggggggggggggggggggggggggggg.K...",
     "......ggKKKKgggKgggggggggggggggggggggggggggggggggggggggggggggggggggggggggggKK...",
@@ -93,23 +92,23 @@ PIXELS = [
     "KKKKKKKKgKggggKggKKKKKKgKgKggKKKKgggKgggKggKgKgggKgKgggKKKKgggKgKggggKKKKKKKKYnr",
     "KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKnr",
     "gggggg...gggggggg.................................................ggggg...gggggg",
-    "...bbbbb................................................................Yn....g.",
+    "...bbbbb...ggggg........................................................Yn....g.",
     "......gggggg...........................................................Ynr....g.",
-    "..................................................................gggg.Ynr....g.",
+    "..................................................................gggg.Ynrggg.g.",
     "bbbb.............................................................Y.....Ynr....g.",
-    "....L....bbbb...........................................................nr....g.",
+    "...gLggg.bbbb...........................................................nr....g.",
     "...L..........................................................................g.",
-    "...L....................................................................g..bbbgb",
+    "...L................................................................ggggg..bbbgb",
     "...L..................LLLLLLLLLgggggggggggggggggggLLLLLLLLL.............g.....g.",
     "..L.........LLLLLLLLLLgggggggggggggggggggggggggggggggggggggLLLLLLLLgg...g.....L.",
-    "..L....LLLLLggggggggggggggggggggggggggggggggggggggggggggggggggggggggggLLgL...L..",
-    "..L..LLgLggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg.L..",
-    ".L..ggLLggggggggggggggggggggggggggggggggggggggK..gggggggggggggggggggggggggggLg..",
-    "gL..gLgggggggggggggggggggggggggggLLLLLLLLLLgggK...gggLLLLLLLLLLLggggggggggggLg..",
-    "gL...LgggggggggggggLLLLLLLLLLLLLLgggggggggLLLK.....LLLggggggggggLLLLggggggKL.g..",
-    "gL..L..KKKggggggLLLggggggggggggggLLLLLLLLLgggK......ggLLLLLLLLggggLggggKgK.L.g..",
-    "gL..L.....KKKKKKgggggggggggggggLLgggggggggggK........gggggggggLLgKKLKKKg...L.g..",
-    "gL.L............KKKKKKKKKKggggggggggggggggggK.........KKKKKKKKKKK...L..g...Lg...",
+    "..L....LLLLLggggggggggggggggLLLggggggggggggggggggggggggggggggggLLLggggLLgL...L..",
+    "..L..LLgLggggggggggggggggggggggLLLLLgggggggggggggggggggggggLLLLggggggggggggg.L..",
+    ".L..ggLLggggggggggggggggggggggggggggLLLLLLggggK..ggggggggLLgggggggggggggggggLg..",
+    "gL..gLggggggggggggggggggggggggggggggggggggLLLgK...gggggLLgggggggggggggggggggLg..",
+    "gL...LggggggggggggggggggggggggggggLLLLLLLLLLLK.....ggggLLLLLLLLLLLggggggggKL.g..",
+    "gL..L..KKKgggggggggggggggggLLLLLLLgggggggggggK......ggggggggggggggLLLLgKgK.L.g..",
+    "gL..L.....KKKKKKggggggggLLLgggggggggggggLLLLK........ggggggggggggKKLKKKg...L.g..",
+    "gL.L............KKKKKKKKKKgggggggggLLLLLggggK.........KKKKKKKKKKK...L..g...Lg...",
     "gL.L......................KKKKKKKKKKKKKKKKKK...........KKKK.........L..g...Lg...",
 ]
 
@@ -120,8 +119,8 @@ CELLS = [
     "                                                                                ",
     "                                                                                ",
     "                                                                                ",
-    "   a                                        p  pp                               ",
-    "  a                                 qq q pp qp                                a ",
+    "   a                                        p  p  p                             ",
+    "  a                                     p                                     a ",
     "                      qp      pp        u    p                                  ",
     "                      sqp                                 u  uv                 ",
     "                    qpp                             sqpp    uvv                 ",
@@ -140,8 +139,6 @@ CELLS = [
     "                                                                                ",
 ]
 
-LAYERS_FOR_DUMP = [("TOAD", "TOAD_AT")]
-
 # The king, laid over the bog with his top left pixel at TOAD_AT.
 TOAD_AT = (0, 0)
 TOAD = [
@@ -158,25 +155,25 @@ TOAD = [
     "                        KnnKnYYYYnYYYYYnrKKKKKKnKK                              ",
     "                       KnKKKKnnnnnnnnnnrKnKYKKYrKnKKKLLL                        ",
     "                       KKYWYYYYKKnnnnnnnnnKnYYnKnnnLLnnnL                       ",
-    "                      KKYYKKKKYnKnnnnnnnnnnKKKKnnnLnnnYnnL                      ",
-    "                     KnKYYYKKYnnKnnnYYYnnnnnnnnnnnnnnnnrnnLLL                   ",
-    "                    KnYKnYYYYnnrKnnnnnnnnnnnYYnnnnnnnnnnnnnnnL                  ",
-    "                   KnYYnKnnnnrrKnnnnnrrrnnnnnnnnnnYnnnnnnnnnnnL                 ",
-    "                  KnYYYYnKKKKKKnnnnnnnnnnnrrrrnnnnnrnnnnYnnnnnnL                ",
+    "                      KKYYKKKKYnKnnnnnnnnnnKKKKnnnLnnnnnnL                      ",
+    "                     KnKYYYKKYnnKnnnYYYYnnnnnnnnnnnnnnnnnnLLL                   ",
+    "                    KnYKnYYYYnnrKnnnnnnnnYYnnnnnnnnnnnnnnnnnnL                  ",
+    "                   KnYYnKnnnnrrKnnnnnrrrnnnnnnnnnnnnnnnnnnnnnnL                 ",
+    "                  KnYYYYnKKKKKKnnnnnnnnnnnrrrrnnnnnnnnnnYnnnnnnL                ",
     "                 KnYYYYYnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnrnnnnnL                ",
     "                KnYYYYYnnnnnnnnnnnnnYnnrnnnnnnnnnKnnnnnnnnnnnnnnL               ",
     "               KnnYYYYnnnnnnnnnnnnnnnnnrnnnnnnnnKYYYYnnnnnnnnnnnL               ",
     "              KnnYYYnnnnnnnnnnnnnnnnrrrnnnnnnnnKYYYYYYYnnnnnnnnnnL              ",
     "             KnYKYYnnnnnnnnnnnnnnnnnnnnnnnnnnnKYYYYYYYYYnnnnnnnnnL              ",
     "             KnYYYYYYYYnnnnnnnnnnnnnnnKnnnnnnKYYYYYYYYYYnnnnnnnrrL              ",
-    "             KKKKKKYYYYYYYYnnnnnnnnnKKrrnnnnnKYYYYYYYYYnnnnnnYnrrrL             ",
-    "             KnrrrrKKKKKKYYYYYYYnKKKrrrnnnnnKYYYYYYYYnnnnnnnnnrrrrL             ",
-    "              KnnnnrrrrrrKKKKKKKKrrrnnnnnnnnKYYYYYYnnnnnnnnnrrrrrrL             ",
-    "               KKnnnnnnnnrrrrrrrnnnnnnnnnnnnKYYYYnnnnnnnnnnrrrrrrrL             ",
-    "                 KKYYYYYYYYYYYYnnnnnnnnnnnnnKYYnnnnnnnnnnrrrrrrrrrrL            ",
-    "                   KYYYYYYYYYYYnnnnnnYYYnnnnKYYnnnnnnnnrrrrrrrrrrrrL            ",
-    "                    KYYYYYYYYYnKYYnnrKYYnnnnKYYnnnnnnrrrrYnrrrrrrrrL            ",
-    "                    KnYYYYYYYnrKYYnrKYYnnnnnnKYnnnnrrrrrrnrrrrrrrrrL            ",
+    "             KKKKKKYYYYYYYYnnnnnnnnnKKnnnnnnnKYYYYYYYYYnnnnnnYnrrrL             ",
+    "             KnnnnnKKKKKKYYYYYYYnKKKrrrnnnnnKYYYYYYYYnnnnnnnnnrrrrn             ",
+    "              KnnnnnnnnnnKKKKKKKKrrrnnnnnnnnKYYYYYYnnnnnnnnnrrrrrrn             ",
+    "               KKnnnnnnnnnnnnnnnnnnnnnnnnnnnKYYYYnnnnnnnnnnrrrrrrrn             ",
+    "                 KKYYYYYYYYYYYYnnnnnnnnnnnnnKYYnnnnnnnnnnrrrrrrrrrrn            ",
+    "                   KYYYYYYYYYYYnnnnnnYYYnnnnKYYnnnnnnnnrrrrrrrrrrrrn            ",
+    "                    KYYYYYYYYYnKYYnnrKYYnnnnKYYnnnnnnrrrrrrrrrrrrrrn            ",
+    "                    KnYYYYYYYnrKYYnrKYYnnnnnnKYnnnnrrrrrrrrrrrrrrrrn            ",
     "                    KnnrrrrrrKKYYnnrKYYnnnnnnKYnnrrrrrrrrrrrrrrrrrrK            ",
     "                    KYnnnrrKKKYYnnrrKnYYnnnnnnKnrrrrrrrrrrrrrrrrrrK             ",
     "                   KYYnnnrrKKKYYnnrrKnYYnnnnnnnKrrrrrrrrrrrrrrrrrrK             ",

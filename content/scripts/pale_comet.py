@@ -1,11 +1,12 @@
 """pale comet: "comet over the moor observatory", quillmoor 1997 ansi round.
 
 A comet low over the moor at night, and the observatory on its hill turned towards it. The
-comet's head is a knot of white half blocks; its dust tail bends away up the sky, widening and
-cooling from white through light cyan and cyan to blue, and runs out in shading; a thin ion tail
-parts from it. Under it a ragged far range in blue, the grey hills nearer, the observatory's
-hill on the right with the dome open and lamplight in the slit, and the dark moor in front with
-its ridgelines caught by the comet's light.
+comet's head is a knot of white half blocks; its dust tail bows up and away across the sky,
+widening, then narrowing as it cools from white through light cyan and cyan to blue, and runs
+out in shading; a thin ion tail parts from it. Under it a ragged far range in blue, two nearer
+hills dark with their crests caught in grey, the observatory on the right, its telescope out of
+the open slit and pointed at the comet's head, lamplight at the door and the windows, and the
+dark moor in front, its folds, boulders and heather caught by the comet's light.
 
 Typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 48), and a map of whole
 cells (CELLS, 80 x 24) for the shading characters and the stars, each put by hand. No colour 2.
@@ -23,33 +24,18 @@ ROWS = 24
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-4-pale-comet.ans")
 
 # . black  b blue  B light blue  c cyan  C light cyan  W white  w light grey  k dark grey
-# Y yellow (lamplight)  n brown  m magenta (heather)  M light magenta
+# Y yellow (lamplight)  n brown  m magenta (heather)
 COLOURS = {".": 0, "b": 1, "B": 9, "c": 3, "C": 11, "W": 15, "w": 7, "k": 8, "Y": 14, "n": 6,
-           "m": 5, "M": 13}
+           "m": 5}
 
 # The shading cells and the stars: letter -> (character, foreground, background).
 SHADES = {
-    "1": (LIGHT, 1, 0),
+    "1": (LIGHT, 1, 0),     # the end of the tail running out into the dark
     "2": (MEDIUM, 1, 0),
-    "3": (LIGHT, 9, 1),
-    "4": (MEDIUM, 9, 1),
-    "5": (LIGHT, 3, 1),
-    "6": (MEDIUM, 3, 1),
-    "7": (DARK, 3, 1),
-    "8": (LIGHT, 11, 3),
-    "9": (MEDIUM, 11, 3),
-    "0": (DARK, 11, 3),
-    "e": (LIGHT, 3, 0),
-    "f": (MEDIUM, 3, 0),
-    "g": (LIGHT, 8, 0),
-    "h": (MEDIUM, 8, 0),
-    "i": (LIGHT, 7, 0),
-    ".": (0xFA, 8, 0),      # stars: a dim dot, a brighter one, a white one, a glint
+    ".": (0xFA, 8, 0),      # stars: a dim dot, a brighter one, a white one, a blue one
     ":": (0xFA, 7, 0),
     ";": (0xF9, 15, 0),
-    "*": (0x0F, 15, 0),
     "+": (0xFA, 9, 0),
-    "-": (0xC4, 8, 0),
 }
 
 
@@ -71,8 +57,6 @@ def main():
     sheet.text(3, 1, "pale comet", 7)
     sheet.cell(14, 1, 0xF9, 8)
     canvas = sheet.canvas(clash=lighter)
-    if sheet.clashes:
-        print("clashes", sheet.clashes, file=sys.stderr)
     canvas.save(OUT, "comet over the moor observatory", "pale comet", "quillmoor", "19970517")
     for c, r, _, attr in check_ansi_entry(OUT, ROWS, canvas):
         assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, f"colour 2 at {c},{r}"
