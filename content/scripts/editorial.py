@@ -30,7 +30,8 @@ def letter():
     margin = a1.total - a2.total
     by = "a single point" if margin == 1 else f"{WORDS[margin]} points"
     # the winner was every juror's first choice: each gave it a higher mark than any other entry
-    assert all(a1.marks[j] > e.marks[j] for e in st.ranked("ansi")[1:] for j in range(len(st.JURORS)))
+    jurors = range(len(st.JURORS))
+    assert all(a1.marks[j] > e.marks[j] for e in st.ranked("ansi")[1:] for j in jurors)
     raven = next(d for d in st.artists() if d["artist"] == s1.artist)
     assert raven["wins"] == 4 and raven["rounds"] == 4
     fewer = "fewer than" if ansi + ascii_ < last else "more than"
@@ -43,9 +44,9 @@ def letter():
         f"last year's {WORDS[last]}, but the jurors agree the standard has never been higher.",
         "",
         f"in ansi, {a1.artist}'s {SUBJECTS[a1.artist]} was every juror's first choice, {by} "
-        f"clear of {a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist} won for the fourth time in four "
-        f"rounds. the marks are on the results page; the tutorial goes through every entry "
-        f"with the jurors' notes.",
+        f"clear of {a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist} won for the "
+        f"fourth time in four rounds. the marks are on the results page; the tutorial goes "
+        f"through every entry with the jurors' notes.",
         "",
         "our jurors were vesper, grimalkin, thornbury and quince: each marked every entry "
         "from one to ten within its category. thanks to all four for the late nights, to "

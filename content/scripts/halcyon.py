@@ -22,8 +22,8 @@ from pixelmap import Sheet, check_map  # noqa: E402
 ROWS = 23
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-1-halcyon.ans")
 
-# . black  K black (the bill, the eye)  b blue  B light blue  c cyan  C light cyan  W white  n brown  Y yellow  r red
-# k dark grey  w light grey
+# . black  K black (the bill, the eye)  b blue  B light blue  c cyan  C light cyan  W white
+# n brown  Y yellow  r red  k dark grey  w light grey
 COLOURS = {".": 0, "K": 0, "b": 1, "B": 9, "c": 3, "C": 11, "W": 15, "n": 6, "Y": 14, "r": 4,
            "k": 8, "w": 7}
 

@@ -1,14 +1,15 @@
 """kestrel: "a very small rock", a small comic for the quillmoor 1997 ansi round.
 
-A kestrel hangs in the wind over a meadow, as kestrels do: wings raised and spread, broad at
-the shoulder, the tips of the flight feathers ragged along the trailing edge, tail fanned. A male: blue-grey head, the black moustache under the eye,
-rufous back and wing coverts spotted black, dark flight feathers, grey tail with its black band
-and white tip, buff breast streaked brown, yellow cere and feet. Below, among three stones, a
-mouse has curled up tight and insists, in the balloon that comes from it, that it is one of
-them. The meadow is colour 2, its blades leaning in the wind, longer as they come nearer.
+A kestrel hangs in the wind over a meadow, as kestrels do: wings raised and spread, broad at the
+shoulder, the tips of the flight feathers ragged along the trailing edge, tail fanned. A male:
+blue-grey head, the black moustache under the eye, rufous back and wing coverts spotted black, dark
+flight feathers, grey tail with its black band and white tip, buff breast streaked brown, yellow
+cere and feet. Below, among three stones, a mouse has curled up tight and insists, in the balloon
+that comes from it, that it is one of them. The meadow is colour 2, its blades leaning in the wind,
+longer as they come nearer.
 
-Typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 36), flat colour as a
-comic is drawn; the words are lettering on the balloon.
+Typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 36), flat colour as a comic
+is drawn; the words are lettering on the balloon.
 """
 
 import os

@@ -1,14 +1,15 @@
-"""ozone: "the bog king", a crowned toad on his lily pad in a bog that glows green at night,
-for the quillmoor 1997 ansi round.
+"""ozone: "the bog king", a crowned toad on his lily pad in a bog that glows green at night, for the
+quillmoor 1997 ansi round.
 
-The picture is typed as maps of half-block pixels, one letter a colour (PIXELS, 80 x 48, the
-bog; TOAD, the king himself, laid over it), with a map of whole cells (CELLS, 80 x 24) for the few shading characters, each put by hand
-where a gradient crosses a cell. The king sits on his pad seen three-quarters from the side,
-facing left: the near eye big under its heavy lid and the far one a sliver, the crown knocked
-askew between them, the mouth a long curve back to the eardrum, the pale throat, both hands
-down on the pad and the great haunch folded at his back. The warm light comes from the front
-left, and the glow behind him rims his back and hump in light green. Dead trees stand black
-against the glow on the far bank; cattails and reeds in front; the pad is split at the front.
+The picture is typed as maps of half-block pixels, one letter a colour (PIXELS, 80 x 48, the bog;
+TOAD, the king himself, laid over it), with a map of whole cells (CELLS, 80 x 24) for the few
+shading characters, each put by hand where a gradient crosses a cell. The king sits on his pad seen
+three-quarters from the side, facing left: the near eye big under its heavy lid and the far one a
+sliver, the crown knocked askew between them, the mouth a long curve back to the eardrum, the pale
+throat, both hands down on the pad and the great haunch folded at his back. The warm light comes
+from the front left, and the glow behind him rims his back and hump in light green. Dead trees
+stand black against the glow on the far bank; cattails and reeds in front; the pad is split at the
+front.
 """
 
 import os
