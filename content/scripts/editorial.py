@@ -17,8 +17,8 @@ WORDS = {1: "one", 2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "sev
 
 
 # How the letter names each ansi entry's picture.
-SUBJECTS = {"ozone": "great toad", "driftwood": "coast at dusk", "pale comet": "observatory",
-            "halcyon": "kingfisher", "kestrel": "comic"}
+SUBJECTS = {"ozone": "crowned toad", "driftwood": "coast at dusk",
+            "pale comet": "observatory", "halcyon": "kingfisher", "kestrel": "comic"}
 
 
 def letter():
@@ -29,6 +29,9 @@ def letter():
     s1 = st.ranked("ascii")[0]
     margin = a1.total - a2.total
     by = "a single point" if margin == 1 else f"{WORDS[margin]} points"
+    # the winner was every juror's first choice: each gave it a higher mark than any other entry
+    jurors = range(len(st.JURORS))
+    assert all(a1.marks[j] > e.marks[j] for e in st.ranked("ansi")[1:] for j in jurors)
     raven = next(d for d in st.artists() if d["artist"] == s1.artist)
     assert raven["wins"] == 4 and raven["rounds"] == 4
     fewer = "fewer than" if ansi + ascii_ < last else "more than"
@@ -40,10 +43,10 @@ def letter():
         f"entries had come in: {WORDS[ansi]} ansi and {WORDS[ascii_]} ascii. that is {fewer} "
         f"last year's {WORDS[last]}, but the jurors agree the standard has never been higher.",
         "",
-        f"the ansi category ran close: {a1.artist}'s great toad took it by {by} from "
-        f"{a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist} won for the fourth time in four "
-        f"rounds. the marks are on the results page; the tutorial goes through every entry "
-        f"with the jurors' notes.",
+        f"in ansi, {a1.artist}'s {SUBJECTS[a1.artist]} was every juror's first choice, {by} "
+        f"clear of {a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist} won for the "
+        f"fourth time in four rounds. the marks are on the results page; the tutorial goes "
+        f"through every entry with the jurors' notes.",
         "",
         "our jurors were vesper, grimalkin, thornbury and quince: each marked every entry "
         "from one to ten within its category. thanks to all four for the late nights, to "
