@@ -26,11 +26,12 @@ def letter():
     ansi, ascii_ = counts[1997]
     last = sum(counts[1996])
     a1, a2 = st.ranked("ansi")[:2]
-    s1 = st.ranked("ascii")[0]
+    s1, s2 = st.ranked("ascii")[:2]
     margin = a1.total - a2.total
     by = "a single point" if margin == 1 else f"{WORDS[margin]} points"
-    raven = next(d for d in st.artists() if d["artist"] == s1.artist)
-    assert raven["wins"] == 4 and raven["rounds"] == 4
+    newcomer = next(d for d in st.artists() if d["artist"] == s1.artist)
+    holder = next(d for d in st.artists() if d["artist"] == s2.artist)
+    assert newcomer["rounds"] == 1 and holder["wins"] == 3 and holder["rounds"] == 4
     fewer = "fewer than" if ansi + ascii_ < last else "more than"
     return [
         "dear readers,",
@@ -41,8 +42,9 @@ def letter():
         f"last year's {WORDS[last]}, but the jurors agree the standard has never been higher.",
         "",
         f"the ansi category ran close: {a1.artist}'s great toad took it by {by} from "
-        f"{a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist} won for the fourth time in four "
-        f"rounds. the marks are on the results page; the tutorial goes through every entry "
+        f"{a2.artist}'s {SUBJECTS[a2.artist]}. "
+        f"in ascii, {s1.artist}, new this year, ended {s2.artist}'s run of three wins. "
+        f"the marks are on the results page; the tutorial goes through every entry "
         f"with the jurors' notes.",
         "",
         "our jurors were vesper, grimalkin, thornbury and quince: each marked every entry "
