@@ -8,7 +8,8 @@ from the light, a pennant streaming forward from the main truck. Two jibs run do
 to the bowsprit and jib boom. The hull is a heavy wale over planking that darkens towards the
 waterline; the gunports shrink and close up from the near bow to the far stern, open, shut or
 half open. Spray at the bow, a wake astern, the hull's shadow broken on the water and swells
-of different sizes. Light grey on black, plain characters only.
+of different sizes; a streak of cloud high up and two gulls. Light grey on black, plain
+characters only.
 """
 
 import os
@@ -26,10 +27,10 @@ DATE = "19970518"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                         .              ~-~==|",
-    r"                         |                 _.|._",
+    r"                         .              ~-~==|         _.-~~--..__     .-~-._",
+    r"      ~v                 |                 _.|._             ``--..__.-'    `~-.",
     r"                        =|=               (  |  .)",
-    r"                    .____|______.        .___|_____.           |",
+    r"           \/       .____|______.        .___|_____.           |",
     r"                 _.(     |     :)       (    |    .:)        __|__",
     r"              _.-'/._____|______.    ._______|_____.        (  |  :)",
     r"           _.-'  /(      |     .:)   (       |    .:)      .___|___.",
@@ -37,7 +38,7 @@ ART = [
     r"     _.-'     ./: (      |  ..::%%)   `-.____|___..::%-'  (    | .::)",
     r"  <'-------..:/:;  `--.__|__..:%-' ._________|________.    `-._|__.-'",
     r"   `-._    ./..:;%|  ===.=|=.===  (          |     ..::)       |`-..__",
-    r"       `=._/_..::%|   /  |  \     (          |    .::%%)       |__..:%)",
+    r"       `=._/_..::%|   .  |  .     (          |    .::%%)       |__..:%)",
     r"           `==._     /       \      `-.______|_____..:%%'    _..--|=|=|",
     r"               \`==.___________________________________________..-'|-|:|",
     r"_   -  _        \ [o]   [o]   [=]   [o]  [ ]  [o] [] [: [] .  ' . : |:|   -  _",
