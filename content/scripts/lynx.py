@@ -1,7 +1,8 @@
 """lynx: "the watcher", an ASCII portrait for quillmoor 1997.
 
 A lynx's head turned a little to its right: the near ear bigger, its inside furred and closed
-by a rim, the far ear narrower, both with tufts; the near eye wide and almond-shaped, the far
+by a rim, the far ear narrower, both with tufts, the fur of the brow running down towards
+the nose; the near eye wide and almond-shaped, the far
 one small; the nose a pad over a Y, the mouth and whisker pads below it, whiskers out to both
 sides, the ruff flaring down and outwards in pointed tufts, fuller on the near side. Behind
 the head the shoulder and flank, spotted, the shadow gathering towards the lower right, and a
@@ -23,15 +24,15 @@ DATE = "19970524"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"              \                    |                                __.--~~-.__",
-    r"               /\                 /|`.                       _.-~\|/ `\|/  \|//",
-    '              |: \\               / :|:`-.               _.--~\\|/ |/  \\|/ //|  \\',
-    r"              |::  \            / : | :  `.        _.-~\|/  //|  \||/   \|/",
-    r"              | ::  `._.------./ :  |  :   `.    .'\|/ \||  \|/   |",
-    r"              |  '   |  '  |  ' `-.__|__.-'   `./ \|/ |/",
-    r"              |      '  |  '                   \`-.__",
-    r"              |    .-.       _.--._             \    ``--.__",
-    r"             |    (@ `>  \  .' (@)  `>           \ .  '  ` ` ``-._",
+    r"               |                   |                                __.--~~-.__",
+    r"              /\                  /|`.                       _.-~\|/ `\|/  \|//",
+    '             /:.\\                / :|:`-.               _.--~\\|/ |/  \\|/ //|  \\',
+    r"            / ::  \             / : | :  `.        _.-~\|/  //|  \||/   \|/",
+    r"            | :'   `.__.------./ :  |  :   `.    .'\|/ \||  \|/   |",
+    r"           (    \  '  | ,  /  ' `-.__|__.-'   `./ \|/ |/",
+    r"           |      \ ' | ' /                    \`-.__",
+    r"           |      .-.        _.--._             \    ``--.__",
+    r"            \     (@ `>  \  .' (@)  `>           \ .  '  ` ` ``-._",
     r"             /     `-'  \ |  `-.___.-'\           |  ,   o. ' ,  . `-.",
     r"            /  .  .  .  `\_/'  . .  .  \          )   :%   .  %o  ,  `.",
     "          ,'  .:.:.      `Y'    .:.:.   |          \\ '   .    :%    .  \\",
