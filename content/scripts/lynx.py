@@ -1,12 +1,12 @@
 """lynx: "the watcher", an ASCII portrait for quillmoor 1997.
 
 A lynx's head turned a little to its right: the near ear bigger, its inside furred and closed
-by a rim, the far ear narrower, both with tufts, the fur of the brow running down towards
-the nose; the near eye wide and almond-shaped, the far
-one small; the nose a pad over a Y, the mouth and whisker pads below it, whiskers out to both
-sides, the ruff flaring down and outwards in pointed tufts, fuller on the near side. Behind
-the head the shoulder and flank, spotted, the shadow gathering towards the lower right, and a
-pine bough across the top right corner. Light grey on black, plain characters only.
+by a rim, the far ear narrower, both with tufts, the fur of the brow running down towards the
+nose; the near eye wide and almond-shaped, the far one small; the nose a pad over a Y, the
+mouth and whisker pads below it, whiskers out to both sides, the ruff flaring down and
+outwards in pointed tufts, fuller on the near side. Behind the head the shoulder and flank,
+spotted, the shadow gathering towards the lower right, and a pine bough across the top right
+corner. Light grey on black, plain characters only.
 """
 
 import os
