@@ -3,8 +3,8 @@
 A lynx's head turned a little to its right: the near ear bigger, its inside furred and closed
 by a rim, the far ear narrower, both with tufts, the fur of the brow running down towards the
 nose; the near eye wide and almond-shaped, the far one small; the nose a pad over a Y, the
-mouth and whisker pads below it, whiskers out to both sides, the ruff flaring down and
-outwards in pointed tufts, fuller on the near side. Behind the head the shoulder and flank,
+mouth and whisker pads below it, whiskers out to both sides, the ruff hanging in strands that
+flare out at the cheeks and gather under the chin, longer on the near side. Behind the head the shoulder and flank,
 spotted, the shadow gathering towards the lower right, and a pine bough across the top right
 corner. Light grey on black, plain characters only.
 """
@@ -36,12 +36,12 @@ ART = [
     r"             /     `-'  \ |  `-.___.-'\           |  ,   o. ' ,  . `-.",
     r"            /  .  .  .  `\_/'  . .  .  \          )   :%   .  %o  ,  `.",
     "          ,'  .:.:.      `Y'    .:.:.   |          \\ '   .    :%    .  \\",
-    "     __..-' --..__     __/ \\__     __..--'``--.._  |   .o%  '    o:  ,  \\",
-    "   <'    ,'     ``   `-.__.-'   ''            ``-   >   ,   '%:   '   .%  \\",
-    r"    `.  (   \                            /   ,'      \  .  '    o%  ;:   ;|",
-    r"     <   \   `.   \            /     .' ,'  /         )   ,:%  '   .  :;%%|",
-    r"      `.  `.   \   `.  |  |   /    ,'  /  ,'   ,-     |  ,    . o%  ;:;%%%|",
-    r"        \   \   `.  | |  |  |'   ,'  ,'  /  ,-'        \  '  .  :;%%%%%%%%|",
+    "     __..-' --..__     __/ \\__     __..--'``--..__ |   .o%  '    o:  ,  \\",
+    "   <'  ,'  (    ``   `-.__.-'       )      ``-.  `. >   ,   '%:   '   .%  \\",
+    r"    `. (  (   (                     )   )   )    `>  \  .  '    o%  ;:   ;|",
+    r"     <  `. `.  \    \   |   /   /  /  ,'  ,'  _.-'    )   ,:%  '   .  :;%%|",
+    r"      `.  \  `. \    \  |  /   /  / ,'  ,'_.-'        |  ,    . o%  ;:;%%%|",
+    r"        `. \   \ `.   \ | /   / ,' ,' _.-'             \  '  .  :;%%%%%%%%|",
 ]
 # fmt: on
 
