@@ -26,14 +26,15 @@ def letter():
     ansi, ascii_ = counts[1997]
     last = sum(counts[1996])
     a1, a2 = st.ranked("ansi")[:2]
-    s1 = st.ranked("ascii")[0]
+    s1, s2 = st.ranked("ascii")[:2]
     margin = a1.total - a2.total
     by = "a single point" if margin == 1 else f"{WORDS[margin]} points"
     # the winner was every juror's first choice: each gave it a higher mark than any other entry
     jurors = range(len(st.JURORS))
     assert all(a1.marks[j] > e.marks[j] for e in st.ranked("ansi")[1:] for j in jurors)
-    raven = next(d for d in st.artists() if d["artist"] == s1.artist)
-    assert raven["wins"] == 4 and raven["rounds"] == 4
+    newcomer = next(d for d in st.artists() if d["artist"] == s1.artist)
+    holder = next(d for d in st.artists() if d["artist"] == s2.artist)
+    assert newcomer["rounds"] == 1 and holder["wins"] == 3 and holder["rounds"] == 4
     fewer = "fewer than" if ansi + ascii_ < last else "more than"
     return [
         "dear readers,",
@@ -44,9 +45,9 @@ def letter():
         f"last year's {WORDS[last]}, but the jurors agree the standard has never been higher.",
         "",
         f"in ansi, {a1.artist}'s {SUBJECTS[a1.artist]} was every juror's first choice, {by} "
-        f"clear of {a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist} won for the "
-        f"fourth time in four rounds. the marks are on the results page; the tutorial goes "
-        f"through every entry with the jurors' notes.",
+        f"clear of {a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist}, new this year, "
+        f"ended {s2.artist}'s run of three wins. the marks are on the results page; the "
+        f"tutorial goes through every entry with the jurors' notes.",
         "",
         "our jurors were vesper, grimalkin, thornbury and quince: each marked every entry "
         "from one to ten within its category. thanks to all four for the late nights, to "

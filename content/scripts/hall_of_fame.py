@@ -56,6 +56,14 @@ def shelf(c, top):
         r += 6
     return r
 GROUPS = {4: "four rounds", 3: "three rounds", 2: "two rounds", 1: "one round"}
+TIMES = {2: "two", 3: "three", 4: "four"}
+
+
+def repeat_wins(people):
+    """The legend of the x marks, naming only the win counts the table shows."""
+    counts = sorted({d["wins"] for d in people if d["wins"] > 1})
+    marks = ", ".join(f"x{n}" for n in counts)
+    return f"{marks}: won the category " + " or ".join(TIMES[n] for n in counts) + " times"
 
 
 def main():
@@ -121,7 +129,7 @@ def main():
         ("35 1st", "points of the four jurors (at most 40) and place in the category"),
         ("-", "did not take part in that round"),
         ("total", "the points of all the artist's rounds added up"),
-        ("best", "the best place reached; x2, x4: won the category two or four times"),
+        ("best", "the best place reached; " + repeat_wins(people)),
         ("cat.", "category: ansi (colour) or ascii (plain text)"),
     ]
     for key, text in legend:
