@@ -13,10 +13,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, MEDIUM, DARK  # noqa: E402
 import handmap as hm  # noqa: E402
 import packstyle as ps  # noqa: E402
-from pixelbrush import Art, spline, grain  # noqa: E402
+from pixelbrush import Art, spline, grain, inside_polygon  # noqa: E402
 
 ROWS = 26  # the 26th row is never written
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "menu.ans")
@@ -70,23 +70,25 @@ LOGO = [
 # The quill: its shaft bends from the nib up towards the moon; the vane below the shaft is lit
 # white, its barbs drawn in grey, the narrow vane above it is in its own shade in cyan and
 # blue; two splits run back through the barbs, the bare quill at the foot is horn yellow.
-QUILL_LEFT, QUILL_TOP = 19, 24
-QUILL_KEY = {"W": 15, "w": 7, "g": 8, "b": 1, "c": 3, "y": 6, "Y": 14}
+QUILL_LEFT, QUILL_TOP = 17, 24
+QUILL_KEY = {"W": 15, "w": 7, "C": 11, "c": 3, "y": 6, "Y": 14}
 QUILL = [
-    ".....................................",
-    ".....................................",
-    "........................cc..cbc......",
-    "...............cc....cccc.ccbcccccww.",
-    "...............ccbc.bcc.ccccwwwwwwW..",
-    "...........ccccbcccbcwwwwwwwWwWWWW...",
-    "..........cbcccwwwwww.WWWwWWWWwWW....",
-    "........ccwwwwwWWwWWWW.WWWWwwww......",
-    "......wwwwWWWwWWWWWwWwWW.WWW.........",
-    "...YyyWWWwWWWWwWWWWWw.wwwwww.........",
-    ".YyywWwWWWwwWWWwwWWww................",
-    "Yy...w.w.w..www.www..................",
-    "y....................................",
-    ".....................................",
+    "........................................",
+    "................................ccc.CCC.",
+    "......................cccccccc.cCCCCwww.",
+    "...................cc.CCCCCCCCCCwwwwWWW.",
+    "..................cC.CCCCCCwwwwwWwWWw...",
+    "..............ccccCCCCwwwwwWWwWWWWww....",
+    ".............cCCCCwwwwWWwWWWWWwWwww.....",
+    "...........CCCwwwwWwWWWWWWwWWWWw........",
+    ".........CCwwwWwWWWWwWWWWWWwwww.........",
+    "........wwwwWWWWwWWWWwWWwww.............",
+    "......Yw.WWwwWwwWWwwwWww................",
+    "....YYy......w..ww...w..................",
+    "..YYyywww...............................",
+    "yYyy....................................",
+    ".y......................................",
+    "........................................",
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -113,7 +115,6 @@ MOON_FACE, MOON_SEA, MOON_DIM = 15, 7, 7
 
 
 def _in_poly(poly, x, y):
-    from pixelbrush import inside_polygon
     return inside_polygon(poly, x, y)
 
 
@@ -186,21 +187,21 @@ LAND_KEY = {"b": 1, "B": 9, "m": 5, "M": 13, "h": (MEDIUM, 13, 5), "e": (DARK, 1
             "W": 15, "w": 7}
 LAND = [
     "................................................................................",
-    "..............................BB................................................",
-    ".....................BB.....BbbbBB..............................................",
-    "...bbb....mMMMMM...BbbbBB..bbbbbbbBB..BB......BB................................",
-    ".bbbbbbmmmhmMMMMMMMbbbbbbBbbbbbbbbbbBbbbBB..BbbbBB...........................BB.",
-    "bbbbbmmmmmhMMMMMMMMMMbbbbbbbbbbbbbbbbbbbbbBbbbbbbbBBB......................BBbbb",
-    "bbbmmmmmmhmMMMMMMMMMMMMbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBB.................BBbbbbb",
-    "bmmmmmmmmhMMMMMMMMMMMMMMbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBB.........BBBbbbbbbb",
-    "mmmmmmmmhmMMMMMMMMMMMMMMMMbbbbbbbMMMMMMbbbbbbbbbbbbbbbbbbbbbbBBBBBBBBBbbbbMMMMbb",
-    "mmmmmmmmhMMMMMMMMMMMMMMMMMMbbMMMMmmmmmmMMMMMbbbbbbbbMMMMMbbbbbbbbbbbbbbMMMmmmmMM",
-    "mmmmmmmhmMMMMMMMMMMMMMMMMMMMMmmmmmmmmMmmmmmmMMMMMMMMmmmmmMMMMMbbbbbMMMMmMMmmmmmm",
-    "mmmmmmmhMMMMMMMMMMMMMMMmmmmmmMMmmmmmMMmmmmmmmmMMmmmmmmmmmMmmmmMMMMMmmmmMMmbmmmmm",
-    "bbbmmmhmMMMMMMMMMMMMmmmmmmmmMMmmmmmMMmmbmmmmmMMmmmmmmmmmMMmmmmmmmmMMmmmmbbmmmmmm",
-    "bbbmmmhMMMMMMMMMMMmmmmmmMMmmmmmbmmmbbbbmmmmmmmmmmbbmmmmmmmmbmmmmmMMmmmmmmmmmmmmm",
-    "bbbmmMMMMMMMMMMmmmmmmmmmMmmbbbbbbbbbbbmmbbMMMmbbbmmmmmmmbbbmmmmmMMmmmbmmmmmMMMmm",
-    "bbbMMMMmMMMMmmmmmMMMbbMmbbbbbbbbbbbbbbbbMMMMMMmmmmmmbbmmmmmmbbmMMbMMbmmbbmMMMMmm",
+    "..............................bB................................................",
+    ".....................bB.....bbbbBB..............................................",
+    "...bbb....mMMMMM...bbbbBB..bbbbbbbBB..bB......bB................................",
+    ".bbbbbbmmmhmMMMMMMMbbbbbbBbbbbbbbbbbBbbbBB..bbbbBB...........................Bb.",
+    "bbbbbmmmmmhMMMMMMMMMMbbbbbbbbbbbbbbbbbbbbbBbbbbbbbBbB......................Bbbbb",
+    "bbbmmmmmmhmMMMmmMMMMMMMbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbB.................Bbbbbbb",
+    "bmmmmmmmmhMMMmmmmMMMMMMMbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBB.bB....B....Bbbbbbbbbb",
+    "mmmmmmmmhmMMMMMMMMMmmMMMMMbbbbbbbMMMMMMbbbbbbbbbbbbbbbbbbbbbbB.bbbb..BbbbbMMMMbb",
+    "mmmmmmmmhMMMMMMMMMMmmmMMMMMbbMMMMmmmmmmMMMMMbbbbbbbbMMMMMbbbbbbbbbbbbbbMMMmmmmMM",
+    "mmmmmmmhmMmmmMMMMMMMMMMmMMMMMmmmmmmmmMmmmmmmMMMMMMMMmmmmmMMMMMbbbbbMMMMmMMmmmmmm",
+    "mmmmmmmhMmmmmMMMMMMMMMmmmmmmmMMmmmmmMMmmmmmmmmMMmmmmmmmmmMmmmmMMMMMmmmmMMmbmmmmm",
+    "bbbmmmhmMMMMMMMMMMmmmmmmmmmmMMmmmmmMMmmbmmmmmMMmmmmmmmmmMMmmmmmmmmMMmmmmbbmmmmmm",
+    "bbbmmmhMMMMMMMMMmmmmmmmmMMmmmmmbmmmbbbbmmmmmmmmmmbbmmmmmmmmbmmmmmMMmmmmmmmmmmmmm",
+    "bbbmmMMmmMMMMMMmmmmmmmmmMmmbbbbbbbbbbbmmbbMMMmbbbmmmmmmmbbbmmmmmMMmmmbmmmmmMMMmm",
+    "bbbMMMMmmmMMmmmmmMMMbbMmbbbbbbbbbbbbbbbbMMMMMMmmmmmmbbmmmmmmbbmMMbMMbmmbbmMMMMmm",
     "bbMMMmmmmmmmmmmbMMMMmMMmbbbbbbMMbbbbbbbMMMMmmmmmbmbbbbbMMmbbbbMMMMMMmbbbbMMMmmmm",
     "bbmmmmmmmbbbmmbMMMmmmmmmbbbbbMMMmbbbbbMMMmmmmmmmbbbbbbMMmmmbbMMMmmmmmmbbbmmmmmmb",
     "mmmmmmmmbbbbbbbmmmmmmmmbbbbbbmmmmbbbbbmmmmmmmmmbbbbbbMMmmmbbMMmmmmmmmbbbbmmmmmbb",
