@@ -10,7 +10,7 @@ Two pixel rows make a text row, so a map placed at an odd pixel row shifts by ha
 helpers take the top in pixel rows for that reason.
 """
 
-from ansiwriter import WIDTH, FULL, UPPER, LOWER, LIGHT, MEDIUM, DARK
+from ansiwriter import WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK
 
 SPACE = 0x20
 EMPTY = ".  "
@@ -65,12 +65,13 @@ def cell_of(top, bottom, conflicts=None, where=None):
 
 def halves_of(cell):
     """The two pixels a cell already shows, (top, bottom), where it is a plain block, a half
-    block or a blank; None for a cell of any other character."""
+    block or a blank (a left or right half block counts as its ink, the half that carries the
+    shape); None for a cell of any other character."""
     if cell is None:
         return (None, None)
     ch, attr = cell
     fg, bg = attr & 15, attr >> 4
-    if ch == FULL:
+    if ch in (FULL, LEFT, RIGHT):
         return (fg, fg)
     if ch == UPPER:
         return (fg, bg)
