@@ -75,9 +75,9 @@ QUILL_KEY = {"W": 15, "w": 7, "C": 11, "c": 3, "y": 6, "Y": 14}
 QUILL = [
     "........................................",
     "................................ccc.CCC.",
-    "......................cccccccc.cCCCCwww.",
-    "...................cc.CCCCCCCCCCwwwwWWW.",
-    "..................cC.CCCCCCwwwwwWwWWw...",
+    "......................ccccccccccCCCCwww.",
+    "...................cccCCCCCCCCCCwwwwWWW.",
+    "..................cCCCCCCCCwwwwwWwWWw...",
     "..............ccccCCCCwwwwwWWwWWWWww....",
     ".............cCCCCwwwwWWwWWWWWwWwww.....",
     "...........CCCwwwwWwWWWWWWwWWWWw........",
