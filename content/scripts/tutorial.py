@@ -260,7 +260,19 @@ def worked_example(c, ozone_entry):
     assert ozone_entry.rank == 1
 
 
+def check_claims():
+    """What the notes say of the standings holds: ozone was every juror's first choice, and
+    fernfall won with its first entry."""
+    ansi = st.ranked("ansi")
+    jurors = range(len(st.JURORS))
+    assert ansi[0].artist == "ozone"
+    assert all(ansi[0].marks[j] > e.marks[j] for e in ansi[1:] for j in jurors)
+    fernfall = next(d for d in st.artists() if d["artist"] == "fernfall")
+    assert st.ranked("ascii")[0].artist == "fernfall" and fernfall["rounds"] == 1
+
+
 def main():
+    check_claims()
     c = Canvas(ROWS)
     row = ps.header(c, [(2, "tutorial")], (69,), seed=31, ink="heather", emblem="ramp", sky=False,
                     foot=None,
