@@ -1,12 +1,14 @@
 // Exporting pictures: a video of the tutorial scrolled end to end, every frame a new picture, as
 // quillmoor-capture --video writes it (the run and its rehearsal included), reported as frames
-// written per second of wall time; and the whole tutorial, all 218 rows, as a PNG.
+// written per second of wall time and as a multiple of real time (70.086 frames a second); and the
+// whole tutorial, all 218 rows, as a PNG.
 //
 //   video_export_bench [--benchmark_filter=H264]
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The VGA's rate in mode 3: 283220/4041 frames a second.
+constexpr double REAL_TIME_FPS = 283220.0 / 4041.0;
 
 // Opens the tutorial and holds End: 384 frames of half-row steps to the bottom.
 constexpr std::uint64_t SCROLL_FRAMES = 384;
@@ -43,6 +48,7 @@ void export_scroll(benchmark::State& state, const char* extension) {
       fs::temp_directory_path() / ("quillmoor-bench-" + std::to_string(::getpid()) + extension);
   std::FILE* null_out = std::fopen("/dev/null", "w");
   std::uint64_t frames = 0;
+  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     frontend::SessionOptions options;
     std::string bad;
@@ -65,8 +71,12 @@ void export_scroll(benchmark::State& state, const char* extension) {
     }
     frames += SCROLL_FRAMES;
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   state.counters["frames_per_second"] =
       benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+  // Against the anchor, real time: the frames the VGA shows in the same wall time.
+  state.counters["x_real_time"] = double(frames) / seconds / REAL_TIME_FPS;
   state.counters["file_kib"] = double(fs::exists(out) ? fs::file_size(out) / 1024 : 0);
   fs::remove(out);
   std::fclose(null_out);

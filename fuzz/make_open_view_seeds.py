@@ -8,7 +8,8 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-EXTENSIONS = [".ans", ".bin", ".txt", ".asc", ".nfo", ".diz", ".ANS", ""]
+EXTENSIONS = [".ans", ".bin", ".txt", ".asc", ".nfo", ".diz", ".ANS", "", ".xb", ".adf", ".idf",
+              ".tnd", ".pcb"]
 KEYS = ["esc", "enter", "up", "down", "pgup", "pgdn", "home", "end", "left", "right", "tab",
         "grey-end"]
 ACTIONS = ["tap", "press", "release"]
@@ -23,6 +24,9 @@ SCRIPTS = {
     "scroll": [step("tap", "enter", 20), step("press", "down", 60), step("release", "down", 5),
                step("tap", "pgdn", 60), step("tap", "end", 200), step("tap", "home", 200),
                step("tap", "enter", 20)],
+    "pan": [step("tap", "enter", 20), step("press", "right", 40), step("release", "right", 5),
+            step("tap", "tab", 60), step("press", "down", 30), step("release", "down", 5),
+            step("tap", "esc", 20)],
     "list": [step("tap", "down", 10), step("tap", "end", 10), step("tap", "home", 10),
              step("tap", "enter", 30), step("tap", "esc", 30)],
 }

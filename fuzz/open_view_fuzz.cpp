@@ -1,13 +1,14 @@
 // libFuzzer target for the whole way from a user's files to the screen: bytes become files of
-// any kind (.ans, .bin, text, other names), opened as the front ends open them, shown in the file
-// list and in the page viewer by the real program on the virtual clock, driven by a key script
-// made of the rest of the input. Every file is either refused with its one-line message or shown;
-// the program either ends through its own sign-off or runs to the frame limit; and the screen it
-// leaves is drawn through the rasterizer. Nothing else may happen.
+// any kind (.ans, .bin, text, the formats with fonts and palettes of their own, other names),
+// opened as the front ends open them, shown in the file list and in the page or wide viewer with
+// their looks loaded by the real program on the virtual clock, driven by a key script made of the
+// rest of the input. Every file is either refused with its one-line message or shown; the program
+// either ends through its own sign-off or runs to the frame limit; and the screen it leaves is
+// drawn through the rasterizer. Nothing else may happen.
 //
-// The input: a byte for the number of files (1 to 4); for each file a byte for its kind, three
-// for its size (little-endian, cut to what is left) and its bytes; then key steps of two bytes
-// each (the key and what is done with it, the frames to wait after).
+// The input: a byte for the number of files (1 to 4); for each file a byte for its kind (its
+// name's extension), three for its size (little-endian, cut to what is left) and its bytes; then
+// key steps of two bytes each (the key and what is done with it, the frames to wait after).
 //
 // fuzz/make_open_view_seeds.py writes a corpus of this form from the test fixtures.
 #include <algorithm>
@@ -28,7 +29,8 @@
 
 namespace {
 
-constexpr const char* EXTENSIONS[] = {".ans", ".bin", ".txt", ".asc", ".nfo", ".diz", ".ANS", ""};
+constexpr const char* EXTENSIONS[] = {".ans", ".bin", ".txt", ".asc", ".nfo", ".diz", ".ANS",
+                                      "",     ".xb",  ".adf", ".idf", ".tnd", ".pcb"};
 constexpr const char* KEYS[] = {"esc",  "enter", "up",   "down",  "pgup", "pgdn",
                                 "home", "end",   "left", "right", "tab",  "grey-end"};
 constexpr const char* ACTIONS[] = {"tap", "press", "release", "tap"};
@@ -114,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const render::Rasterizer rasterizer(render::console_font());
   const render::Picture picture = rasterizer.draw(result.final_picture);
-  if (picture.width != render::VGA_WIDTH || picture.height != render::VGA_HEIGHT) std::abort();
+  // 720 wide, or 640 when the run was stopped on a page of 8-dot text.
+  if (picture.width != pc::picture_width(result.final_picture) ||
+      picture.height != render::VGA_HEIGHT) {
+    std::abort();
+  }
   return 0;
 }

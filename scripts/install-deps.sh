@@ -9,13 +9,13 @@
 # array below, named in `groups` and passed by its make target.
 set -euo pipefail
 
-groups=(run test package web)
+groups=(run test package web bench)
 
 # Building and running the viewer (`make run`, `make install`): the compiler and build tools, the
 # libraries the binaries link, the console font built into them, scdoc for the man pages.
 group_run=(
   g++ cmake make pkgconf scdoc
-  zlib1g-dev libspng-dev console-data libsdl2-dev libx11-dev
+  zlib1g-dev libspng-dev console-data libsdl2-dev libx11-dev libxcb1-dev libxcb-shm0-dev
   libncurses-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libarchive-dev
 )
 # The tests and benchmarks (`make test`, `make sanitize`): GoogleTest, Benchmark, clang-format,
@@ -42,6 +42,9 @@ group_web=(emscripten node-acorn chromium chromium-driver python3-selenium)
 npm_web=(fflate@0.8.2)
 # Where npm packages go: build/npm in this tree, which the web build reads them from.
 npm_dir=${QUILLMOOR_NPM_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build/npm}
+# The window benchmark's anchor (bench/window_timing.py): a DOS emulator running two small .COM
+# programs built with nasm. Nothing else needs them.
+group_bench=(dosbox nasm)
 
 wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && wanted=("${groups[@]}")

@@ -1,10 +1,11 @@
 """ember: "kindling", an ASCII logo for quillmoor 1997.
 
-The word "ember" in big outlined lower-case letters, shaded from below inside the stems, and
-burning: the fire grows out of the letters' tops, which char into embers (:;) where it takes
-hold. Each tongue is drawn for itself, a pair of curves that twist up to a point, some leaning,
-some curling over, none the same height as the next; the tallest rises out of the b's stem as
-if it were a torch, and sparks fly off the tips. The tag sits beside the r.
+The word "ember" in big outlined lower-case letters, each filled with a ramp of density that is
+thickest (% #) where the fire sits on it and thins (; : .) towards the letter's foot, the two
+e's cut differently. The fire grows out of the letters' tops: ten tongues, each drawn for itself,
+short or tall, leaning left or right, forked, curled over or split, with a dense core where it
+leaves the letter; the tallest rises from the b's stem like a torch. Sparks drift above the
+tips; the tag stands clear of the r, at the foot of the page.
 """
 
 import os
@@ -22,21 +23,21 @@ DATE = "19970527"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"         '                     *     (         `                       .        ",
-    r"     .                . .             ) )        .           '  .               ",
-    r"    (                  )             /  (       (                )           '  ",
-    r" .   \`.             .'/ _          (  .'   _    \`.           .'/     _        ",
-    r"      ) )      ,    ( ( ( `.  ,      )  (  ( `.   ) )     ,   ( ( ,   ( `.      ",
-    r"     / (      / )    ) `.)  )( \    /  :  ) )  ) / (     / )   ) (.\   )  )     ",
-    r"    (    )   ( (    /   /) .' ) (  (_;:::_)/  .'(    )  ( (   /   ))( /  .'     ",
-    r"     `;::_)   `;:) (_::(_;:( (;:_) |  |   (_;:(  `;::_)  `;:)(_::(;:_(_;:(      ",
-    r"     __;___:.___   ___;___ ___.;__  |  |_;:__.__   ___:;___.__   __   __;___    ",
-    r"    /   _____   \ /      \_/     \ |   _____   \ /   _____   \ /  \_/     \     ",
-    r"    |  |     |  | |   __    __   | |  |     |  | |  |     |  | |   ___    |     ",
-    r"    |  |_____|  | |  |  |  |  |  | |  |     |  | |  |_____|  | |  |   \___/     ",
-    r"    |   ________/ |  |  |  |  |  | |  |     |  | |   ________/ |  | ember/qm97  ",
-    r"    |::|_____/  \ |::|  |::|  |::| |::|_____|::| |::|_____/  \ |::|             ",
-    r"    \___________/ \__/  \__/  \__/ \___________/ \___________/ \__/             ",
+    r"            .                 '        ,           '                 .",
+    r"          '                  (   ) (     .       .                *",
+    r"    '      )   ,          *   ) ( %%)        '             ,",
+    r"          (  '   \  ,       ,'  `.%%'           (",
+    r"   (       `.     )(       (  )  |%|      .'     )  ,            )",
+    r"    `.    ,'%)   (%%`.      )%(  |#|     (%     (%%  )   ,      (%",
+    r"    (%\  (%%%%( ,'%#%)  .  (%%%`.|%|    .'%)     )%%(   (%)     )%%.",
+    r"  (%%%`.-`%#%'  (%%%%%((%),'%#%%)|%%|.-(%%%%    (%#%%%),'%%` ._(%%%%`.",
+    r"  .'%#%%%%#%%`. /%#%%%%Y%%%%%`.  |%#%%%%%#`.   .'%%%#%%%%%`. |%#%%%%`.",
+    r"  /%%%.---.%%%\ |%%%.-.%%.-.%%%\ |%%.---.%%%\  /%%.----.%#%\ |%%.-._.'",
+    r"  |;%;|___|;;%| |;%;| |%;| |;;%| |;%|   |;%;|  |;%|____|;%;| |;%|",
+    r"  |:;::____.-'  |:;:| |;:| |:;:| |:;|   |:;:|  |:;::;____.-' |:;|",
+    r"  |:::|  ___    |:::| |:.| |::.| |::`---'::;|  |:::.  ___    |::|",
+    r"  \.::`-':.:\   |.:.| |..| |.:.| |.:..:...:./   \.:`-'..:)   |.:|",
+    r"   `-...:...-'  |___| |__| `---' `---------'     `-..:..-'   |__|     ember/qm97",
 ]
 # fmt: on
 

@@ -1,11 +1,15 @@
 """fernfall: "westering under full sail", an ASCII ship for quillmoor 1997.
 
-A three-masted ship running before the wind: square sails bellied on every mast, each its own
-size and each shaded in denser characters on the side that curves from the light (one with a
-reef tied in), a jib from the fore topmast to the bowsprit, a spanker aft, a pennant streaming
-forward from the main truck; a hull that gets heavier towards the keel, its gunports each drawn
-for itself, open, shut or run out; spray at the bow, a wake astern and waves of every size,
-light on their crests and dotted in their troughs. Light grey on black, plain characters only.
+A three-masted ship running before the wind, seen from her port side: on the main a royal, a
+topgallant, a topsail with a reef tied in and a course; on the fore a furled royal, a
+topgallant, a topsail and the course furled on its yard; on the mizzen a topgallant, a topsail
+and a small spanker; each sail bellied and shaded in denser characters on the side that curves
+from the light, a pennant streaming forward from the main truck. Two jibs run down their stays
+to the bowsprit and jib boom. The hull is a heavy wale over planking that darkens towards the
+waterline; the gunports shrink and close up from the near bow to the far stern, open, shut or
+half open. Spray at the bow, a wake astern, the hull's shadow broken on the water and swells
+of different sizes; a streak of cloud high up and two gulls. Light grey on black, plain
+characters only.
 """
 
 import os
@@ -23,28 +27,28 @@ DATE = "19970518"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"              v                 ~-._.-~-|>",
-    r"    \/                               .__|__.",
-    r"                      _|_           (   |  :)                          ~v~",
-    r"               _..--''_|__.        .____|____.",
-    r"             /|    (   |  :)      (     |  .:)        .__|__.",
-    r"           / :|   .____|____.      \____|_::/        (   | .:)            v",
-    r"         /  .:|  (  _ _|_ _ :)   .______|______.     \___|_:/",
-    r"       /   .::|  (     |  .::)  (       |   .::)         |`-._",
-    r"     /    .:% |   \____|_::%/   (       |  .:::%)        | :. `-._",
-    r"   /_____.:%  | .______|______.  \______|__::%/          |  ::.  `-._",
-    r"               (       |   .::).________|_________.      |  .:::.    `-.",
-    r"<==---.._      (       |  .:::%)        |   ..::%)       |   ::::.     |",
-    r"         `-.    `-.____|__::%.-'        |  .:::%%)       |___:.__._____|",
-    r"           `-.__.____.__.___________|____.______.______.___.  ___.__|",
-    r"          \  :  .   .:  .   :  .   .: .   :   .  .  :  .  .  : |[] [] ||",
-    r"     .     \=[o]==o=[ ]===o==[o]=[ ]==o===[o]==o=[ ]=[o]===o==[]=:::::/",
-    r"   '  ,;'   \%%##%###%%####%##%%%###%####%%##%###%%%####%%#%%##::/  _.",
-    r"~~~~-~~~~~~~~\##%%###%####%%##%%####%###%#%%###%%##%%_.-'~~~~~~~~-~=-._~~~~~~~",
-    r"   .-~~-.;'      __.--~-._            _.-~~-._       __           .--=~._",
-    r"_.-' .:. `-.__.-~'  .::.   `-.____.-~'  .:::.  `~-._.'  `-.__  _.-'  .:`~-._",
-    r" .::::.      ~  .:::::::.  ~~    .::::::.    ~~    .::::.    `~'  .:::::. ~",
-    r"   ~~     ~~~      ~          ~~       ~   ~~~      ~     ~~   fernfall/qm97",
+    r"                         .              ~-~==|         _.-~~--..__     .-~-._",
+    r"      ~v                 |                 _.|._             ``--..__.-'    `~-.",
+    r"                        =|=               (  |  .)",
+    r"           \/       .____|______.        .___|_____.           |",
+    r"                 _.(     |     :)       (    |    .:)        __|__",
+    r"              _.-'/._____|______.    ._______|_____.        (  |  :)",
+    r"           _.-'  /(      |     .:)   (       |    .:)      .___|___.",
+    r"        _.-'    /.(      |    .:;%)  (  ' ' '|' ' .::)    (    |  .:)",
+    r"     _.-'     ./: (      |  ..::%%)   `-.____|___..::%-'  (    | .::)",
+    r"  <'-------..:/:;  `--.__|__..:%-' ._________|________.    `-._|__.-'",
+    r"   `-._    ./..:;%|  ===.=|=.===  (          |     ..::)       |`-..__",
+    r"       `=._/_..::%|   .  |  .     (          |    .::%%)       |__..:%)",
+    r"           `==._     /       \      `-.______|_____..:%%'    _..--|=|=|",
+    r"               \`==.___________________________________________..-'|-|:|",
+    r"_   -  _        \ [o]   [o]   [=]   [o]  [ ]  [o] [] [: [] .  ' . : |:|   -  _",
+    r"          .' .   \=======================================-----------'|;|",
+    r"       '.:'::.    `.   `-.____.....------------.....____    ..::;;%%|  _..--~",
+    r"   _.-'::%;`-.     `-.__.:;%%%%;;;::....___________...::;;%%%%%%%__.-'~~=--._  ~",
+    r"-'  .::'  `-._   `::  ; '  %:   ,  ':  ; : %  '  ::  `-.__.-~~-.___.-~  ~--",
+    r"~-..__.-'~~`-.    _.-~~-._    '     ___       .-~-._      _.--~~-._      ~",
+    r"   .::.      `-._'  .:::.  `-.__.-~~'   ``-.__.'  .:. `-.___.' .::::. `-._.-~",
+    r"_.-'  ~~   .:::.    ~    .-~~-.  .::::.      ~~   .-~-.   fernfall/qm97",
 ]
 # fmt: on
 

@@ -1,10 +1,12 @@
 """lynx: "the watcher", an ASCII portrait for quillmoor 1997.
 
-A lynx's face, turned a little to its left: the near ear tall with its long black tuft, the far
-one narrower and set back; the fur of the crown falling forward over the brow in tufts, the
-brows drawn down over the eyes, heavier over the near one; a broad dark nose, whisker pads
-spotted, long whiskers on the near side and shorter ones on the far; the ruff flaring from the
-jaw in long points, fuller on the near side.
+A lynx's head turned a little to its right: the near ear bigger, its inside furred and closed
+by a rim, the far ear narrower, both with tufts, the fur of the brow running down towards the
+nose; the near eye wide and almond-shaped, the far one small; the nose a pad over a Y, the
+mouth and whisker pads below it, whiskers out to both sides, the ruff hanging in strands that
+flare out at the cheeks and gather under the chin, longer on the near side. Behind the head the shoulder and flank,
+spotted, the shadow gathering towards the lower right, and a pine bough across the top right
+corner. Light grey on black, plain characters only.
 """
 
 import os
@@ -22,24 +24,24 @@ DATE = "19970524"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                   \|                                  |/                       ",
-    r"                   |:\                                /:|                       ",
-    r"                  /|::\                             /.::|                       ",
-    r"                 / |:::\ ___...---~~~---..___     /.:::/                        ",
-    r"                /  `.::`-._\`. \ \ | / /.'/     _.-':::/                        ",
-    r"               |    `:     \\ \ \  | ' / //       .:: |                         ",
-    r"              /  .     _.-=\\\\        \  /////=-._  .:'                        ",
-    r"             / .:     .' .-~~-. `.         .'.-~-.`.   :|                       ",
-    r"        _.' / .::    <  ( (@)  ) >         < ((@) )>   .:\                      ",
-    r"     _-'   ( .:::.    `. `-..-' .'   |  |  `.`-.-'.'    :\  \                   ",
-    r"   <_ .'   \ `::::         \       _.'  `._   /        .::) `.                  ",
-    r"    / .   /\ `::           : . :   \######/   . : .    :/  <                    ",
-    r"   ____...---''  / ` :    . : :     \_/\_/   . :  ''---..__  \                  ",
-    r" --~~~~--...__   /\/    : .:     `.__/  \__.'  __..--~~~--                      ",
-    r"    ``---../_   /\/ /\      `-._ `--' _.-'  \/\ /\  `--..__ /\                  ",
-    r"        \/\/   \/\/ \/\ \  `-.__.-'  / /\/ \/\/     \/\                         ",
-    r"                   \/\/\/ \ \/\/ \/\/ /\/\/                                     ",
-    r"                         \/ \/  \/ \/                               - lynx      ",
+    r"               |                   |                                __.--~~-.__",
+    r"              /\                  /|`.                       _.-~\|/ `\|/  \|//",
+    '             /:.\\                / :|:`-.               _.--~\\|/ |/  \\|/ //|  \\',
+    r"            / ::  \             / : | :  `.       _,-~\|//  //|  \||/   \|/",
+    r"            | :'   `.__.------./ :  |  :   `.    .'\|/ \||  \|/   |",
+    r"           (    \  '  | ,  /  ' `-.__|__.-'   `./ \|/ |/",
+    r"           |      \ ' | ' /                    \`-.__",
+    r"           |      .-.        _.--._             \    ``--.__",
+    r"            \     (@ `>  \  .' (@)  `>           \ .  '  ` ` ``-._",
+    r"             /     `-'  \ |  `-.___.-'\           |  ,   o. ' ,  . `-.",
+    r"            /  .  .  .  `\_/'  . .  .  \          )   :%   .  %o  ,  `.",
+    "          ,'  .:.:       `Y'  . :.:.:   |          \\ '   .    :%    .  \\",
+    "     __..-' --..__     __/ \\__     __..--'``--..__ |   .o%  '    o:  ,  \\",
+    "   <'  ,'  (    ``   `-.__.-'       )      ``-.  `. >   ,   '%:   '   .%  \\",
+    r"    `. (  (   (                     )   )   )    `>  \  .  '    o%  ;:   ;|",
+    r"     <  `. `.  \    \   |   /   /  /  ,'  ,'  _.-'    )   ,:%  '   .  :;%%|",
+    r"      `.  \  `. \    \  |  /   /  / ,'  ,'_.-'        |  ,    . o%  ;:;%%%|",
+    r"        `. \   \ `.   \ | /   / ,' ,' _.-'             \  '  .  :;%%%%%%%%|",
 ]
 # fmt: on
 

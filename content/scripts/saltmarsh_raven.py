@@ -1,11 +1,13 @@
 """saltmarsh raven: "the miller's hill", an ASCII landscape for quillmoor 1997.
 
-An old smock mill on its hill: four sails in an X, each a lattice drawn for itself and worn in
-its own places, the cap on its curb, the weatherboarded tower widening down to the stage and
-the door; a path bending down from the door; a rail fence climbing the slope in front, its
-posts shrinking as they go and its rails sagging each its own way; reeds and water of the
-saltmarsh on the right; a far ridge with a copse, clouds, a raven and a few gulls. Light grey
-on black only, plain characters only.
+A smock mill on its hill, seen from the left: the sails stand at a slant, the cloth spread on the
+upper right one and shaded denser towards its trailing edge, the upper left one a bare lattice,
+the lower right one with its outer bay half covered, the lower left one bare again; a domed cap
+with a fantail at its back, the weatherboarded tower lit from the left and shaded on its right
+faces, a railed stage, the door. A raven sits on the near fence post, the rails climbing the hill
+to the mill behind it; a path comes down from the door; reeds and water of the saltmarsh lie to
+the right, a copse on the far shore, a cloud and a few gulls above. Light grey on black only,
+plain characters only.
 """
 
 import os
@@ -23,30 +25,30 @@ DATE = "19970511"
 # One string per row, at most 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"             .--.",
-    r"          .-(    )-.     .-.             \.:/:\             /.\::/",
-    r"       .-(   `      )--.(   )     v        \:/.:\         /:\.:/",
-    r"      (     .   '        `  `-.              \/::/\     /::\:/           .-.",
-    r"       `-.__  `-.___...____.--'                \:/. \ / .\:/           .(   )-.",
-    r"                                v                \       /             (_.  __.)",
-    r"                       \_v_/                       \   /",
-    r"                                                    (@)",
-    r"                                                 .-/``'\.",
-    r"               ~v~                              |/_..__..\|",
-    r"                                          /:\.:// -  --  \ \:/:.\          v",
-    r"                                        /.:\:/ / --  _ -- \  \./::\ ",
-    r"                                      /:\::/   | -- |#| - |    \:./:\ ",
-    r"         _                          /::.\/ __|=|=|==|=|=|=|__    \/:.:\ ",
-    r"    (  .-.(@)                     /_:\_/      /  --  -  -- \       \_/:_\ ",
-    r"_..--''''--..___ _.--''''-._                 / -  ___   --  \ ",
-    r"               ''--''       ''-._            |  -|   |  -   |  - saltmarsh raven",
-    r"   _                                     _  _|___|_._|______|_",
-    r"  | |         _                __..--''''  '    .     .       ''--.._",
-    r"  | |`--.__  / | __..---''''           '   . ,      '     . ,       ''--.._",
-    r"  | |      `-| |`-._     _   .    ,        .       .    '  .      |     \ |''--.",
-    r"  | |--..__  | |    `-._| |`-.__    ,       '        ,    ,  . \|/  \|/   \|| /",
-    r"  | |      ` | |--.__   | |   `||-- .  '         '  .  , ~~ \|/ ~~~'|'  ~\|/|/ ~",
-    r"  |_|        |_|     `--|_|-._ || ,.   ,  ,      .   ,  ~~~~  |    ~~  ~~ | ~~~",
+    r"      .--.                           _                             /`-._",
+    r"   .-'    `.  .-.                   / |'-..                      / /.:;/",
+    r"  (         `-'   `-.              /  |  |`-..                  / /:;%/",
+    r" (               .  )-.             `-.._|   |`--.            / /.:;%/",
+    r"  `-.       ,  .:  :.  `.                `-..|    /         /`-:;;/",
+    r"    `-.__.:;,_.::;:_.--'                    `-.._/        _/--.._",
+    r"                        -v-                    `-.._    ./  .:;%%`.",
+    r"              _.-._                                ``-. /   .:;%%%%\=(*)",
+    r"           .-'  ,_ `-.        ~v                     (@)-._`-.___;%%%|  '",
+    r"         .'    (o`  `-.__                           /[===`-.======]        \/",
+    '        /  ,      ,\'`--.__`""-._            /`-.._/  / .  / `-.._;|',
+    r"       /  ,-.   .'\\\\\   ``-.._>          /_ /_ /   |   /|  |  `-..   -v",
+    r"      /  /   `. |\\\\\\\                 /  /  /    / -  |'-._ |  |  `-._",
+    r"     |  / ,    \ `\\\\\\ )             /__/_ /      |  _ | [] `-.|  |:;;|`-.",
+    r"     | / /  ,   \  `\\\\ |            /  /  /      /   - |  _    `-.|.:;|  ).-.",
+    r"    /|/ /  /  ,  `.  `\\ /          /_ /__/   _.-|==|=====|=======|=`-.|/ .(%%;)",
+    r"   / / / ,'  /     `-._\|  _.-~~-.._`-._/     `-..____________________.-'(;%%%%:",
+    r"  / / / /  ,'  ,'     _/    ~~ .-~``_..-'|  _|-' | -  |  .__.  |;:%% |    `|'|,",
+    r" /_/,',' _,' _,'`-.._/  .  _..-|--''  _..|-'    /  _  |  |  |  |:;%%%  \  \|/ |",
+    r"/_/_/'--'--'   \\ //_..-|-''   |__..-'   |      |   - |  |  |  |;:%%%; | |/ \|/",
+    r"          _.-'))((`-._   |  ___.|'  ,   __.--''/______|__|  |__|;%%%%%_\``-.\|/|",
+    r"          |`-.____.-'|-.|-'   '   ,                   .' : `.   ~~  ~-- ~ `-.|/",
+    r"          |  :  .  ; |   |     ,  \|/   .  ,  '    .'  .    `.~~~  -~~   ~~  ~ ~",
+    r"          | .   :  . |  \|/  ,   .   \|,   .  , .-'  .  ,    `-. saltmarsh raven",
 ]
 # fmt: on
 

@@ -343,7 +343,7 @@ void open_selected() {
   }
   fill_entry(file_selected);
   if (f.problem || !f.image) return;
-  visit_page(f.image, f.rows, f.ice, list_screen, paint_selected);
+  visit_picture(f.image, f.rows, f.columns, f.look, list_screen, paint_selected);
 }
 
 // Tab or Right: the about page, once the key is up, shown by the page viewer.

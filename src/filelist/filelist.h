@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "content/content.h"
+#include "display/display.h"
 
 namespace quillmoor {
 
@@ -22,10 +23,13 @@ inline constexpr std::uint8_t ENTRY_UP = 2;      // "..": Enter (or Left) goes b
 
 // One entry of the list. Strings are code page 437, NUL-terminated, shown as they are.
 struct FileEntry {
-  const char* label;  // the file's name, at most LABEL_MAX characters
-  const Cell* image;
-  std::uint16_t rows;  // 1 to MAX_PAGE_ROWS
-  std::uint8_t ice;    // 1: attribute bit 7 selects a bright background instead of blink
+  const char* label;     // the file's name, at most LABEL_MAX characters
+  const Cell* image;     // rows x columns cells, row after row
+  std::uint16_t rows;    // 1 to MAX_PAGE_ROWS
+  std::uint8_t columns;  // 80 to WIDE_MAX_COLUMNS
+  // What the picture asks of the text mode: its colours, font, character height and width, and
+  // iCE colours. The palette's and font's bytes are the front end's, kept for the whole run.
+  TextLook look;
   std::uint8_t has_sauce;
   // The SAUCE record as it is to be read: empty strings where a field is blank.
   const char* title;

@@ -233,6 +233,7 @@ void Vga::write(std::uint16_t port, std::uint8_t value) {
                                                      : value;
           if (index == ATTR_PEL_PANNING) log_.emit("pan", {attr_[index]});
           if (index == ATTR_MODE_CONTROL) log_.emit("attrmode", {attr_[index]});
+          if (index == ATTR_COLOUR_SELECT) log_.emit("colourselect", {attr_[index]});
         }
       }
       attr_flip_flop_data_ = !attr_flip_flop_data_;

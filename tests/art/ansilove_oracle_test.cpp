@@ -1,4 +1,4 @@
-// Debian's ansilove as the oracle of every reading of art, in three ways:
+// Debian's ansilove as the oracle of every reading of art, in four ways:
 //
 // - The pack's converter: ansilove renders each art source of the pack and each fixture of what
 //   editors save, and the .bin that quillmoor-art makes of it; the two pictures must agree pixel
@@ -14,6 +14,12 @@
 //   reads a construct another way, the fixture is compared with the picture of a twin instead:
 //   PCBoard with @POS:nn@ and ANSI sequences (which ansilove draws as text) against the same
 //   cells written as ANSI, UTF-8 art against its code page 437 twin.
+// - Every format drawn whole: quillmoor-art png of the format fixtures marked "pixels" against
+//   ansilove's picture, pixel for pixel: those that carry their own font and palette (XBin plain,
+//   compressed, of 512 characters, of 1, 8 and 32 lines; ArtWorx; iCE Draw), and those drawn in
+//   the console font only in the characters that ansilove's font and the VGA's draw alike
+//   (TundraDraw in colours the DAC holds exactly, a .bin of 160 columns); a PCBoard file against
+//   quillmoor-art png of its twin written as ANSI.
 //
 // ansilove sizes an .ans picture by the last row the art writes on and ignores the SAUCE lines
 // field, while a .bin shows every row the image stores: in the pixel comparisons the rows both
@@ -240,6 +246,18 @@ class AnsiloveOracle : public ::testing::Test {
     return support::decode_png(out, error);
   }
 
+  // quillmoor-art png's picture of a format fixture.
+  support::Picture art_png(const std::string& name, std::string& error) {
+    const fs::path out = dir_ / (name + ".png");
+    const support::ProcessResult r = support::run_process(
+        {QUILLMOOR_ART_TOOL, "png", (fixtures::dir() / name).string(), out.string()});
+    if (r.status != 0) {
+      error = "quillmoor-art: " + r.err;
+      return {};
+    }
+    return support::decode_png(out, error);
+  }
+
   // The art and the .bin of its cells, both rendered 9 dots a cell: the rows the art's picture
   // shows must equal the .bin's, and the .bin's further rows must be black.
   void expect_bin_renders_as(const fs::path& art, const std::vector<std::uint8_t>& bin, bool ice) {
@@ -376,6 +394,48 @@ TEST_F(AnsiloveOracle, EveryFormatDrawsTheCellsThisReaderDecodes) {
       }
     }
     EXPECT_EQ(wrong, 0) << "cells that differ";
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+// The first pixel of the top `height` lines at which two pictures of one width differ, as
+// "x, y", or empty.
+std::string first_difference(const support::Picture& a, const support::Picture& b, int height) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (!std::equal(a.pixel(x, y), a.pixel(x, y) + 3, b.pixel(x, y))) {
+        return std::to_string(x) + ", " + std::to_string(y);
+      }
+    }
+  }
+  return "";
+}
+
+TEST_F(AnsiloveOracle, QuillmoorArtPngDrawsWhatAnsiloveDraws) {
+  int compared = 0;
+  for (const Fixture& f : fixtures::all_fixtures()) {
+    if (!f.has("pixels")) continue;
+    SCOPED_TRACE(f.name);
+    const std::string how = f.get("pixels");
+    std::string error;
+    const support::Picture mine = art_png(f.name, error);
+    ASSERT_EQ(error, "");
+    const bool twin = how.rfind("twin=", 0) == 0;
+    const support::Picture theirs =
+        twin ? art_png(how.substr(5), error) : render(fixtures::dir() / f.name, how, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(mine.width, std::stoi(f.get("columns")) * std::stoi(f.get("dots")));
+    ASSERT_EQ(mine.width, theirs.width);
+    // ansilove leaves out a last row that a TundraDraw cursor move leads to; it draws no other
+    // picture shorter than ours.
+    if (f.get("kind") == "TundraDraw") {
+      EXPECT_GE(theirs.height, mine.height - 16);
+      EXPECT_LE(theirs.height, mine.height);
+    } else {
+      EXPECT_EQ(theirs.height, mine.height);
+    }
+    EXPECT_EQ(first_difference(mine, theirs, std::min(mine.height, theirs.height)), "");
     ++compared;
   }
   EXPECT_GT(compared, 0);

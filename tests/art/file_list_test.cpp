@@ -18,6 +18,9 @@ using namespace list_session;
 
 constexpr std::uint8_t PAGE_ATTR = 0x1E;
 
+// A .bin without SAUCE is opened at its 80 columns here (renderers read such a .bin at 160).
+const frontend::FileOptions BIN_80{.columns = 80};
+
 // A .bin whose row r starts with r in four digits, so every screen says which rows it shows.
 std::string numbered_bin(int rows) {
   std::string out;
@@ -52,7 +55,7 @@ TEST(OpenedFile, EverySizeClassShowsAndScrollsToItsLastRow) {
   Folder folder;
   for (int rows : {1, 25, 26, 255, 256, 4096}) {
     SCOPED_TRACE(std::to_string(rows) + " rows");
-    const frontend::OpenedFiles files({folder.write("n.bin", numbered_bin(rows))});
+    const frontend::OpenedFiles files({folder.write("n.bin", numbered_bin(rows))}, BIN_80);
     const int scroll_frames = rows > 25 ? (rows - 25) * 2 : 0;
     // Enter tapped in frame 5 opens the page on its release; End held for the whole move.
     const std::uint64_t end_held = std::uint64_t(scroll_frames) + 20;
@@ -82,7 +85,7 @@ TEST(OpenedFile, TheViewersKeysActOnEverySizeClass) {
   Folder folder;
   for (int rows : {1, 25, 26, 255, 256, 4096}) {
     SCOPED_TRACE(std::to_string(rows) + " rows");
-    const frontend::OpenedFiles files({folder.write("n.bin", numbered_bin(rows))});
+    const frontend::OpenedFiles files({folder.write("n.bin", numbered_bin(rows))}, BIN_80);
     const int max = rows > 25 ? rows * 16 - 400 : 0;
     const int home_frames = max / 8 + 20;
     const std::string keys =
@@ -120,7 +123,7 @@ TEST(OpenedFile, MoreRowsThanTheViewerHoldsAreRefused) {
   for (const auto& [name, bytes] : cases) {
     const std::string path = folder.write(name, bytes);
     try {
-      const frontend::OpenedFiles files({path});
+      const frontend::OpenedFiles files({path}, BIN_80);
       ADD_FAILURE() << name << " was opened";
     } catch (const art::OpenError& e) {
       EXPECT_NE(std::string(e.what()).find(path + ":"), std::string::npos) << e.what();
@@ -139,7 +142,7 @@ TEST(FileList, MovesOpensReturnsAndEndsLikeTheMenu) {
     std::snprintf(name, sizeof name, "f%02d.bin", i);
     paths.push_back(folder.write(name, numbered_bin(i + 1)));
   }
-  const frontend::OpenedFiles files(paths);
+  const frontend::OpenedFiles files(paths, BIN_80);
   // Down held from frame 10 for 40 frames: a move at 11, 19, 27, 35, 43. Then End, Home, a
   // visit of the file under the bar, and Esc.
   const std::string keys =
@@ -182,7 +185,7 @@ TEST(FileList, MovesOpensReturnsAndEndsLikeTheMenu) {
 
 TEST(FileList, EscHeldOnTheListEndsOnlyOnItsRelease) {
   Folder folder;
-  const frontend::OpenedFiles files({folder.write("a.bin", numbered_bin(3))});
+  const frontend::OpenedFiles files({folder.write("a.bin", numbered_bin(3))}, BIN_80);
   const Outcome r = run(files, "wait 5, press esc, wait 100, release esc, wait 5");
   ASSERT_NO_FATAL_FAILURE(expect_signed_off(r));
   EXPECT_GE(r.result.end_frame, 105u);
@@ -243,10 +246,14 @@ TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
   Folder folder;
   const std::string tall = numbered_bin(40);
   const std::string text = "one\r\ntwo\r\n";
-  const frontend::OpenedFiles from_paths(std::vector<frontend::FileSource>{
-      folder.write("tall.bin", tall), folder.write("note.txt", text)});
-  const frontend::OpenedFiles in_memory(std::vector<frontend::FileSource>{
-      {"tall.bin", {tall.begin(), tall.end()}}, {"note.txt", {text.begin(), text.end()}}});
+  const frontend::OpenedFiles from_paths(
+      std::vector<frontend::FileSource>{folder.write("tall.bin", tall),
+                                        folder.write("note.txt", text)},
+      BIN_80);
+  const frontend::OpenedFiles in_memory(
+      std::vector<frontend::FileSource>{{"tall.bin", {tall.begin(), tall.end()}},
+                                        {"note.txt", {text.begin(), text.end()}}},
+      BIN_80);
   const std::string keys =
       "wait 5, tap down, wait 10, tap enter, wait 20, press down, wait 30, release down, "
       "wait 10, tap esc, wait 20, tap esc, wait 5";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "tmux_session.h"
@@ -53,6 +54,56 @@ TEST(TerminalWithAFile, ShowsTheListThenTheFileAndEndsOnEsc) {
   EXPECT_EQ(read_file(dir.path() + "/out"), "quillmoor 1997\n\n");
   EXPECT_EQ(read_file(dir.path() + "/err"), "");
   EXPECT_FALSE(tmux.alternate_screen());
+}
+
+// A picture twice the screen's width: the terminal shows the 80 columns the VGA's start address
+// and panning put on the screen, whole cells; two Tabs take it to the right half.
+TEST(TerminalWithAFile, AWidePictureIsPannedAcross) {
+  Folder dir;
+  const std::string file = dir.path() + "/wide.bin";
+  {
+    // 160 columns (a .bin without SAUCE), 25 rows: each half says which it is.
+    std::ofstream out(file, std::ios::binary);
+    for (int r = 0; r < 25; ++r) {
+      const std::string left = "left half of row " + std::to_string(r);
+      const std::string right = "right half of row " + std::to_string(r);
+      for (int c = 0; c < 160; ++c) {
+        const std::string& half = c < 80 ? left : right;
+        const std::size_t at = std::size_t(c % 80);
+        out << (at < half.size() ? half[at] : '.') << char(c < 80 ? 0x1E : 0x2F);
+      }
+    }
+  }
+  TmuxSession tmux("wide", 80, 25, viewer(dir, file));
+  auto shows = [&](const std::string& text) {
+    return eventually([&] { return tmux.text().find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(shows("160 x 25")) << tmux.text();
+  tmux.send_keys("Enter");
+  // The pane's row 3 starting with `text`.
+  auto row_3_starts = [&](const std::string& text) {
+    return eventually([&] {
+      std::string t = tmux.text();
+      for (int skip = 0; skip < 3 && t.find('\n') != std::string::npos; ++skip) {
+        t.erase(0, t.find('\n') + 1);
+      }
+      return t.rfind(text, 0) == 0;
+    });
+  };
+  ASSERT_TRUE(row_3_starts("left half of row 3")) << tmux.text();
+  // Half a screen (40 columns) a Tab, a character a frame: the left half's last 40 columns,
+  // then the right half; the second Tab ends at the right edge.
+  tmux.send_keys("Tab");
+  ASSERT_TRUE(row_3_starts(std::string(40, '.') + "right half of row 3")) << tmux.text();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.send_keys("Tab");
+  ASSERT_TRUE(row_3_starts("right half of row 3")) << tmux.text();
+  tmux.send_keys("Escape");
+  ASSERT_TRUE(shows("files::..")) << tmux.text();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  tmux.send_keys("Escape");
+  ASSERT_TRUE(eventually([&] { return !read_file(dir.path() + "/rc").empty(); })) << tmux.text();
+  EXPECT_EQ(read_file(dir.path() + "/rc"), "0\n");
 }
 
 TEST(TerminalWithAFile, ARefusedFileLeavesTheTerminalAlone) {

@@ -1,6 +1,7 @@
 // quillmoor-art png against the screen: every image of the pack, whole, is pixel for pixel what
 // quillmoor-capture --png shows of it, at every scroll position the capture reaches; the fixtures
-// likewise against the rasterizer drawing them on a freshly set-up VGA.
+// likewise against the rasterizer drawing them on a freshly set-up VGA; the format fixtures
+// compared with ansilove, opened from the file list, against their first screenful.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,6 +234,42 @@ TEST_F(WholePng, FixturesAgreeWithTheScreenTheyWouldMake) {
           << "window at row " << top;
     }
   }
+}
+
+// Each format fixture that the oracle compares with ansilove pixel for pixel, opened from the
+// file list in its own look: the first screenful (frame 12 of Enter tapped in frame 5), at the
+// file's dot width, is exactly the whole image's top left.
+TEST_F(WholePng, EveryFormatsFirstScreenfulIsTheWholeImagesTopLeft) {
+  int compared = 0;
+  for (const fixtures::Fixture& f : fixtures::all_fixtures()) {
+    if (!f.has("pixels")) continue;
+    SCOPED_TRACE(f.name);
+    const fs::path file = fixtures::dir() / f.name;
+    const Picture whole = art_png(file, false);
+    const support::ProcessResult r =
+        support::run_process({CAPTURE, "--open", file.string(), "--keys",
+                              "wait 5, tap enter, wait 10, tap esc, wait 10, tap esc, wait 5",
+                              "--png", "12:" + path("screen.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture shown = read(path("screen.png"));
+    const int dots = std::stoi(f.get("dots"));
+    ASSERT_EQ(shown.width, pc::TEXT_COLUMNS * dots) << "the screen at the file's dot width";
+    ASSERT_EQ(shown.height, render::VGA_HEIGHT);
+    const int width = std::min(whole.width, shown.width);
+    const int height = std::min(whole.height, shown.height);
+    std::string difference;
+    for (int y = 0; y < height && difference.empty(); ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (whole.at(x, y) != shown.at(x, y)) {
+          difference = std::to_string(x) + ", " + std::to_string(y);
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(difference, "");
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
 }
 
 TEST_F(WholePng, IceColoursShowBrightBackgroundsElseBlinkingCharacters) {

@@ -54,10 +54,12 @@ constexpr const char* HELP =
     "  check --pack  also the rules of the pack's image of that file name\n"
     "  bin           the picture as raw cells, 160 bytes a row\n"
     "  cpp           a pack image as C++ data, its rules checked\n"
-    "  png           every row of any file the viewer opens (.ans, .bin, .asc, .txt) as the\n"
-    "                VGA draws it; --aspect in the 4:3 shape of the screen; --thumbnail\n"
-    "                SIZE: the top of it (a screen and a third at most) in the 4:3 shape,\n"
-    "                at most SIZE pixels wide and high (16-1024), for file managers\n"
+    "  png           every row and column of any file the viewer opens (.ans, .bin, .asc,\n"
+    "                .txt, .xb, .adf, .idf, .tnd, .pcb) as the VGA draws it, at its own\n"
+    "                width and dot width, in its own font and palette; --aspect in the 4:3\n"
+    "                shape of the screen; --thumbnail SIZE: the top of it (a screen and a\n"
+    "                third at most) in the 4:3 shape, at most SIZE pixels wide and high\n"
+    "                (16-1024), for file managers\n"
     "check, bin and cpp read FILE.ans as the build reads the pack: strictly (what renderers\n"
     "read in different ways is an error), at most 255 rows and 4 MiB. png reads FILE as the\n"
     "viewer opens it: by its kind, leniently, up to 4,096 rows and 32 MiB.\n"
@@ -136,36 +138,41 @@ const art::pack::PackImage& pack_image(const std::string& path) {
   return *which;
 }
 
-// A thumbnail shows the top of a picture: as many text rows as make it square on a 4:3 screen
-// (720 dots wide, 400 lines four thirds as tall as they are wide).
-constexpr int THUMBNAIL_ROWS = 33;
-constexpr int ROW_LINES = 16;
+// A thumbnail shows the top of a picture: about a screen and a third of its scan lines, as many
+// as make it square on a 4:3 screen.
+constexpr int THUMBNAIL_LINES = 528;
+// A screenful of 80 cells and 400 scan lines fills a 4:3 screen: a scan line is 0.15 times as
+// tall as it is wide for each dot of a cell (1.35 for 9-dot cells, 1.2 for 8-dot).
+constexpr double LINE_SHAPE_PER_DOT = 3.0 / 400.0 / (4.0 / 80.0);
 
-// png FILE OUT [--aspect | --thumbnail SIZE]: every row of the image in one picture, or its top
-// made small; indexed when it can be.
+// png FILE OUT [--aspect | --thumbnail SIZE]: every row and column of the image in one picture,
+// or its top made small; indexed when it can be.
 int write_whole_png(const std::string& input, const std::string& output, bool aspect,
                     int thumbnail) {
   refuse_output_over_input(input, output);
-  // Read as the viewer opens a user's file: .ans leniently, .bin and text by their kind, to the
-  // viewer's size limit. What the file holds is reported as file:line, as check does.
+  // Read as the viewer opens a user's file: .ans leniently, the other kinds by their formats, at
+  // the picture's own width, to the viewer's size limit. What the file holds is reported as
+  // file:line (file:offset for binary formats), as check does.
   const std::vector<std::uint8_t> bytes = read_input(input, art::MAX_OPEN_FILE_BYTES);
   std::optional<art::OpenedFile> opened;
   try {
-    opened = art::open_bytes(input, bytes);
+    art::OpenOptions open_options;
+    open_options.wide = true;
+    opened = art::open_bytes(input, bytes, open_options);
   } catch (const art::OpenError& e) {
     std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
     return EXIT_PROBLEM;
   }
   // Drawn, scaled and encoded a row at a time as the file takes it: the picture is never whole.
-  std::unique_ptr<render::RowSource> rows =
-      render::whole_image_rows(opened->image, opened->ice, {.aspect = aspect});
+  std::unique_ptr<render::RowSource> rows = render::whole_image_rows(*opened, {.aspect = aspect});
   render::Picture small;
   if (thumbnail > 0) {
-    const int lines = std::min(rows->height(), THUMBNAIL_ROWS * ROW_LINES);
-    const double tall = lines * 3.0 / 4.0 * 720.0 / 400.0 / rows->width();  // shown height/width
+    const int lines = std::min(rows->height(), THUMBNAIL_LINES);
+    // The shown height over the shown width.
+    const double tall = lines * LINE_SHAPE_PER_DOT * opened->dots / rows->width();
     const int w = tall > 1 ? int(thumbnail / tall + 0.5) : thumbnail;
     const int h = tall > 1 ? thumbnail : int(thumbnail * tall + 0.5);
-    small = render::shrink(*rows, lines, w, h);
+    small = render::shrink(*rows, lines, std::max(w, 1), std::max(h, 1));
     rows = std::make_unique<render::PictureRows>(small);
   }
   frontend::OutputError error;

@@ -28,13 +28,14 @@ constexpr char USAGE[] =
     "  --scale 1|2       PNG size: 1 is 720x400 (default); 2 is 1440x1080, the picture in\n"
     "                    the 4:3 shape of the screen it was made for, sharply scaled\n"
     "  --video FILE      frames --from N (default 0) --to M (default: the end of the run),\n"
-    "                    both before --max-frames, at 283220/4041 (70.086) a second: .mp4\n"
+    "                    both before --max-frames, at 283220/4041 (70.086) a second (8-dot\n"
+    "                    text: 125875/1796): .mp4\n"
     "                    (H.264) or .webm (VP9), 1440x1080; .apng or .gif, 720x400, every\n"
     "                    pixel exact; --scale sets the size\n"
     "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
-    "  --open FILE...    show these pictures, folders and packs (.zip, .lha, .7z, .rar) in a\n"
-    "                    file list instead of the menu; every word up to the next option is\n"
-    "                    one\n"
+    "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd,\n"
+    "                    .pcb), folders and packs (.zip, .lha, .7z, .rar) in a file list\n"
+    "                    instead of the menu; every word up to the next option is one\n"
     "  --columns N       read files that give no width of their own N columns wide (1-255)\n"
     "Keys: esc tab enter kp-enter home up pgup left right end down pgdn, and grey-home,\n"
     "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n"
@@ -83,7 +84,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, Request
                return std::nullopt;
              })
       .list("--open", request.open_paths)
-      .columns(request.reading)
+      .columns(request.file_options.columns)
       .value("--video", video.path)
       .number("--from", video.from, pc::LAST_FRAME)
       .value("--to",

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "art/open_file.h"
 #include "capture/recording.h"
+#include "common/opened_files.h"
 
 namespace capture {
 
@@ -33,7 +33,7 @@ struct Request {
   VideoRequest video;
   std::uint64_t max_frames = 100000;
   std::vector<std::string> open_paths;
-  art::OpenOptions reading;               // --columns
+  frontend::FileOptions file_options;     // how the --open files are read (--columns)
   std::vector<std::string> program_args;  // after "--"
 };
 

@@ -242,6 +242,7 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
   format.width = state->scale == 2 ? 1440 : state->width;
   format.height = state->scale == 2 ? 1080 : render::VGA_HEIGHT;
   format.rate = timing.frame_rate();
+  format.frames = state->total;
   if (lossless(*kind) && state->scale == 1) format.colours = colours;
   const int lanes = lane_count();
   state->writer = VideoWriter::open(request.path, format, lanes, error);

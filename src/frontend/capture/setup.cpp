@@ -135,7 +135,7 @@ std::optional<int> set_up(Request& request, Run& run) {
   // Every file is read and converted before the PC starts: a refused one draws nothing.
   std::string refusal;
   run.files = frontend::open_files({request.open_paths.begin(), request.open_paths.end()},
-                                   "quillmoor-capture", refusal, request.reading);
+                                   "quillmoor-capture", refusal, request.file_options);
   if (!run.files) return std::fprintf(stderr, "%s\n", refusal.c_str()), EXIT_USAGE;
   session.files = run.files.get();  // none: the menu
   if (!request.trace_path.empty()) {

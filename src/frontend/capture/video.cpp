@@ -1,4 +1,7 @@
-#include "capture/video.h"
+// The video module: FFmpeg encoding a run's frames (video_encoder.h). Built as the shared object
+// that the capture tool loads for --video, its one exported symbol the entry below.
+#include "capture/apng.h"
+#include "capture/video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -8,32 +11,16 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
-
-#include "common/output_file.h"
 
 namespace capture {
 namespace {
 
-struct KindInfo {
-  VideoKind kind;
-  std::string_view extension;
-  const char* muxer;
-  const char* encoder;
-};
-constexpr KindInfo KINDS[] = {
-    {VideoKind::mp4, ".mp4", "mp4", "libx264"},
-    {VideoKind::webm, ".webm", "webm", "libvpx-vp9"},
-    {VideoKind::apng, ".apng", "apng", "apng"},
-    {VideoKind::gif, ".gif", "gif", "gif"},
-};
-
-const KindInfo& info(VideoKind kind) {
-  for (const KindInfo& k : KINDS) {
+const VideoKindInfo& info(VideoKind kind) {
+  for (const VideoKindInfo& k : VIDEO_KINDS) {
     if (k.kind == kind) return k;
   }
-  return KINDS[0];
+  return VIDEO_KINDS[0];
 }
 
 std::string av_error(int rc) {
@@ -60,32 +47,32 @@ struct SwsFree {
 
 }  // namespace
 
-std::optional<VideoKind> video_kind(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  // In any case, as the extensions of the files opened are read.
-  auto ends_with = [&](std::string_view extension) {
-    if (name.size() <= extension.size()) return false;
-    const std::string_view end = name.substr(name.size() - extension.size());
-    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
-      return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-  };
-  for (const KindInfo& k : KINDS) {
-    if (ends_with(k.extension)) return k.kind;
-  }
-  return std::nullopt;
-}
+// A picture converted for the encoder: an AVFrame of the codec's pixel format.
+struct FfmpegFrame final : PreparedPicture {
+  explicit FfmpegFrame(AVFrame* f) : frame(f) {}
+  ~FfmpegFrame() override { av_frame_free(&frame); }
+  FfmpegFrame(const FfmpegFrame&) = delete;
+  FfmpegFrame& operator=(const FfmpegFrame&) = delete;
+  AVFrame* frame;
+};
 
-struct VideoWriter::State {
-  std::string path;
-  // Where the video goes until it is finished whole (common/output_file.h).
-  std::optional<frontend::OutputFile> output;
+class FfmpegEncoder final : public VideoEncoder {
+ public:
+  bool open(const std::string& file, const VideoFormat& f, int lanes, std::string& error);
+
+  PreparedFrame prepare(const render::Picture& picture, int lane,
+                        std::string& error) const override;
+  bool add(PreparedFrame frame, std::string& error) override;
+  bool repeat(std::string& error) override;
+  bool finish(std::string& error) override;
+  std::int64_t frames() const override { return next_pts; }
+
+  std::string path;  // the file the user named, for messages
   VideoFormat format;
   std::unique_ptr<AVFormatContext, FormatFree> muxer;
   std::unique_ptr<AVCodecContext, CodecFree> codec;
   AVStream* stream = nullptr;
-  PreparedFrame last;  // the frame sent last, for repeats
+  std::unique_ptr<FfmpegFrame> last;  // the frame sent last, for repeats
   std::unique_ptr<AVPacket, PacketFree> packet;
   std::vector<std::unique_ptr<SwsContext, SwsFree>> to_yuv;  // one for each lane
   std::unordered_map<std::uint32_t, std::uint8_t> index_of;
@@ -110,82 +97,84 @@ struct VideoWriter::State {
     if (rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) return fail("encoding: " + av_error(rc), error);
     return true;
   }
-
-  PreparedFrame prepare(const render::Picture& picture, int lane, std::string& error) const {
-    if (picture.width != format.width || picture.height != format.height) {
-      fail("a frame of another size", error);
-      return nullptr;
-    }
-    PreparedFrame frame(av_frame_alloc());
-    if (!frame) {
-      fail("out of memory", error);
-      return nullptr;
-    }
-    frame->format = codec->pix_fmt;
-    frame->width = format.width;
-    frame->height = format.height;
-    const int rc = av_frame_get_buffer(frame.get(), 0);
-    if (rc < 0) {
-      fail(av_error(rc), error);
-      return nullptr;
-    }
-    const std::size_t w = std::size_t(picture.width);
-    switch (codec->pix_fmt) {
-      case AV_PIX_FMT_YUV420P: {
-        // The words 0x00RRGGBB lie in memory as B, G, R, 0.
-        const auto* src = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
-        const int stride = int(w * 4);
-        sws_scale(to_yuv[std::size_t(lane)].get(), &src, &stride, 0, picture.height, frame->data,
-                  frame->linesize);
-        break;
-      }
-      case AV_PIX_FMT_PAL8: {
-        auto* palette = reinterpret_cast<std::uint32_t*>(frame->data[1]);
-        for (std::size_t i = 0; i < 256; ++i) {
-          palette[i] = i < format.colours.size() ? 0xFF000000u | format.colours[i] : 0xFF000000u;
-        }
-        std::uint32_t last_colour = ~0u;
-        std::uint8_t index = 0;
-        for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
-          std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
-          for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t p = picture.pixels[y * w + x];
-            if (p != last_colour) {
-              const auto it = index_of.find(p);
-              if (it == index_of.end()) {
-                fail("a colour outside the video's palette", error);
-                return nullptr;
-              }
-              last_colour = p;
-              index = it->second;
-            }
-            row[x] = index;
-          }
-        }
-        break;
-      }
-      default: {  // RGB24
-        for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
-          std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
-          for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t p = picture.pixels[y * w + x];
-            row[x * 3] = std::uint8_t(p >> 16);
-            row[x * 3 + 1] = std::uint8_t(p >> 8);
-            row[x * 3 + 2] = std::uint8_t(p);
-          }
-        }
-        break;
-      }
-    }
-    return frame;
-  }
-
-  bool open(const VideoFormat& f, int lanes, std::string& error);
 };
 
-bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& error) {
+PreparedFrame FfmpegEncoder::prepare(const render::Picture& picture, int lane,
+                                     std::string& error) const {
+  if (picture.width != format.width || picture.height != format.height) {
+    fail("a frame of another size", error);
+    return nullptr;
+  }
+  AVFrame* allocated = av_frame_alloc();
+  if (!allocated) {
+    fail("out of memory", error);
+    return nullptr;
+  }
+  auto prepared = std::make_unique<FfmpegFrame>(allocated);
+  AVFrame* frame = prepared->frame;
+  frame->format = codec->pix_fmt;
+  frame->width = format.width;
+  frame->height = format.height;
+  const int rc = av_frame_get_buffer(frame, 0);
+  if (rc < 0) {
+    fail(av_error(rc), error);
+    return nullptr;
+  }
+  const std::size_t w = std::size_t(picture.width);
+  switch (codec->pix_fmt) {
+    case AV_PIX_FMT_YUV420P: {
+      // The words 0x00RRGGBB lie in memory as B, G, R, 0.
+      const auto* src = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
+      const int stride = int(w * 4);
+      sws_scale(to_yuv[std::size_t(lane)].get(), &src, &stride, 0, picture.height, frame->data,
+                frame->linesize);
+      break;
+    }
+    case AV_PIX_FMT_PAL8: {
+      auto* palette = reinterpret_cast<std::uint32_t*>(frame->data[1]);
+      for (std::size_t i = 0; i < 256; ++i) {
+        palette[i] = i < format.colours.size() ? 0xFF000000u | format.colours[i] : 0xFF000000u;
+      }
+      std::uint32_t last_colour = ~0u;
+      std::uint8_t index = 0;
+      for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
+        std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
+        for (std::size_t x = 0; x < w; ++x) {
+          const std::uint32_t p = picture.pixels[y * w + x];
+          if (p != last_colour) {
+            const auto it = index_of.find(p);
+            if (it == index_of.end()) {
+              fail("a colour outside the video's palette", error);
+              return nullptr;
+            }
+            last_colour = p;
+            index = it->second;
+          }
+          row[x] = index;
+        }
+      }
+      break;
+    }
+    default: {  // RGB24
+      for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
+        std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
+        for (std::size_t x = 0; x < w; ++x) {
+          const std::uint32_t p = picture.pixels[y * w + x];
+          row[x * 3] = std::uint8_t(p >> 16);
+          row[x * 3 + 1] = std::uint8_t(p >> 8);
+          row[x * 3 + 2] = std::uint8_t(p);
+        }
+      }
+      break;
+    }
+  }
+  return prepared;
+}
+
+bool FfmpegEncoder::open(const std::string& file, const VideoFormat& f, int lanes,
+                         std::string& error) {
   format = f;
-  const KindInfo& kind = info(format.kind);
+  const VideoKindInfo& kind = info(format.kind);
   av_log_set_level(AV_LOG_ERROR);  // the libraries' notes are not the tool's to print
   const AVCodec* encoder = avcodec_find_encoder_by_name(kind.encoder);
   if (!encoder) return fail(std::string("this FFmpeg has no ") + kind.encoder + " encoder", error);
@@ -198,13 +187,10 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
                           std::to_string(format.colours.size()) + " (use .apng)",
                 error);
   }
-  frontend::OutputError output_error;
-  output = frontend::OutputFile::open(path, output_error);
-  if (!output) return fail(output_error.reason(), error);
-  // FFmpeg reaches the file through its file protocol, and only that: the name is ours
+  // FFmpeg reaches the file through its file protocol, and only that: the name is the writer's
   // (/proc/self/fd/N), never read as a URL, and the MP4 muxer reopens it by that name to move
   // its index to the front.
-  const std::string url = "file:" + output->data_path();
+  const std::string url = "file:" + file;
 
   AVFormatContext* raw_muxer = nullptr;
   int rc = avformat_alloc_output_context2(&raw_muxer, nullptr, kind.muxer, url.c_str());
@@ -297,58 +283,44 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
   return true;
 }
 
-void AvFrameFree::operator()(AVFrame* frame) const {
-  av_frame_free(&frame);
-}
-
-VideoWriter::VideoWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
-VideoWriter::~VideoWriter() = default;
-
-std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, const VideoFormat& format,
-                                               int lanes, std::string& error) {
-  auto state = std::make_unique<State>();
-  state->path = path;
-  if (!state->open(format, lanes, error)) return nullptr;
-  return std::unique_ptr<VideoWriter>(new VideoWriter(std::move(state)));
-}
-
-PreparedFrame VideoWriter::prepare(const render::Picture& picture, int lane,
-                                   std::string& error) const {
-  return state_->prepare(picture, lane, error);
-}
-
-bool VideoWriter::add(PreparedFrame frame, std::string& error) {
-  if (!frame) return state_->fail("no frame", error);
-  state_->last = std::move(frame);
+bool FfmpegEncoder::add(PreparedFrame frame, std::string& error) {
+  if (!frame) return fail("no frame", error);
+  last.reset(static_cast<FfmpegFrame*>(frame.release()));  // made by prepare above
   return repeat(error);
 }
 
-bool VideoWriter::add(const render::Picture& picture, std::string& error) {
-  PreparedFrame frame = prepare(picture, 0, error);
-  return frame && add(std::move(frame), error);
+bool FfmpegEncoder::repeat(std::string& error) {
+  if (!last) return fail("no frame to repeat", error);
+  last->frame->pts = next_pts++;
+  return send(last->frame, error);
 }
 
-bool VideoWriter::repeat(std::string& error) {
-  State& s = *state_;
-  if (!s.last) return s.fail("no frame to repeat", error);
-  s.last->pts = s.next_pts++;
-  return s.send(s.last.get(), error);
-}
-
-bool VideoWriter::finish(std::string& error) {
-  State& s = *state_;
-  if (!s.send(nullptr, error)) return false;
-  int rc = av_write_trailer(s.muxer.get());
-  if (rc < 0) return s.fail(av_error(rc), error);
-  rc = avio_closep(&s.muxer->pb);
-  if (rc < 0) return s.fail(av_error(rc), error);
-  frontend::OutputError output_error;
-  if (!s.output->commit(output_error)) return s.fail(output_error.reason(), error);
+bool FfmpegEncoder::finish(std::string& error) {
+  if (!send(nullptr, error)) return false;
+  int rc = av_write_trailer(muxer.get());
+  if (rc < 0) return fail(av_error(rc), error);
+  rc = avio_closep(&muxer->pb);
+  if (rc < 0) return fail(av_error(rc), error);
   return true;
 }
 
-std::int64_t VideoWriter::frames() const {
-  return state_->next_pts;
+}  // namespace capture
+
+extern "C" {
+
+[[gnu::visibility("default")]] extern const char quillmoor_video_version[];
+const char quillmoor_video_version[] = QUILLMOOR_VERSION;
+
+[[gnu::visibility("default")]] capture::VideoEncoder* QUILLMOOR_VIDEO_ENTRY(
+    const std::string& file, const std::string& path, const capture::VideoFormat& format, int lanes,
+    std::string& error) {
+  if (format.kind == capture::VideoKind::apng) {
+    return capture::open_apng(file, path, format, lanes, error).release();
+  }
+  auto encoder = std::make_unique<capture::FfmpegEncoder>();
+  encoder->path = path;
+  if (!encoder->open(file, format, lanes, error)) return nullptr;
+  return encoder.release();
 }
 
-}  // namespace capture
+}  // extern "C"

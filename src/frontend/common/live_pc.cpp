@@ -11,8 +11,7 @@
 
 namespace frontend {
 
-LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges,
-               std::function<void()> published)
+LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges, Published published)
     : edges_(frames_, edges, std::move(published)),
       machine_(pc::Clock::real_time),
       pacer_([this](pc::Set1Key key, bool down) { machine_.deliver_key(key, down); }) {
@@ -32,6 +31,7 @@ LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges,
     }
     ended_ = true;
     frames_.close();
+    edges_.ended();
   });
 }
 

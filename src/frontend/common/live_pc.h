@@ -27,10 +27,13 @@ class LivePc {
  public:
   // Powers the PC on and starts the program. Its standard output goes to `program_stdout`.
   // With `edges`, the CPU thread notes there when each frame is published; read it only once
-  // the LivePc is gone. With `published`, the CPU thread calls it after each frame is published
-  // (to wake a front end that waits for its display's events and the frames at once).
+  // the LivePc is gone. With `published`, the CPU thread calls it after each frame is published,
+  // with the frame (valid during the call: a front end may draw it there, or wake its thread,
+  // which waits for its own events and the frames at once), and once more with nullptr when the
+  // program has ended.
+  using Published = std::function<void(const pc::Snapshot* frame)>;
   explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr,
-                  std::function<void()> published = {});
+                  Published published = {});
   // Stops the program if it still runs (at its next wait) and joins the CPU thread.
   ~LivePc();
   LivePc(const LivePc&) = delete;
@@ -62,8 +65,7 @@ class LivePc {
   // asked for.
   class Edges : public pc::FrameSink {
    public:
-    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps,
-          std::function<void()> published)
+    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps, Published published)
         : mailbox_(mailbox), stamps_(stamps), published_(std::move(published)) {}
     void pace(KeyPacer* pacer) { pacer_ = pacer; }
     std::uint64_t next_wanted(std::uint64_t frame) const override {
@@ -73,13 +75,16 @@ class LivePc {
       if (stamps_) stamps_->push_back({snapshot.frame, std::chrono::steady_clock::now()});
       if (pacer_) pacer_->frame_edge(snapshot.frame);
       mailbox_.frame(snapshot);
-      if (published_) published_();
+      if (published_) published_(&snapshot);
+    }
+    void ended() {
+      if (published_) published_(nullptr);
     }
 
    private:
     pc::FrameMailbox& mailbox_;
     std::vector<FrameEdge>* stamps_;
-    std::function<void()> published_;
+    Published published_;
     KeyPacer* pacer_ = nullptr;
   };
 

@@ -47,13 +47,21 @@ std::string size_text(std::uint32_t n) {
   return art::counted(n) + (n == 1 ? " byte" : " bytes");
 }
 
-// What the picture is, and what its SAUCE record asks of the screen.
+// What the picture is and what it asks of the screen: its size, colours, font and dots.
 std::string shape_text(const art::OpenedFile& f) {
   std::string s = std::to_string(f.image.columns()) + " x " + std::to_string(f.image.rows());
   if (f.ice) s += ", iCE colours";
+  if (f.palette) s += ", own palette";
+  if (f.font) {
+    s += ", own font " + std::to_string(f.font->height) + " lines";
+    if (f.font->glyphs > 256) s += " of 512";
+  }
+  if (f.dots == 8) {
+    s += ", 8-dot font";
+  } else if (f.sauce && f.sauce->letter_spacing() == 2) {
+    s += ", 9-dot font";
+  }
   if (f.sauce) {
-    if (f.sauce->letter_spacing() == 1) s += ", 8-dot font (drawn 9-dot)";
-    if (f.sauce->letter_spacing() == 2) s += ", 9-dot font";
     if (f.sauce->aspect_ratio() == 2) s += ", square pixels (drawn 4:3)";
     if (!f.sauce->font.empty()) s += ", " + f.sauce->font;
   }
@@ -164,6 +172,10 @@ std::vector<std::string> parts_of(const std::string& path) {
 struct File {
   std::vector<quillmoor::Cell> cells;
   std::uint16_t rows = 0;
+  std::uint8_t columns = 80;
+  std::vector<std::uint8_t> palette;  // 16 x red, green, blue; empty: mode 3's colours
+  std::vector<std::uint8_t> font;     // glyph bits; empty: the console font
+  int glyphs = 256, height = 16, dots = 9;
   bool ice = false;
   bool has_sauce = false;
   std::string title, author, group, date, size, shape;
@@ -202,8 +214,10 @@ struct Place {
 
 class OpenedFiles::Lists {
  public:
-  Lists(std::vector<FileSource> sources, const art::OpenOptions& options)
-      : sources_(std::move(sources)), options_(options) {
+  Lists(std::vector<FileSource> sources, const FileOptions& options)
+      : sources_(std::move(sources)) {
+    options_.wide = true;
+    options_.columns = options.columns;
     if (sources_.size() > quillmoor::MAX_FILES) {
       throw TooManyFiles("too many files: at most " + art::counted(quillmoor::MAX_FILES) +
                          " open at once");
@@ -536,7 +550,13 @@ class OpenedFiles::Lists {
       const File& f = *e.file;
       t.image = f.cells.data();
       t.rows = f.rows;
-      t.ice = f.ice ? 1 : 0;
+      t.columns = f.columns;
+      t.look.palette = f.palette.empty() ? nullptr : f.palette.data();
+      t.look.font = f.font.empty() ? nullptr : f.font.data();
+      t.look.glyphs = static_cast<std::uint16_t>(f.glyphs);
+      t.look.height = static_cast<std::uint8_t>(f.height);
+      t.look.dots = static_cast<std::uint8_t>(f.dots);
+      t.look.ice = f.ice ? 1 : 0;
       t.has_sauce = f.has_sauce ? 1 : 0;
       t.title = f.title.c_str();
       t.author = f.author.c_str();
@@ -626,10 +646,23 @@ class OpenedFiles::Lists {
 
   static std::unique_ptr<File> file_of(const art::OpenedFile& opened) {
     auto f = std::make_unique<File>();
-    const auto cells = opened.image.cells();
+    // A picture narrower than the screen fills its left part.
+    const art::Image image =
+        opened.image.columns() < art::COLUMNS ? opened.image.widened(art::COLUMNS) : opened.image;
+    const auto cells = image.cells();
     f->cells.reserve(cells.size());
     for (const art::Cell& c : cells) f->cells.push_back({c.ch, c.attr});
-    f->rows = static_cast<std::uint16_t>(opened.image.rows());
+    f->rows = static_cast<std::uint16_t>(image.rows());
+    f->columns = static_cast<std::uint8_t>(image.columns());
+    if (opened.palette) {
+      for (const art::Rgb6& c : *opened.palette) f->palette.insert(f->palette.end(), {c.r, c.g, c.b});
+    }
+    if (opened.font) {
+      f->font = opened.font->bits;
+      f->glyphs = opened.font->glyphs;
+      f->height = opened.font->height;
+    }
+    f->dots = opened.dots;
     f->ice = opened.ice;
     f->shape = shape_text(opened);
     for (const std::string& note : opened.notes) {
@@ -809,7 +842,7 @@ std::string file_label(const std::string& path) {
 }
 
 std::unique_ptr<OpenedFiles> open_files(std::vector<FileSource> sources, std::string_view program,
-                                        std::string& refusal, const art::OpenOptions& options) {
+                                        std::string& refusal, const FileOptions& options) {
   try {
     return std::make_unique<OpenedFiles>(std::move(sources), options);
   } catch (const TooManyFiles& e) {
@@ -827,7 +860,7 @@ std::unique_ptr<OpenedFiles> open_files(std::vector<FileSource> sources, std::st
   return nullptr;
 }
 
-OpenedFiles::OpenedFiles(std::vector<FileSource> sources, const art::OpenOptions& options)
+OpenedFiles::OpenedFiles(std::vector<FileSource> sources, const FileOptions& options)
     : lists_(std::make_unique<Lists>(std::move(sources), options)) {}
 
 OpenedFiles::~OpenedFiles() {

@@ -54,13 +54,20 @@ class NothingToShow : public art::OpenError {
   std::vector<std::string> lines_;
 };
 
+// How the files are read, as the command line asks.
+struct FileOptions {
+  // The width (1 to art::MAX_COLUMNS) to read a file at that gives none of its own; 0: what the
+  // file says, 80 columns where it says nothing (a .bin without SAUCE: 160).
+  int columns = 0;
+};
+
 class OpenedFiles {
  public:
   // The first list: the folder or pack given alone, else every source given, in natural order.
   // Throws TooManyFiles past quillmoor::MAX_FILES sources, NothingToShow when not one of them
   // can be shown (no file opens, the folder or pack given is empty or cannot be read); then
-  // nothing has been drawn. Pictures are read with `options` (a width for files without one).
-  explicit OpenedFiles(std::vector<FileSource> sources, const art::OpenOptions& options = {});
+  // nothing has been drawn. Every picture keeps its own width (art::OpenOptions::wide).
+  explicit OpenedFiles(std::vector<FileSource> sources, const FileOptions& options = {});
   ~OpenedFiles();
   OpenedFiles(const OpenedFiles&) = delete;
   OpenedFiles& operator=(const OpenedFiles&) = delete;
@@ -86,7 +93,7 @@ class OpenedFiles {
 // lines that say why, one a source (for too many files, after "`program`: " when a program is
 // named).
 std::unique_ptr<OpenedFiles> open_files(std::vector<FileSource> sources, std::string_view program,
-                                        std::string& refusal, const art::OpenOptions& options = {});
+                                        std::string& refusal, const FileOptions& options = {});
 
 // A file name as a label of code page 437 characters: its last part, control bytes escaped,
 // what the VGA font has of its UTF-8 and a question mark for the rest, cut to the label's room.

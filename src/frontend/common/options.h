@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "art/open_file.h"
 
 namespace frontend {
 
@@ -52,7 +51,7 @@ class OptionTable {
     });
   }
   // --columns N (1 to 255): the width of files that give none, for every viewer binary.
-  OptionTable& columns(art::OpenOptions& reading);
+  OptionTable& columns(int& columns);
   // --name WORD...: every word up to the next that starts with "--", at least one; the option
   // may come again, adding more.
   OptionTable& list(std::string_view name, std::vector<std::string>& out);

@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/frame_signal.h"
 #include "common/live_pc.h"
 #include "common/program_output.h"
 #include "terminal/capabilities.h"
@@ -40,7 +42,8 @@ constexpr milliseconds LONE_ESC_WAIT{50};
 // How long the terminal has to answer the keyboard protocol and device attributes queries.
 // Every terminal answers the device attributes query; only a dead line takes this long.
 constexpr milliseconds QUERY_WAIT{1000};
-// The main loop looks for a new frame this often (a frame lasts about 14 ms).
+// Where no frame signal can be made, the main loop looks for a new frame this often (a frame
+// lasts about 14 ms).
 constexpr milliseconds FRAME_POLL{4};
 
 // Keyboard protocol flags query, then primary device attributes: a terminal without the kitty
@@ -97,28 +100,49 @@ class Viewer {
   // Runs until the program ends; returns its exit status. An ending signal, or a terminal that
   // went away, ends it as Esc does, as soon as it reads the keys again; meanwhile the picture goes
   // on (a second signal leaves at once, in the signal handler).
+  //
+  // Each frame is drawn on the CPU thread as it is published, so that a frame costs the process
+  // one wake-up; this thread sleeps until the terminal sends something, a signal comes, or a
+  // frame waits for it (the terminal could not take the last one at once, or it must be drawn
+  // again whole). Whatever both threads touch is used under screen_mutex_.
   std::optional<int> run(std::FILE* program_stdout) {
-    frontend::LivePc live(program_stdout);
-    live_ = &live;
+    const frontend::FrameSignal frames;
+    frames_ = &frames;
+    std::optional<frontend::LivePc> live;
+    {
+      const std::lock_guard lock(screen_mutex_);
+      size_ = tty_.size();
+      live.emplace(program_stdout, nullptr, [this](const pc::Snapshot*) { published(); });
+      live_ = &*live;
+    }
     for (const InputEvent& e : early_keys_) apply_key(e, Clock::now());
     early_keys_.clear();
-    size_ = tty_.size();
     bool redraw = true;
-    while (!live.ended()) {
+    while (!live->ended()) {
       const auto now = Clock::now();
-      int timeout = int(FRAME_POLL.count());
-      if (!input_.empty())
-        timeout = std::min(timeout, milliseconds_until(last_input_ + LONE_ESC_WAIT, now));
-      if (const auto expiry = levels_.next_expiry())
-        timeout = std::min(timeout, milliseconds_until(*expiry, now));
+      int timeout = frames.fd() >= 0 ? -1 : int(FRAME_POLL.count());
+      auto bound = [&](Clock::time_point when) {
+        const int ms = milliseconds_until(when, now);
+        timeout = timeout < 0 ? ms : std::min(timeout, ms);
+      };
+      if (!input_.empty()) bound(last_input_ + LONE_ESC_WAIT);
+      if (const auto expiry = levels_.next_expiry()) bound(*expiry);
+      bool blocked = false;
+      {
+        const std::lock_guard lock(screen_mutex_);
+        blocked = writer_.blocked();
+      }
       // A terminal that has gone away is not looked at again.
       const int terminal_fd = terminal_gone_ ? -1 : tty_.fd();
-      pollfd fds[2] = {{terminal_fd, short(POLLIN | (writer_.blocked() ? POLLOUT : 0)), 0},
-                       {signals_.fd(), POLLIN, 0}};
-      ::poll(fds, 2, timeout);
+      pollfd fds[3] = {{terminal_fd, short(POLLIN | (blocked ? POLLOUT : 0)), 0},
+                       {signals_.fd(), POLLIN, 0},
+                       {frames.fd(), POLLIN, 0}};
+      ::poll(fds, 3, timeout);
+      if (fds[2].revents & POLLIN) frames.clear();
 
       std::vector<int> arrived;
       signals_.take(arrived);
+      const std::lock_guard lock(screen_mutex_);
       for (const int sig : arrived) {
         if (SignalWatch::ends(sig)) end_as_user();
         if (sig == SIGWINCH) redraw = true;
@@ -143,16 +167,44 @@ class Viewer {
       if (writer_.broken()) lose_terminal();
       // Frames that come while the terminal is blocked replace each other; the newest is drawn
       // once it can take more.
-      if (live.take_frame(snapshot_)) have_frame_ = undrawn_ = true;
-      if (!writer_.blocked() && have_frame_ && (undrawn_ || redraw)) {
-        draw();
-        undrawn_ = redraw = false;
-      }
+      draw_newest(redraw);
+      redraw = false;
     }
-    return live.exit_status();
+    {
+      const std::lock_guard lock(screen_mutex_);
+      live_ = nullptr;
+    }
+    const std::optional<int> status = live->exit_status();
+    live.reset();
+    frames_ = nullptr;
+    return status;
   }
 
  private:
+  // The CPU thread: a frame has been published, or the program has ended.
+  void published() {
+    {
+      const std::lock_guard lock(screen_mutex_);
+      if (live_ && !terminal_gone_) {
+        draw_newest(false);
+        // Nothing for this thread to do unless the frame waits for the terminal to drain, or the
+        // program has ended.
+        if (!writer_.blocked() && !live_->ended()) return;
+      }
+    }
+    if (frames_) frames_->raise();
+  }
+
+  // Takes the newest frame, if there is one, and draws it unless the terminal is still taking
+  // the one before; `redraw` draws the last one again whole. Under screen_mutex_.
+  void draw_newest(bool redraw) {
+    if (live_->take_frame(snapshot_)) have_frame_ = undrawn_ = true;
+    if (!writer_.blocked() && have_frame_ && (undrawn_ || redraw)) {
+      draw();
+      undrawn_ = false;
+    }
+  }
+
   // False when the terminal has gone away.
   bool read_input() {
     char buf[4096];
@@ -252,7 +304,10 @@ class Viewer {
   FrameEncoder encoder_;
   FrameWriter writer_;
   KeyLevels levels_;
+  // The CPU thread draws while this thread handles input: what both use, under this lock.
+  std::mutex screen_mutex_;
   frontend::LivePc* live_ = nullptr;
+  const frontend::FrameSignal* frames_ = nullptr;
   std::string input_;
   Clock::time_point last_input_{};
   std::vector<InputEvent> early_keys_;

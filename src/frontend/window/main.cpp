@@ -25,9 +25,11 @@ namespace {
 constexpr char HELP[] =
     "usage: quillmoor [--help] [--version] [--columns N] [FILE|FOLDER|PACK...]\n"
     "The quillmoor 1997 art release viewer, in a window.\n"
-    "With files, folders or packs (.zip, .lha, .7z, .rar) it shows them in a file list instead\n"
-    "of the menu: Enter opens a picture or goes into a folder, Left goes back up, Tab shows\n"
-    "a file's whole SAUCE record.\n"
+    "With files (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd, .pcb), folders or packs (.zip,\n"
+    ".lha, .7z, .rar) it shows them in a file list instead of the menu: Enter opens a picture\n"
+    "(in its own palette, font and dot width) or goes into a folder, Left goes back up, Tab\n"
+    "shows a file's whole SAUCE record. A picture wider than the screen pans with Right and\n"
+    "Left (Tab: half a screen).\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "F11 or Alt+Enter switches full screen.\n"
@@ -46,11 +48,11 @@ bool named(const char* variable) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  window::Options options;  // notes the time first
+  window::Options options;             // notes the time first
+  frontend::FileOptions file_options;  // how the FILEs are read
   std::vector<std::string> paths;
-  art::OpenOptions reading;
   frontend::OptionTable table("quillmoor", HELP, frontend::OptionTable::Unknown::ignore);
-  table.value("--frame-log", options.frame_log).columns(reading).operands(paths);
+  table.value("--frame-log", options.frame_log).columns(file_options.columns).operands(paths);
   if (const auto status = table.parse(argc, argv)) return *status;
 
   // Files named on the command line are opened before a window or terminal is touched, and the
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   }
   std::string refusal;
   const auto files =
-      frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal, reading);
+      frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal, file_options);
   if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
   files->install();  // none: the menu
 

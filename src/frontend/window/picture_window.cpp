@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "render/damage.h"
+#include "window/x_canvas.h"
 
 namespace window {
 namespace {
@@ -111,29 +112,44 @@ void watch_x_window(SDL_Window* w) {
 class PictureWindow::Path {
  public:
   virtual ~Path() = default;
-  // Draws the changed areas of `frame` (all of the window when `all`) and sends them on.
-  virtual void show(const render::Picture& frame, std::span<const render::Rect> changed,
-                    bool all) = 0;
+  // Draws the changed areas of `frame` (all of the window when `all`) and sends them on, to a
+  // window of w x h pixels.
+  virtual void show(const render::Picture& frame, std::span<const render::Rect> changed, bool all,
+                    int w, int h) = 0;
   virtual bool vsync() const = 0;
+  // Whether show may be called from any thread (one at a time).
+  virtual bool any_thread() const { return false; }
 };
 
 namespace {
 
-// The CPU scales into the window's own surface, and only the rectangles that changed go to the
-// display (on X, through shared memory when the server is local).
+// The CPU scales into a window-sized canvas, and only the rectangles that changed go to the
+// display: on X through a connection of their own (XCanvas), elsewhere through the window's SDL
+// surface.
 class SurfacePath : public PictureWindow::Path {
  public:
   explicit SurfacePath(SDL_Window* w) : window_(w) {
-    if (!SDL_GetWindowSurface(window_)) fail("cannot draw into the window");
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) {
+      x_ = XCanvas::open(DisplayString(info.info.x11.display), std::uint32_t(info.info.x11.window));
+    }
+    if (!x_ && !SDL_GetWindowSurface(window_)) fail("cannot draw into the window");
   }
 
+  std::string name() const {
+    if (!x_) return "window surface";
+    return x_->shared() ? "X, shared memory" : "X";
+  }
   bool vsync() const override { return false; }
+  // The X canvas is the path's own, on a connection of its own; SDL's surface is not.
+  bool any_thread() const override { return x_ != nullptr; }
 
-  void show(const render::Picture& frame, std::span<const render::Rect> changed,
-            bool all) override {
-    SDL_Surface* s = SDL_GetWindowSurface(window_);  // made anew after a resize
-    if (!s) return;
-    const render::Rect area = render::fit_4_3(s->w, s->h);
+  void show(const render::Picture& frame, std::span<const render::Rect> changed, bool all, int w,
+            int h) override {
+    Canvas c = canvas(w, h);
+    if (!c.pixels) return;
+    const render::Rect area = render::fit_4_3(c.w, c.h);
     if (!scaler_ || scaler_->width() != area.w || scaler_->height() != area.h || area_ != area ||
         source_w_ != frame.width) {
       scaler_.emplace(frame.width, frame.height, area.w, area.h);
@@ -141,28 +157,13 @@ class SurfacePath : public PictureWindow::Path {
       source_w_ = frame.width;  // 720, or 640 in 8-dot text: the same 4:3 area either way
       all = true;
     }
-    const SDL_PixelFormat* f = s->format;
-    // X's usual 24-bit visual is the rasterizer's own word layout; any other is converted.
-    const bool native =
-        f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    std::uint32_t* origin;
-    std::size_t pitch;
-    if (native) {
-      origin = static_cast<std::uint32_t*>(s->pixels) +
-               std::size_t(area.y) * std::size_t(s->pitch / 4) + std::size_t(area.x);
-      pitch = std::size_t(s->pitch / 4);
-    } else {
-      staging_.resize(std::size_t(area.w) * std::size_t(area.h));
-      origin = staging_.data();
-      pitch = std::size_t(area.w);
-    }
+    std::uint32_t* origin = c.pixels + std::size_t(area.y) * c.pitch + std::size_t(area.x);
     rects_.clear();
     const bool cleared = all || shown_.width != frame.width || shown_.height != frame.height;
     if (cleared) {
-      SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));
-      scaler_->scale(frame, {0, 0, area.w, area.h}, origin, pitch);
-      rects_.push_back({area.x, area.y, area.w, area.h});
+      for (int y = 0; y < c.h; ++y) std::fill_n(c.pixels + std::size_t(y) * c.pitch, c.w, 0u);
+      scaler_->scale(frame, {0, 0, area.w, area.h}, origin, c.pitch);
+      rects_.push_back({0, 0, c.w, c.h});
       shown_ = frame;
     } else {
       // A change of the whole picture (the preset row scan while scrolling) leaves rows as they
@@ -175,10 +176,10 @@ class SurfacePath : public PictureWindow::Path {
       for (const render::Rect& r : changed) {
         const render::Rect d = scaler_->reach(r);
         if (d.w <= 0 || d.h <= 0) continue;
-        scaler_->scale(frame, d, origin, pitch);
-        const SDL_Rect sent{area.x + d.x, area.y + d.y, d.w, d.h};
+        scaler_->scale(frame, d, origin, c.pitch);
+        const render::Rect sent{area.x + d.x, area.y + d.y, d.w, d.h};
         // Rows apart by one blend their seams into the same destination rows: one rectangle.
-        SDL_Rect* last = rects_.empty() ? nullptr : &rects_.back();
+        render::Rect* last = rects_.empty() ? nullptr : &rects_.back();
         if (last && last->x == sent.x && last->w == sent.w && sent.y <= last->y + last->h) {
           last->h = std::max(last->y + last->h, sent.y + sent.h) - last->y;
         } else {
@@ -187,25 +188,62 @@ class SurfacePath : public PictureWindow::Path {
         copy_area(frame, r);
       }
     }
-    if (!native) {
-      for (const SDL_Rect& r : rects_) {
-        const std::size_t at =
-            std::size_t(r.y - area.y) * std::size_t(area.w) + std::size_t(r.x - area.x);
+    send(cleared);
+  }
+
+ private:
+  // Where the scaler draws: 0x00RRGGBB words, `pitch` to a row.
+  struct Canvas {
+    std::uint32_t* pixels = nullptr;
+    std::size_t pitch = 0;
+    int w = 0, h = 0;
+  };
+
+  Canvas canvas(int w, int h) {
+    if (x_) {
+      if (w <= 0 || h <= 0) return {};
+      return {x_->pixels(w, h), std::size_t(w), w, h};
+    }
+    SDL_Surface* s = SDL_GetWindowSurface(window_);  // made anew after a resize
+    if (!s) return {};
+    surface_ = s;
+    const SDL_PixelFormat* f = s->format;
+    // X's usual 24-bit visual is the rasterizer's own word layout; any other is converted.
+    native_ =
+        f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    if (native_)
+      return {static_cast<std::uint32_t*>(s->pixels), std::size_t(s->pitch / 4), s->w, s->h};
+    staging_.resize(std::size_t(s->w) * std::size_t(s->h));
+    return {staging_.data(), std::size_t(s->w), s->w, s->h};
+  }
+
+  void send(bool whole) {
+    if (x_) {
+      x_->put(rects_);
+      return;
+    }
+    SDL_Surface* s = surface_;
+    const SDL_PixelFormat* f = s->format;
+    if (!native_) {
+      for (const render::Rect& r : rects_) {
+        const std::size_t at = std::size_t(r.y) * std::size_t(s->w) + std::size_t(r.x);
         SDL_ConvertPixels(
-            r.w, r.h, SDL_PIXELFORMAT_XRGB8888, staging_.data() + at, area.w * 4, f->format,
+            r.w, r.h, SDL_PIXELFORMAT_XRGB8888, staging_.data() + at, s->w * 4, f->format,
             static_cast<std::uint8_t*>(s->pixels) + r.y * s->pitch + r.x * f->BytesPerPixel,
             s->pitch);
       }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    if (cleared) {
+    if (whole) {
       SDL_UpdateWindowSurface(window_);
     } else if (!rects_.empty()) {
-      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+      sdl_rects_.clear();
+      for (const render::Rect& r : rects_) sdl_rects_.push_back({r.x, r.y, r.w, r.h});
+      SDL_UpdateWindowSurfaceRects(window_, sdl_rects_.data(), int(sdl_rects_.size()));
     }
   }
 
- private:
   // An area of the frame into the copy of what the window shows.
   void copy_area(const render::Picture& frame, const render::Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
@@ -216,11 +254,15 @@ class SurfacePath : public PictureWindow::Path {
   }
 
   SDL_Window* window_;
+  std::unique_ptr<XCanvas> x_;
+  SDL_Surface* surface_ = nullptr;  // without x_: the surface of the frame being shown
+  bool native_ = true;
   std::optional<render::SharpScaler> scaler_;
   render::Rect area_{};
   int source_w_ = 0;
   std::vector<std::uint32_t> staging_;
-  std::vector<SDL_Rect> rects_;
+  std::vector<render::Rect> rects_;  // in window pixels
+  std::vector<SDL_Rect> sdl_rects_;
   render::Picture shown_;  // the frame as the window shows it
 };
 
@@ -246,8 +288,8 @@ class RendererPath : public PictureWindow::Path {
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
 
-  void show(const render::Picture& frame, std::span<const render::Rect> changed,
-            bool all) override {
+  void show(const render::Picture& frame, std::span<const render::Rect> changed, bool all, int,
+            int) override {
     if (frame.width != frame_w_) {  // 8-dot text is 640 wide, 9-dot 720
       frame_ = make_texture(frame.width, frame.height, SDL_TEXTUREACCESS_STREAMING,
                             SDL_ScaleModeNearest);
@@ -407,10 +449,12 @@ PictureWindow::PictureWindow(const SdlVideo&) {
   if (!path_) {
     // The X window's own shared-memory image, not a texture behind SDL's back.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    path_ = std::make_unique<SurfacePath>(window_.get());
-    path_name_ = "window surface";
+    auto surface = std::make_unique<SurfacePath>(window_.get());
+    path_name_ = surface->name();
+    path_ = std::move(surface);
   }
   SDL_ShowWindow(window_.get());
+  SDL_GetWindowSizeInPixels(window_.get(), &pixels_w_, &pixels_h_);
   watch_x_window(window_.get());
   x_display_ = x_display_of(window_.get());
 }
@@ -453,13 +497,22 @@ bool PictureWindow::synchronised_to_refresh() const {
 }
 
 void PictureWindow::show(const render::Picture& frame, std::span<const render::Rect> changed) {
-  path_->show(frame, changed, stale_);
+  path_->show(frame, changed, stale_, pixels_w_, pixels_h_);
   stale_ = false;
 }
 
 void PictureWindow::show_all(const render::Picture& frame) {
-  path_->show(frame, {}, true);
+  path_->show(frame, {}, true, pixels_w_, pixels_h_);
   stale_ = false;
+}
+
+void PictureWindow::invalidate() {
+  SDL_GetWindowSizeInPixels(window_.get(), &pixels_w_, &pixels_h_);
+  stale_ = true;
+}
+
+bool PictureWindow::drawn_from_any_thread() const {
+  return path_->any_thread();
 }
 
 void PictureWindow::hide() {
@@ -488,7 +541,7 @@ void PictureWindow::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
-  stale_ = true;
+  invalidate();
 }
 
 }  // namespace window

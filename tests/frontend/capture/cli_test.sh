@@ -212,5 +212,22 @@ LC_ALL=C grep -aqP 'h.a.l.c.y.o.n./.q.m.9.7' "$dir/halcyon.bin" ||
 [ -s "$dir/halcyon.png" ] || fail "README example: no picture"
 tail -n 1 "$dir/run.txt" | grep -qx "74 exit 0" || fail "README example ends: $(tail -n 1 "$dir/run.txt")"
 
+# FFmpeg is loaded for a video only: a run without one maps none of it. A tool whose video module
+# is not where it was installed says so for --video, in one line with status 2, and writes no
+# file; everything else it does as before.
+LD_TRACE_LOADED_OBJECTS=1 "$tool" | grep -q "libavcodec" && fail "the tool links FFmpeg itself"
+mkdir "$dir/bin"
+cp "$tool" "$dir/bin/"
+alone="$dir/bin/$(basename "$tool")"
+"$alone" --keys "wait 5, press esc, wait 3, release esc" --video "$dir/alone.gif" >/dev/null 2>"$dir/err"
+status=$?
+[ $status -eq 2 ] || fail "--video without the module: exit status $status, want 2"
+[ "$(wc -l <"$dir/err")" -eq 1 ] || fail "--video without the module: error is not one line"
+grep -q "video module" "$dir/err" || fail "--video without the module: $(cat "$dir/err")"
+[ -e "$dir/alone.gif" ] && fail "--video without the module wrote a file"
+"$alone" --keys "wait 5, press esc, wait 3, release esc" --png 3:"$dir/alone.png" >/dev/null ||
+  fail "without the module, a run with --png: status $?"
+[ -s "$dir/alone.png" ] || fail "without the module, no picture"
+
 [ $failures -eq 0 ] && echo "capture cli: all checks passed"
 exit $((failures > 0))

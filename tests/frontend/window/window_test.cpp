@@ -202,15 +202,17 @@ std::string compare(const Picture& shot, const Rect& area, const Expected& e) {
         }
         continue;
       }
-      // Leave out colour 2 and one source pixel around it (scaling blends the edges).
-      const int sx = (x - area.x) * render::VGA_WIDTH / area.w;
+      // Leave out colour 2 and one source pixel around it (scaling blends the edges). The
+      // frame is 720 wide, or 640 in 8-dot text.
+      const int width = e.picture.width;
+      const int sx = (x - area.x) * width / area.w;
       const int sy = (y - area.y) * render::VGA_HEIGHT / area.h;
       bool near2 = false;
       for (int dy = -1; dy <= 1 && !near2; ++dy) {
         for (int dx = -1; dx <= 1 && !near2; ++dx) {
-          const int px = std::clamp(sx + dx, 0, render::VGA_WIDTH - 1);
+          const int px = std::clamp(sx + dx, 0, width - 1);
           const int py = std::clamp(sy + dy, 0, render::VGA_HEIGHT - 1);
-          near2 = e.colour2[std::size_t(py) * render::VGA_WIDTH + px];
+          near2 = e.colour2[std::size_t(py) * std::size_t(width) + std::size_t(px)];
         }
       }
       if (near2) continue;
@@ -563,6 +565,37 @@ TEST_F(Window, HostKeysNeverReachTheProgram) {
   expect_sign_off(*q, 3000ms);
 }
 
+// The frame of the program on `files` after `keys`. The bar's pixels pulse: every cell of the
+// bar's attribute on the list is left out.
+Expected expected_with_files(const frontend::OpenedFiles& files, const std::string& keys,
+                             std::uint64_t frame) {
+  frontend::SessionOptions options;
+  std::string bad;
+  EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
+  options.picture_frames = {frame};
+  options.max_frames = frame + 1;
+  options.files = &files;
+  std::FILE* devnull = std::fopen("/dev/null", "w");
+  options.program_stdout = devnull;
+  const frontend::SessionResult result = frontend::run_session(options);
+  std::fclose(devnull);
+  Expected e;
+  e.snapshot = frontend::picture_of(result, frame);
+  e.picture = render::Rasterizer(render::console_font()).draw(e.snapshot);
+  e.colour2.assign(e.picture.pixels.size(), false);
+  if (e.snapshot.offset != pc::TEXT_COLUMNS / 2) return e;  // a wide picture: no bar
+  const int dots = pc::cell_width(e.snapshot);
+  for (int i = 0; i < pc::TEXT_COLUMNS * 25; ++i) {
+    if (e.snapshot.cells[std::size_t(i) * 2 + 1] != 0x20) continue;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < dots; ++x) {
+        e.colour2[std::size_t((i / 80 * 16 + y) * e.picture.width + i % 80 * dots + x)] = true;
+      }
+    }
+  }
+  return e;
+}
+
 // A file named on the command line: the file list first, Enter opens the file, Esc returns to
 // the list, Esc ends the program with the sign-off.
 TEST_F(Window, OpensAFileNamedOnItsCommandLine) {
@@ -570,28 +603,7 @@ TEST_F(Window, OpensAFileNamedOnItsCommandLine) {
   std::ofstream(path, std::ios::binary) << "\x1b[1;33;44m a file of one's own \x1b[0m\r\n";
   const frontend::OpenedFiles files({path});
   auto expected = [&](const std::string& keys, std::uint64_t frame) {
-    frontend::SessionOptions options;
-    std::string bad;
-    EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
-    options.picture_frames = {frame};
-    options.max_frames = frame + 1;
-    options.files = &files;
-    std::FILE* devnull = std::fopen("/dev/null", "w");
-    options.program_stdout = devnull;
-    const frontend::SessionResult result = frontend::run_session(options);
-    std::fclose(devnull);
-    Expected e;
-    e.snapshot = frontend::picture_of(result, frame);
-    e.picture = render::Rasterizer(render::console_font()).draw(e.snapshot);
-    // The bar's pixels pulse: leave out every cell of the bar's attribute.
-    e.colour2.assign(e.picture.pixels.size(), false);
-    for (int i = 0; i < pc::TEXT_COLUMNS * 25; ++i) {
-      if (e.snapshot.cells[std::size_t(i) * 2 + 1] != 0x20) continue;
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 9; ++x)
-          e.colour2[std::size_t((i / 80 * 16 + y) * render::VGA_WIDTH + i % 80 * 9 + x)] = true;
-    }
-    return e;
+    return expected_with_files(files, keys, frame);
   };
   std::unique_ptr<Child> q =
       std::make_unique<Child>(std::vector<std::string>{QUILLMOOR, path}, "quillmoor-file");
@@ -609,6 +621,49 @@ TEST_F(Window, OpensAFileNamedOnItsCommandLine) {
   tap("Escape");
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(compare(screenshot(id), full, expected("", 40)), "") << "back on the list";
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+}
+
+// An XBin wider than the screen in its own palette and 8-line font: the window shows its 640-dot
+// frames in the same 4:3 shape, and Tab pans it to its right edge.
+TEST_F(Window, ShowsAPictureInItsOwnLookAndPansIt) {
+  const std::string path = ::testing::TempDir() + "/window-look.xb";
+  {
+    std::string xbin = "XBIN\x1a";
+    xbin += {char(100), char(0), char(30), char(0), char(8), char(0x0B)};
+    for (int c = 0; c < 16; ++c) xbin += {char(c * 4 % 64), char((c * 9 + 20) % 64), char(63 - c)};
+    for (int g = 0; g < 256; ++g) {
+      for (int line = 0; line < 8; ++line) xbin += char(line == 7 ? 0 : (g * 37 + line * 11));
+    }
+    for (int i = 0; i < 100 * 30; ++i) xbin += {char(i * 7), char(0x10 + i % 97)};
+    std::ofstream(path, std::ios::binary) << xbin;
+  }
+  const frontend::OpenedFiles files({path});
+  std::unique_ptr<Child> q =
+      std::make_unique<Child>(std::vector<std::string>{QUILLMOOR, path}, "quillmoor-look");
+  ASSERT_TRUE(q->started());
+  std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --name '^quillmoor$'");
+  id = id.substr(0, id.find('\n'));
+  ASSERT_FALSE(id.empty()) << "no window appeared";
+  shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
+  std::this_thread::sleep_for(500ms);
+  const Rect full{0, 0, 1440, 1080};
+  tap("Return");
+  std::this_thread::sleep_for(300ms);
+  const Expected page = expected_with_files(files, "wait 5, tap enter", 40);
+  ASSERT_EQ(page.picture.width, 640);
+  EXPECT_EQ(compare(screenshot(id), full, page), "") << "the picture";
+  tap("Tab");
+  std::this_thread::sleep_for(800ms);  // 20 frames of 8 dots, then the rest
+  EXPECT_EQ(compare(screenshot(id), full,
+                    expected_with_files(files, "wait 5, tap enter, wait 5, tap tab", 60)),
+            "")
+      << "panned to the right edge";
+  tap("Escape");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(compare(screenshot(id), full, expected_with_files(files, "", 40)), "")
+      << "back on the list in mode 3's look";
   tap("Escape");
   expect_sign_off(*q, 3000ms);
 }
