@@ -216,15 +216,17 @@ class OpenedFilesOnTheVirtualClock(OneBrowser):
 
     CASES = [
         # name, key script, frame
+        # The list in natural order: look.xb, sauced.ans, tall.ans.
         ("the list and its SAUCE panel", "", 30),
-        ("the bar on the tall file", "wait 20, tap down", 40),
-        ("the small file opened", "wait 20, tap enter, wait 20", 60),
-        ("the tall file scrolled", "wait 20, tap down, wait 10, tap enter, wait 20, "
-         "press down, wait 45, release down", 110),
-        ("back on the list", "wait 20, tap enter, wait 20, tap esc, wait 20", 80),
+        ("the bar on the tall file", "wait 20, tap down, wait 10, tap down", 50),
+        ("the small file opened", "wait 20, tap down, wait 10, tap enter, wait 20", 70),
+        ("the tall file scrolled", "wait 20, tap down, wait 10, tap down, wait 10, tap enter, "
+         "wait 20, press down, wait 45, release down", 120),
+        ("back on the list", "wait 20, tap down, wait 10, tap enter, wait 20, tap esc, wait 20",
+         90),
         ("the sign-off", "wait 20, tap esc", 120),
-        ("the XBin in its own look, panned", "wait 20, tap down, wait 10, tap down, wait 10, "
-         "tap enter, wait 20, press right, wait 20, release right", 90),
+        ("the XBin in its own look, panned", "wait 20, tap enter, wait 20, press right, wait 20, "
+         "release right", 80),
     ]
 
     def test_frames_match_the_capture_tool(self):
