@@ -655,7 +655,8 @@ class OpenedFiles::Lists {
     f->rows = static_cast<std::uint16_t>(image.rows());
     f->columns = static_cast<std::uint8_t>(image.columns());
     if (opened.palette) {
-      for (const art::Rgb6& c : *opened.palette) f->palette.insert(f->palette.end(), {c.r, c.g, c.b});
+      for (const art::Rgb6& c : *opened.palette)
+        f->palette.insert(f->palette.end(), {c.r, c.g, c.b});
     }
     if (opened.font) {
       f->font = opened.font->bits;
