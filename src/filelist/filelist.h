@@ -28,7 +28,8 @@ struct FileEntry {
   std::uint16_t rows;    // 1 to MAX_PAGE_ROWS
   std::uint8_t columns;  // 80 to WIDE_MAX_COLUMNS
   // What the picture asks of the text mode: its colours, font, character height and width, and
-  // iCE colours. The palette's and font's bytes are the front end's, kept for the whole run.
+  // iCE colours. The palette's and font's bytes are the front end's, kept while the entry holds
+  // its image.
   TextLook look;
   std::uint8_t has_sauce;
   // The SAUCE record as it is to be read: empty strings where a field is blank.
