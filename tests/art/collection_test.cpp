@@ -2,8 +2,6 @@
 // them, what the panel and the about page say of each entry, the files that cannot be shown
 // listed with their reasons, and the bounds that refuse a pack made to exhaust memory. The
 // fixtures are make_collection_fixtures.py's.
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,9 @@
 #include "common/pack.h"
 #include "common/pack_reader.h"
 #include "list_session.h"
+#include "pack_writer.h"
+#include "render/console_font.h"
+#include "render/rasterizer.h"
 
 namespace {
 
@@ -132,29 +133,42 @@ TEST(Pack, IsAFolderOfItsMembers) {
 TEST(Pack, SevenZipReadsAsZipDoes) {
   Folder folder("7z");
   const std::string path = (folder.path() / "pack.7z").string();
-  archive* w = archive_write_new();
-  archive_write_set_format_7zip(w);
-  ASSERT_EQ(archive_write_open_filename(w, path.c_str()), ARCHIVE_OK);
-  const std::pair<std::string, std::string> members[] = {
-      {"art/one.ans", "\x1b[1;33mone\x1b[0m\r\n"}, {"two.ans", "two\r\n"}};
-  for (const auto& [name, data] : members) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, la_int64_t(data.size()));
-    archive_write_header(w, e);
-    archive_write_data(w, data.data(), data.size());
-    archive_entry_free(e);
-  }
-  archive_write_close(w);
-  archive_write_free(w);
+  ASSERT_NO_FATAL_FAILURE(pack_writer::write_pack(
+      path, archive_write_set_format_7zip,
+      {{"art/one.ans", "\x1b[1;33mone\x1b[0m\r\n"}, {"two.ans", "two\r\n"}}));
   const frontend::OpenedFiles files({path});
   const Outcome r = run(files, "wait 5, tap enter, wait 20, tap down, wait 10, tap enter, wait 20",
                         {4, 30, 60}, 70);
   EXPECT_EQ(labels(r.at(4)), (std::vector<std::string>{"art/", "two.ans"}));
   EXPECT_EQ(labels(r.at(30)), (std::vector<std::string>{"..", "one.ans"}));
   EXPECT_EQ(row_text(r.at(60), 0), "one");
+}
+
+// A member opens as the same file on disk does: in its own look (an XBin's font, palette and 8
+// dots) and width (the wide viewer), panned by Right held, the same picture frame for frame.
+TEST(Pack, AMemberOpensInItsOwnLookAndWidthAsOnDisk) {
+  Folder folder("looks");
+  const fs::path formats = QUILLMOOR_FORMAT_FIXTURES;
+  const render::Rasterizer rasterizer(render::console_font());
+  const std::vector<std::uint64_t> frames = {10, 25, 40};
+  const std::string keys =
+      "wait 5, tap enter, wait 10, press right, wait 20, release right, wait 10, tap esc, "
+      "wait 20, tap esc, wait 5";
+  for (const std::string name : {"compressed-512.xb", "wide-blocks.bin"}) {
+    SCOPED_TRACE(name);
+    const std::string on_disk = (formats / name).string();
+    const std::vector<std::uint8_t> bytes = art::read_input_file(on_disk, art::MAX_OPEN_FILE_BYTES);
+    const std::string zip = (folder.path() / (name + ".zip")).string();
+    ASSERT_NO_FATAL_FAILURE(pack_writer::write_pack(zip, archive_write_set_format_zip,
+                                                    {{name, {bytes.begin(), bytes.end()}}}));
+    const frontend::OpenedFiles file({on_disk}), pack({zip});
+    const Outcome a = run(file, keys, frames), b = run(pack, keys, frames);
+    ASSERT_NO_FATAL_FAILURE(expect_signed_off(b));
+    EXPECT_GT(a.at(25).start_address, 0) << "panned";
+    for (const std::uint64_t f : frames) {
+      EXPECT_TRUE(rasterizer.draw(a.at(f)) == rasterizer.draw(b.at(f))) << "frame " << f;
+    }
+  }
 }
 
 // A pack built to fill memory is refused with a line, alone or among other files; a member
