@@ -439,9 +439,10 @@ void FrameEncoder::update_palette(const std::array<Rgb, PALETTE_SIZE>& palette, 
 
 std::size_t FrameEncoder::encode(const TermFrame& next_frame, std::string& out) {
   const bool plain = output_.colours == ColourDepth::direct && output_.utf8;
-  TermFrame quantized;
+  // Made only where colours are quantized: a frame is 2,000 cells to clear and fill.
+  std::optional<TermFrame> quantized;
   if (!plain) quantized = quantize(next_frame);
-  const TermFrame* next = plain ? &next_frame : &quantized;
+  const TermFrame* next = plain ? &next_frame : &*quantized;
 
   std::string body;
   if (output_.console_palette) {
