@@ -396,7 +396,8 @@ def one_size(quillmoor, width, seconds, starts, anchor_work, anchor, floors):
 def terminal_idle(term, seconds):
     """quillmoor-term idle on the menu in tmux with 24-bit colour (or any program run there the
     same way): its CPU share and tmux's."""
-    socket = f"quillmoor-bench-{os.getpid()}"
+    # A server of its own for each program: one just killed may still hold its socket's name.
+    socket = f"quillmoor-bench-{os.getpid()}-{os.path.basename(term)}"
     tmux = ["tmux", "-f", "/dev/null", "-L", socket]
     subprocess.run(tmux + ["new-session", "-d", "-x", "100", "-y", "30", "-e",
                            "COLORTERM=truecolor", term], check=True)
