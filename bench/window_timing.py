@@ -13,6 +13,13 @@ reaching either end), and reports:
     of --starts extra starts.
 Then quillmoor-term in tmux (24-bit colour) idle on the menu, whole process and tmux.
 
+The floors, measured the same way in the same servers (bench/x_put_floor, bench/tty_write_floor,
+built with the release preset): a bare X client that wakes once a frame and puts one small
+rectangle through MIT-SHM (the menu's pulse), or moves its whole picture and puts it whole (a
+scroll); a bare program in tmux that wakes once a frame and writes the menu's one-word update.
+They are the least any program can spend on the same job here, so that a goal the machine cannot
+meet is shown against what it can.
+
 The anchor, when DOSBox and nasm are installed (the benchmark group of scripts/install-deps.sh):
 in the same X server and over the same spans, DOSBox runs two small .COM programs built from
 bench/anchor/ with nasm: one that waits for the retrace and writes one DAC entry a frame (as the
@@ -22,9 +29,10 @@ window's at 720x540.
 
 CPU time is read from /proc/PID/task/*/schedstat (nanoseconds on the CPU, every thread).
 
-usage: bench/window_timing.py [--quillmoor PATH] [--term PATH] [--seconds N] [--starts N]
-                              [--sizes 720,1440] [--no-anchor] [--no-terminal]
-(default PATHs: build/release/src/frontend/{window/quillmoor,terminal/quillmoor-term};
+usage: bench/window_timing.py [--quillmoor PATH] [--term PATH] [--floors DIR] [--seconds N]
+                              [--starts N] [--sizes 720,1440] [--no-anchor] [--no-terminal]
+(default PATHs: build/release/src/frontend/{window/quillmoor,terminal/quillmoor-term}, floors
+in build/release/bench;
 needs Xvfb and xdotool, and tmux for the terminal)
 """
 import argparse
@@ -274,7 +282,26 @@ def anchor_once(work, program, env, server_pid, seconds):
             d.wait()
 
 
-def one_size(quillmoor, width, seconds, starts, anchor_work, anchor):
+def measure_floor(floors, args, env, server_pid, seconds):
+    """bench/x_put_floor with `args` in the X server of `env`: its CPU share and the server's, or
+    None when it is not built."""
+    program = os.path.join(floors, "x_put_floor")
+    if not os.access(program, os.X_OK):
+        return None
+    f = subprocess.Popen([program, *args], env=env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        if f.poll() is not None:
+            return None
+        return measure(f.pid, server_pid, seconds, thread=None)
+    finally:
+        if f.poll() is None:
+            f.terminate()
+        f.wait()
+
+
+def one_size(quillmoor, width, seconds, starts, anchor_work, anchor, floors):
     server, display = start_xvfb(SCREENS[width])
     env = dict(os.environ, DISPLAY=display)
     env.pop("WAYLAND_DISPLAY", None)
@@ -302,6 +329,13 @@ def one_size(quillmoor, width, seconds, starts, anchor_work, anchor):
             extra_log = extra.finish()
             first.append(extra_log["first_ms"])
             steps.append(extra_log)
+        # The menu's pulse damages about 100 x 22 of 720 x 540 window pixels.
+        k = width // 720
+        size = f"{720 * k}x{540 * k}"
+        results["floor_idle"] = measure_floor(floors, [size, "idle", f"{100 * k}x{22 * k}"], env,
+                                              server.pid, seconds)
+        results["floor_scroll"] = measure_floor(floors, [size, "scroll", str(22 * k)], env,
+                                                server.pid, seconds)
         if anchor:
             results["anchor_idle"] = measure_anchor(anchor_work, anchor["retrace_dac"], env,
                                                     server.pid, seconds)
@@ -323,6 +357,13 @@ def one_size(quillmoor, width, seconds, starts, anchor_work, anchor):
         period = f", frame period {st[0]:.4f} ms, p99 jitter {st[1]:.3f} ms" if st else ""
         print(f"{name}: process {m['process']:.2f} % of a core (CPU thread {m['cpu_thread']:.2f} %), "
               f"X server {m['x']:.2f} %; {len(drawn)} frames drawn in {seconds:.0f} s{period}")
+    for name, key in (("floor idle (bare client: a wake-up and one small MIT-SHM put a frame)",
+                       "floor_idle"),
+                      ("floor scroll (bare client: the whole picture moved and put a frame)",
+                       "floor_scroll")):
+        if results.get(key):
+            m = results[key]
+            print(f"{name}: process {m['process']:.2f} % of a core, X server {m['x']:.2f} %")
     for name, key in (("emulator idle (retrace, one DAC entry a frame)", "anchor_idle"),
                       ("emulator scroll (half a row a frame)", "anchor_scroll")):
         if key in results and results[key] is None:
@@ -353,8 +394,10 @@ def one_size(quillmoor, width, seconds, starts, anchor_work, anchor):
 
 
 def terminal_idle(term, seconds):
-    """quillmoor-term idle on the menu in tmux with 24-bit colour: its CPU share and tmux's."""
-    socket = f"quillmoor-bench-{os.getpid()}"
+    """quillmoor-term idle on the menu in tmux with 24-bit colour (or any program run there the
+    same way): its CPU share and tmux's."""
+    # A server of its own for each program: one just killed may still hold its socket's name.
+    socket = f"quillmoor-bench-{os.getpid()}-{os.path.basename(term)}"
     tmux = ["tmux", "-f", "/dev/null", "-L", socket]
     subprocess.run(tmux + ["new-session", "-d", "-x", "100", "-y", "30", "-e",
                            "COLORTERM=truecolor", term], check=True)
@@ -381,6 +424,7 @@ def main():
                         default=os.path.join(ROOT, "build/release/src/frontend/window/quillmoor"))
     parser.add_argument("--term",
                         default=os.path.join(ROOT, "build/release/src/frontend/terminal/quillmoor-term"))
+    parser.add_argument("--floors", default=os.path.join(ROOT, "build/release/bench"))
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--starts", type=int, default=5)
     parser.add_argument("--sizes", default="720,1440")
@@ -395,24 +439,39 @@ def main():
                   "no ratios against the emulator")
         sizes = {}
         for width in (int(s) for s in args.sizes.split(",")):
-            sizes[width] = one_size(args.quillmoor, width, args.seconds, args.starts, work, anchor)
-    term = None
+            sizes[width] = one_size(args.quillmoor, width, args.seconds, args.starts, work, anchor,
+                                    args.floors)
+    term = term_floor = None
     if not args.no_terminal and shutil.which("tmux"):
         term = terminal_idle(args.term, args.seconds)
         print(f"-- terminal (tmux, 24-bit) idle on the menu: process {term['process']:.2f} % of a "
               f"core (CPU thread {term['cpu_thread']:.2f} %), tmux {term['x']:.2f} %")
+        floor = os.path.join(args.floors, "tty_write_floor")
+        if os.access(floor, os.X_OK):
+            term_floor = terminal_idle(floor, args.seconds)
+            print(f"-- terminal floor (bare program in tmux: a wake-up and the menu's one-word "
+                  f"update a frame): process {term_floor['process']:.2f} % of a core, "
+                  f"tmux {term_floor['x']:.2f} %")
 
-    print("-- ratios (whole process over its anchor, measured in this run)")
+    def ratio(name, a, b):
+        if a and b and b["process"] > 0:
+            print(f"{name}: {a['process'] / b['process']:.3f}")
+
+    print("-- ratios (whole process over its anchor, measured in this run; each floor's own "
+          "ratio is the least the same job could have here)")
     for width, r in sizes.items():
-        if r.get("anchor_idle"):
-            print(f"window idle on the menu at {width} / emulator idle: "
-                  f"{r['idle']['process'] / r['anchor_idle']['process']:.3f}")
-        if r.get("anchor_scroll"):
-            print(f"window scrolling at {width} / emulator scroll: "
-                  f"{r['scroll']['process'] / r['anchor_scroll']['process']:.3f}")
-    if term and 720 in sizes:
-        print(f"terminal idle / window idle at 720: "
-              f"{term['process'] / sizes[720]['idle']['process']:.3f}")
+        ratio(f"window idle on the menu at {width} / emulator idle", r["idle"], r.get("anchor_idle"))
+        ratio(f"  floor idle at {width} / emulator idle", r.get("floor_idle"), r.get("anchor_idle"))
+        ratio(f"  window idle at {width} / floor idle", r["idle"], r.get("floor_idle"))
+        ratio(f"window scrolling at {width} / emulator scroll", r["scroll"], r.get("anchor_scroll"))
+        ratio(f"  floor scroll at {width} / emulator scroll", r.get("floor_scroll"),
+              r.get("anchor_scroll"))
+        ratio(f"  window scrolling at {width} / floor scroll", r["scroll"], r.get("floor_scroll"))
+    if 720 in sizes:
+        ratio("terminal idle / window idle at 720", term, sizes[720]["idle"])
+        ratio("  terminal floor / window floor idle at 720", term_floor,
+              sizes[720].get("floor_idle"))
+        ratio("  terminal idle / terminal floor", term, term_floor)
 
 
 if __name__ == "__main__":

@@ -208,7 +208,8 @@ void Machine::advance_to(Ticks target) {
       scheduled_.pop();
       interrupt(byte);
     } else {
-      frames_->frame(vga_.snapshot(edge_frame_));
+      vga_.snapshot(edge_frame_, edge_snapshot_);
+      frames_->frame(edge_snapshot_);
       edge_frame_ = frames_->next_wanted(edge_frame_ + 1);
       edge_time_ = edge_frame_ == NEVER ? NEVER : retrace_end(edge_frame_);
     }

@@ -144,6 +144,7 @@ class Machine {
 
   FrameSink* frames_ = nullptr;
   std::uint64_t edge_frame_ = 0;  // the next frame whose retrace end will be reported
+  Snapshot edge_snapshot_;        // what the frame sink is shown at each edge
   Ticks edge_time_ = ~Ticks(0);
 
   std::FILE* stdout_ = stdout;

@@ -472,6 +472,11 @@ void Vga::scroll_up(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std
 
 Snapshot Vga::snapshot(std::uint64_t frame) const {
   Snapshot s;
+  snapshot(frame, s);
+  return s;
+}
+
+void Vga::snapshot(std::uint64_t frame, Snapshot& s) const {
   s.frame = frame;
   s.text_mode = mode() == 3;
   s.display_on = (attr_address_ & ATTR_PALETTE_ADDRESS_SOURCE) != 0;
@@ -513,7 +518,6 @@ Snapshot Vga::snapshot(std::uint64_t frame) const {
   s.font_generation = font_generation_;
   s.font_a = character_map_offset(character_map_a(seq_[SEQ_CHARACTER_MAP_SELECT]));
   s.font_b = character_map_offset(character_map_b(seq_[SEQ_CHARACTER_MAP_SELECT]));
-  return s;
 }
 
 }  // namespace pc

@@ -165,6 +165,8 @@ class Vga {
   void on_timing_change(std::function<void()> call) { on_timing_change_ = std::move(call); }
 
   Snapshot snapshot(std::uint64_t frame) const;
+  // The same into `s`, every field of it: a snapshot made once a frame reuses its storage.
+  void snapshot(std::uint64_t frame, Snapshot& s) const;
 
  private:
   friend class Inspector;

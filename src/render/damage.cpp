@@ -54,6 +54,28 @@ std::vector<Rect> changed_rows(const Picture& before, const Picture& after) {
   return out;
 }
 
+std::vector<Rect> take_changed_rows(Picture& shown, const Picture& after) {
+  if (shown.width != after.width || shown.height != after.height) {
+    std::vector<Rect> out = changed_rows(shown, after);
+    shown = after;
+    return out;
+  }
+  std::vector<Rect> out;
+  const std::size_t w = std::size_t(after.width);
+  for (int y = 0; y < after.height; ++y) {
+    const auto from = after.pixels.begin() + std::ptrdiff_t(std::size_t(y) * w);
+    const auto to = shown.pixels.begin() + std::ptrdiff_t(std::size_t(y) * w);
+    if (std::equal(from, from + std::ptrdiff_t(w), to)) continue;
+    std::copy(from, from + std::ptrdiff_t(w), to);
+    if (!out.empty() && out.back().y + out.back().h == y) {
+      ++out.back().h;
+    } else {
+      out.push_back({0, y, after.width, 1});
+    }
+  }
+  return out;
+}
+
 Rect cell_area(const pc::Snapshot& s, int row, int column) {
   const int dots = pc::cell_width(s), height = pc::cell_height(s);
   const int x0 = std::max(0, column * dots - pc::pel_shift(s));

@@ -58,6 +58,9 @@ Rect cell_area(const pc::Snapshot& s, int row, int column);
 // width, from the top down: what a change of the whole picture (a scroll by the preset row scan)
 // changed of it, so that only those rows are scaled and sent again.
 std::vector<Rect> changed_rows(const Picture& before, const Picture& after);
+// The same rows, and `shown` made equal to `after` on the way (each row copied while it is at
+// hand): for a copy of what a window shows, kept to compare the next picture with.
+std::vector<Rect> take_changed_rows(Picture& shown, const Picture& after);
 
 // What must be drawn again to turn the picture of `shown` into that of `next`: cells whose
 // character or attribute changed, cells whose colours changed in the palette or the DAC, the

@@ -238,4 +238,19 @@ TEST(ChangedRows, AreTheRunsOfRowsThatDiffer) {
   EXPECT_EQ(render::changed_rows(Picture(5, 5), b), (std::vector<Rect>{{0, 0, 5, 6}}));
 }
 
+TEST(ChangedRows, TakenTheShownCopyBecomesTheNewPicture) {
+  Picture a(5, 6), b(5, 6);
+  b.pixels[5 * 1 + 4] = 1;
+  b.pixels[5 * 2 + 0] = 1;
+  b.pixels[5 * 5 + 2] = 1;
+  const std::vector<Rect> found = render::changed_rows(a, b);
+  EXPECT_EQ(render::take_changed_rows(a, b), found);
+  EXPECT_TRUE(a == b);
+  EXPECT_TRUE(render::take_changed_rows(a, b).empty());
+  // Of another size: all of it, and the copy takes its size.
+  Picture small(5, 5);
+  EXPECT_EQ(render::take_changed_rows(small, b), (std::vector<Rect>{{0, 0, 5, 6}}));
+  EXPECT_TRUE(small == b);
+}
+
 }  // namespace

@@ -11,8 +11,9 @@
 
 namespace frontend {
 
-LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges, Published published)
-    : edges_(frames_, edges, std::move(published)),
+LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges, Published published,
+               Latest latest)
+    : edges_(frames_, edges, std::move(published), latest),
       machine_(pc::Clock::real_time),
       pacer_([this](pc::Set1Key key, bool down) { machine_.deliver_key(key, down); }) {
   machine_.set_stdout(program_stdout);

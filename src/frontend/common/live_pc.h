@@ -30,10 +30,13 @@ class LivePc {
   // the LivePc is gone. With `published`, the CPU thread calls it after each frame is published,
   // with the frame (valid during the call: a front end may draw it there, or wake its thread,
   // which waits for its own events and the frames at once), and once more with nullptr when the
-  // program has ended.
+  // program has ended. A front end that takes every frame there passes Latest::not_kept: the
+  // frames then go nowhere else (take_frame and wait_frame find none), which spares a copy of
+  // each.
   using Published = std::function<void(const pc::Snapshot* frame)>;
+  enum class Latest { kept, not_kept };
   explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr,
-                  Published published = {});
+                  Published published = {}, Latest latest = Latest::kept);
   // Stops the program if it still runs (at its next wait) and joins the CPU thread.
   ~LivePc();
   LivePc(const LivePc&) = delete;
@@ -65,8 +68,12 @@ class LivePc {
   // asked for.
   class Edges : public pc::FrameSink {
    public:
-    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps, Published published)
-        : mailbox_(mailbox), stamps_(stamps), published_(std::move(published)) {}
+    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps, Published published,
+          Latest latest)
+        : mailbox_(mailbox),
+          stamps_(stamps),
+          published_(std::move(published)),
+          kept_(latest == Latest::kept) {}
     void pace(KeyPacer* pacer) { pacer_ = pacer; }
     std::uint64_t next_wanted(std::uint64_t frame) const override {
       return mailbox_.next_wanted(frame);
@@ -74,7 +81,7 @@ class LivePc {
     void frame(const pc::Snapshot& snapshot) override {
       if (stamps_) stamps_->push_back({snapshot.frame, std::chrono::steady_clock::now()});
       if (pacer_) pacer_->frame_edge(snapshot.frame);
-      mailbox_.frame(snapshot);
+      if (kept_) mailbox_.frame(snapshot);
       if (published_) published_(&snapshot);
     }
     void ended() {
@@ -85,6 +92,7 @@ class LivePc {
     pc::FrameMailbox& mailbox_;
     std::vector<FrameEdge>* stamps_;
     Published published_;
+    const bool kept_;
     KeyPacer* pacer_ = nullptr;
   };
 

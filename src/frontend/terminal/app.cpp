@@ -112,7 +112,9 @@ class Viewer {
     {
       const std::lock_guard lock(screen_mutex_);
       size_ = tty_.size();
-      live.emplace(program_stdout, nullptr, [this](const pc::Snapshot*) { published(); });
+      live.emplace(
+          program_stdout, nullptr, [this](const pc::Snapshot* frame) { published(frame); },
+          frontend::LivePc::Latest::not_kept);
       live_ = &*live;
     }
     for (const InputEvent& e : early_keys_) apply_key(e, Clock::now());
@@ -181,10 +183,14 @@ class Viewer {
   }
 
  private:
-  // The CPU thread: a frame has been published, or the program has ended.
-  void published() {
+  // The CPU thread: `frame` has been published, or the program has ended (nullptr).
+  void published(const pc::Snapshot* frame) {
     {
       const std::lock_guard lock(screen_mutex_);
+      if (frame) {
+        snapshot_ = *frame;
+        have_frame_ = undrawn_ = true;
+      }
       if (live_ && !terminal_gone_) {
         draw_newest(false);
         // Nothing for this thread to do unless the frame waits for the terminal to drain, or the
@@ -195,10 +201,9 @@ class Viewer {
     if (frames_) frames_->raise();
   }
 
-  // Takes the newest frame, if there is one, and draws it unless the terminal is still taking
-  // the one before; `redraw` draws the last one again whole. Under screen_mutex_.
+  // Draws the newest frame unless the terminal is still taking the one before; `redraw` draws
+  // the last one again whole. Under screen_mutex_.
   void draw_newest(bool redraw) {
-    if (live_->take_frame(snapshot_)) have_frame_ = undrawn_ = true;
     if (!writer_.blocked() && have_frame_ && (undrawn_ || redraw)) {
       draw();
       undrawn_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -63,10 +64,11 @@ int distance(Rgb a, Rgb b) {
   return dr * dr + dg * dg + db * db;
 }
 
+// A cell is its bytes (term_frame.h): a row compares as one block.
 bool rows_equal(const std::array<TermCell, CELLS>& a, int row_a,
                 const std::array<TermCell, CELLS>& b, int row_b) {
-  return std::equal(a.begin() + row_a * COLUMNS, a.begin() + (row_a + 1) * COLUMNS,
-                    b.begin() + row_b * COLUMNS);
+  return std::memcmp(a.data() + row_a * COLUMNS, b.data() + row_b * COLUMNS,
+                     COLUMNS * sizeof(TermCell)) == 0;
 }
 
 int differing_cells(const std::array<TermCell, CELLS>& a, const std::array<TermCell, CELLS>& b) {
@@ -439,9 +441,10 @@ void FrameEncoder::update_palette(const std::array<Rgb, PALETTE_SIZE>& palette, 
 
 std::size_t FrameEncoder::encode(const TermFrame& next_frame, std::string& out) {
   const bool plain = output_.colours == ColourDepth::direct && output_.utf8;
-  TermFrame quantized;
+  // Made only where colours are quantized: a frame is 2,000 cells to clear and fill.
+  std::optional<TermFrame> quantized;
   if (!plain) quantized = quantize(next_frame);
-  const TermFrame* next = plain ? &next_frame : &quantized;
+  const TermFrame* next = plain ? &next_frame : &*quantized;
 
   std::string body;
   if (output_.console_palette) {
@@ -463,6 +466,7 @@ std::size_t FrameEncoder::encode(const TermFrame& next_frame, std::string& out) 
 
   bool wrote_cells = false;
   for (int row = 0; row < ROWS; ++row) {
+    if (rows_equal(next->cells, row, shown_, row)) continue;  // most rows, most frames
     for (int col = 0; col < COLUMNS; ++col) {
       const TermCell& cell = next->cells[std::size_t(row * COLUMNS + col)];
       if (cell == shown_[std::size_t(row * COLUMNS + col)]) continue;

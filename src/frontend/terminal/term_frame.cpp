@@ -26,21 +26,24 @@ TermFrame compose(const pc::Snapshot& s) {
   const int first_col = pc::pel_shift(s) * 2 > pc::cell_width(s) ? 1 : 0;
   thread_local GlyphChoice glyphs;
   const std::array<char32_t, 512>& chosen = glyphs.of(s);
+  // Each cell takes its two colours from the 16 widened once above, not for each of the 2,000.
   for (int row = 0; row < ROWS; ++row) {
+    const int start = pc::row_address(s, row + first_row) + first_col;
+    TermCell* out = frame.cells.data() + std::size_t(row * COLUMNS);
     for (int col = 0; col < COLUMNS; ++col) {
-      const std::uint8_t* at = pc::display_cell(s, row + first_row, col + first_col);
+      const std::uint8_t* at = s.cells.data() + std::size_t((start + col) % pc::MEMORY_CELLS) * 2;
       const std::uint8_t code = at[0];
       const std::uint8_t attr = at[1];
-      TermCell cell;
+      TermCell& cell = out[col];
       cell.ch = chosen[std::size_t((attr & 0x08) << 5 | code)];
-      cell.fg = rgb_of(s.colours[std::size_t(pc::foreground_of(attr))]);
-      cell.bg = rgb_of(s.colours[std::size_t(pc::background_of(s, attr))]);
-      cell.blink = pc::blinks(s, attr);
+      cell.bg = frame.palette[std::size_t(pc::background_of(s, attr))];
       if (cell.blank()) {
         cell.fg = cell.bg;
         cell.blink = false;
+      } else {
+        cell.fg = frame.palette[std::size_t(pc::foreground_of(attr))];
+        cell.blink = pc::blinks(s, attr);
       }
-      frame.cells[std::size_t(row * COLUMNS + col)] = cell;
     }
   }
   if (pc::cursor_shape_shown(s)) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "pc/snapshot.h"
 
@@ -25,9 +27,14 @@ struct TermCell {
   char32_t ch = U' ';
   Rgb fg{}, bg{};
   bool blink = false;
-  friend bool operator==(const TermCell&, const TermCell&) = default;
+  std::uint8_t unused = 0;  // fills the last byte, so that a cell compares as its 12 bytes
+  // Cells are compared by the thousand each frame: as bytes, not member by member.
+  friend bool operator==(const TermCell& a, const TermCell& b) {
+    return std::memcmp(&a, &b, sizeof(TermCell)) == 0;
+  }
   bool blank() const { return ch == U' '; }
 };
+static_assert(std::has_unique_object_representations_v<TermCell>);
 
 struct TermFrame {
   std::array<TermCell, CELLS> cells{};

@@ -168,7 +168,9 @@ class Presenter {
   }
 
   void draw_frame(const pc::Snapshot& frame, bool redraw) {
-    FrameRecord record{frame.frame, ns(Clock::now()), 0, 0};
+    // The clock is read only for the frame log.
+    auto stamp = [&] { return log_ ? ns(Clock::now()) : 0; };
+    FrameRecord record{frame.frame, stamp(), 0, 0};
     // Only what changed since the frame on the screen is drawn and sent; a frame that changes
     // nothing costs nothing.
     const render::Damage damage =
@@ -177,9 +179,9 @@ class Presenter {
       rasterizer_.draw(frame, picture_, damage);
       if (!shown_) options_.note("first raster");
       changed_ = damage.areas(frame);
-      record.drawn_ns = ns(Clock::now());
+      record.drawn_ns = stamp();
       screen_.show(picture_, changed_);
-      record.shown_ns = ns(Clock::now());
+      record.shown_ns = stamp();
       shown_ = frame;
     }
     if (log_) log_->push_back(record);
@@ -339,8 +341,11 @@ int run_live(PictureWindow& screen, Options& options) {
     pthread_sigmask(SIG_BLOCK, &ending, &previous);
     const FrameSignal frames;
     Presenter presenter(screen, options, logging ? &log : nullptr, frames);
-    frontend::LivePc live(stdout, logging ? &edges : nullptr,
-                          [&presenter](const pc::Snapshot* frame) { presenter.published(frame); });
+    // Frames drawn where they are published are needed nowhere else.
+    frontend::LivePc live(
+        stdout, logging ? &edges : nullptr,
+        [&presenter](const pc::Snapshot* frame) { presenter.published(frame); },
+        presenter.direct() ? frontend::LivePc::Latest::not_kept : frontend::LivePc::Latest::kept);
     presenter.attach(&live);
     status = show(live, frames, screen, presenter, previous);
     presenter.stop();

@@ -169,8 +169,10 @@ class SurfacePath : public PictureWindow::Path {
       // A change of the whole picture (the preset row scan while scrolling) leaves rows as they
       // were: blank rows, and the art's rows that repeat; only the rows that differ go again.
       std::vector<render::Rect> rows;
-      if (changed.size() == 1 && changed[0] == render::Rect{0, 0, frame.width, frame.height}) {
-        rows = render::changed_rows(shown_, frame);
+      const bool whole =
+          changed.size() == 1 && changed[0] == render::Rect{0, 0, frame.width, frame.height};
+      if (whole) {
+        rows = render::take_changed_rows(shown_, frame);  // shown_ is the frame from here on
         changed = rows;
       }
       for (const render::Rect& r : changed) {
@@ -185,7 +187,7 @@ class SurfacePath : public PictureWindow::Path {
         } else {
           rects_.push_back(sent);
         }
-        copy_area(frame, r);
+        if (!whole) copy_area(frame, r);
       }
     }
     send(cleared);
