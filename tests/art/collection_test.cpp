@@ -244,9 +244,12 @@ TEST(Named, LongNamesAndTwinsShowInFull) {
   const frontend::OpenedFiles twins({fixture("twins/a/piece.ans"), fixture("twins/b/piece.ans")});
   const Outcome t = run(twins, "wait 5, tap esc, wait 5", {4});
   EXPECT_EQ(labels(t.at(4)), (std::vector<std::string>{"a/piece.ans", "b/piece.ans"}));
+  // The path runs on to the rows indented under it, however long this checkout's path is.
   const std::vector<std::string> p = panel(t.at(4));
-  EXPECT_EQ(p[0].substr(0, 10) + p[0].substr(10) + p[1].substr(10),
-            "name      " + fixture("twins/a/piece.ans"));
+  std::string name = p[0];
+  for (size_t row = 1; row < p.size() && p[row].starts_with("          "); ++row)
+    name += p[row].substr(10);
+  EXPECT_EQ(name, "name      " + fixture("twins/a/piece.ans"));
 
   const frontend::OpenedFiles folder({fixture("folder")});
   const Outcome f = run(folder, "wait 5, tap down, wait 10, tap down, wait 10, tap down", {30}, 31);
