@@ -6,6 +6,8 @@
   - the CPU time of the page's renderer process as a share of one core, SECONDS idle on the menu
     SECONDS with Down held on the tutorial and SECONDS idle on a still page (all of Chromium's
     processes beside it), and for scale a bare canvas animation;
+  - the idle menu against the bare canvas again, in turns, twice each, and their ratio;
+  - the page out of sight (its tab in the background), SECONDS;
   - the program's frame period as the page's clock paces it, over PERIOD seconds: the mean against
     14.268 ms, the drift between the first and the second half, and how late the newest frame is
     when an animation frame puts it on the canvas.
@@ -87,6 +89,14 @@ requestAnimationFrame(step);
 </script></body></html>"""
 
 
+def idle_share(url, seconds):
+    """The CPU share of a page left alone for `seconds`, in a fresh browser."""
+    with browser.chromium() as driver:
+        driver.get(url)
+        time.sleep(2)
+        return cpu_share(seconds)
+
+
 def key(driver, code, vk, down):
     driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
         "type": "rawKeyDown" if down else "keyUp", "code": code, "key": code,
@@ -150,14 +160,32 @@ def main():
         print(f"idle on a still page (results), {args.seconds:.0f} s: renderer {renderer:.2f} % of "
               f"a core (all Chromium processes {total:.2f} %)")
 
-    with tempfile.NamedTemporaryFile("w", suffix=".html") as floor, browser.chromium() as driver:
+    with tempfile.NamedTemporaryFile("w", suffix=".html") as floor:
         floor.write(FLOOR_PAGE)
         floor.flush()
-        driver.get("file://" + floor.name)
-        time.sleep(2)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = idle_share("file://" + floor.name, args.seconds)
         print(f"for scale, a bare canvas band redrawn every animation frame, {args.seconds:.0f} s: "
               f"renderer {renderer:.2f} % of a core (all Chromium processes {total:.2f} %)")
+        # The two in turns, so that the machine's other load falls on both alike.
+        menu, bare = [], []
+        for _ in range(2):
+            menu.append(idle_share(url, args.seconds)[0])
+            bare.append(idle_share("file://" + floor.name, args.seconds)[0])
+        print(f"idle menu against the bare canvas, in turns, {args.seconds:.0f} s each: menu "
+              f"{', '.join(f'{m:.2f}' for m in menu)} %, bare canvas "
+              f"{', '.join(f'{b:.2f}' for b in bare)} % of a core: ratio "
+              f"{sum(menu) / sum(bare):.2f}")
+
+    with browser.chromium() as driver:
+        driver.get(url)
+        time.sleep(2)
+        page = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        time.sleep(1)
+        renderer, total = cpu_share(args.seconds)
+        driver.switch_to.window(page)
+        print(f"out of sight (its tab in the background), {args.seconds:.0f} s: renderers "
+              f"{renderer:.2f} % of a core (all Chromium processes {total:.2f} %)")
 
     with browser.chromium() as driver:
         driver.get(url + "?stats")
