@@ -40,9 +40,10 @@ def sizes(page):
     return len(html), len(gzip.compress(html, 9)), wasm
 
 
-def processes():
-    """pid -> (command line, cpu seconds) of every Chromium process."""
-    found = {}
+def processes(root):
+    """pid -> (command line, cpu seconds) of the Chromium processes below process `root` (the
+    browser's driver): the machine may run other browsers, whose time is not this page's."""
+    table = {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -53,15 +54,25 @@ def processes():
                 fields = f.read().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        if "chromium" in cmd.split(" ")[0]:
-            found[int(pid)] = (cmd, (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK"))
+        cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        table[int(pid)] = (int(fields[1]), cmd, cpu)
+    found = {}
+    for pid, (parent, cmd, cpu) in table.items():
+        at = parent
+        while at > 1 and at != root:
+            at = table[at][0] if at in table else 0
+        if at == root and "chromium" in cmd.split(" ")[0]:
+            found[pid] = (cmd, cpu)
     return found
 
 
-def cpu_share(seconds):
-    before = processes()
+def cpu_share(driver, seconds):
+    """The share of a core the page's renderer, and all of its browser's processes, took over
+    `seconds`."""
+    root = driver.service.process.pid
+    before = processes(root)
     time.sleep(seconds)
-    after = processes()
+    after = processes(root)
     renderer = total = 0.0
     for pid, (cmd, cpu) in after.items():
         used = cpu - before.get(pid, (cmd, 0.0))[1]
@@ -94,7 +105,7 @@ def idle_share(url, seconds):
     with browser.chromium() as driver:
         driver.get(url)
         time.sleep(2)
-        return cpu_share(seconds)
+        return cpu_share(driver, seconds)
 
 
 def key(driver, code, vk, down):
@@ -140,7 +151,7 @@ def main():
     with browser.chromium() as driver:
         driver.get(url + "?stats")
         time.sleep(2)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = cpu_share(driver, args.seconds)
         print(f"idle on the menu, {args.seconds:.0f} s: renderer {renderer:.2f} % of a core "
               f"(all Chromium processes {total:.2f} %)")
         tap(driver, "ArrowRight", 39)
@@ -148,7 +159,7 @@ def main():
         tap(driver, "Enter", 13)
         time.sleep(0.5)
         key(driver, "ArrowDown", 40, True)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = cpu_share(driver, args.seconds)
         key(driver, "ArrowDown", 40, False)
         print(f"Down held on the tutorial, {args.seconds:.0f} s: renderer {renderer:.2f} % of a "
               f"core (all Chromium processes {total:.2f} %)")
@@ -156,7 +167,7 @@ def main():
         tap(driver, "ArrowRight", 39)
         tap(driver, "Enter", 13)
         time.sleep(1)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = cpu_share(driver, args.seconds)
         print(f"idle on a still page (results), {args.seconds:.0f} s: renderer {renderer:.2f} % of "
               f"a core (all Chromium processes {total:.2f} %)")
 
@@ -182,7 +193,7 @@ def main():
         page = driver.current_window_handle
         driver.switch_to.new_window("tab")
         time.sleep(1)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = cpu_share(driver, args.seconds)
         driver.switch_to.window(page)
         print(f"out of sight (its tab in the background), {args.seconds:.0f} s: renderers "
               f"{renderer:.2f} % of a core (all Chromium processes {total:.2f} %)")

@@ -88,8 +88,9 @@ std::unique_ptr<frontend::OpenedFiles> open_given_files() {
   return nullptr;
 }
 
-// Each frame edge waits for its moment on the real-time clock, then the newest picture goes to
-// the page and the key changes seen meanwhile go to the keyboard, paced to the program's frames.
+// Each frame edge waits for its moment on the real-time clock (while the picture changes, for the
+// page's animation frame that shows it), then the newest picture goes to the page and the key
+// changes seen meanwhile go to the keyboard, paced to the program's frames.
 //
 // A picture that has stayed the same for a while and cannot change by itself (no cursor, nothing
 // blinking: a still page) next changes on a key, so the page dozes until a key comes, waking

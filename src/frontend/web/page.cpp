@@ -10,9 +10,10 @@ namespace {
 // The bodies are JavaScript.
 // clang-format off
 EM_ASYNC_JS(void, js_sleep, (double ms), {
-  await new Promise(resolve => setTimeout(resolve, ms));
+  await quillmoorPage.sleep(ms);
 });
 EM_ASYNC_JS(void, js_doze, (double ms), {
+  quillmoorPage.drawWoken();
   await new Promise(resolve => {
     const timer = setTimeout(wake, ms);
     function wake() {

@@ -21,7 +21,9 @@ struct HostKey {
 };
 
 double now_ms();  // performance.now()
-// Gives control back to the browser for `ms` milliseconds (the program's stack is kept).
+// Gives control back to the browser for `ms` milliseconds (the program's stack is kept). While
+// the picture changes every frame, the page wakes the program at the first animation frame after
+// that, the one that shows the frame: the browser wakes the page for those anyway.
 void sleep_ms(double ms);
 // The same, but a key change (or a loss of focus, or a restart) ends it early.
 void doze_ms(double ms);

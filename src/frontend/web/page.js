@@ -15,13 +15,19 @@
   const stage = document.getElementById('stage');
   const view = document.getElementById('screen');
   const viewContext = view.getContext('2d', {alpha: false});
-  // The program's frame, as wide as the VGA draws it (720, or 640 with 8-dot characters). The
-  // view holds it enlarged by whole factors (nearest neighbour) and the browser scales that the
-  // rest of the way to the 4:3 box linearly, as the window does.
+  // The program's frame, as wide as the VGA draws it (720, or 640 with 8-dot characters), is
+  // `image`, a view of the program's memory. A view canvas of the picture's own size takes it
+  // as it is; a larger one holds it enlarged by whole factors (nearest neighbour), drawn from a
+  // canvas of the picture's size. The browser scales the view the rest of the way to the 4:3 box
+  // linearly, as the window does.
+  let pictureW = 720, pictureH = 400;
   const source = document.createElement('canvas');
-  source.width = 720;
-  source.height = 400;
+  source.width = pictureW;
+  source.height = pictureH;
   const sourceContext = source.getContext('2d', {alpha: false});
+  const enlarged = () => view.width !== pictureW || view.height !== pictureH;
+  // The canvas that holds the picture at its own size.
+  const picture = () => enlarged() ? source : view;
 
   let image = null;
   let dirtyFirst = Infinity, dirtyEnd = 0, newestAt = 0;
@@ -75,7 +81,7 @@
       h = areaH;
       w = Math.floor(areaH * 4 / 3);
     }
-    const baseW = source.width, baseH = source.width * 3 / 4;
+    const baseW = pictureW, baseH = pictureW * 3 / 4;
     const k = Math.floor(Math.min(areaW / baseW, areaH / baseH));
     const whole = k >= 1 && w !== baseW * k;
     fitButton.hidden = !whole;
@@ -88,10 +94,10 @@
     }
     w = Math.max(w, 4);
     h = Math.max(h, 3);
-    const kx = Math.max(1, Math.floor(w / source.width)), ky = Math.max(1, Math.floor(h / source.height));
-    if (view.width !== source.width * kx || view.height !== source.height * ky) {
-      view.width = source.width * kx;
-      view.height = source.height * ky;
+    const kx = Math.max(1, Math.floor(w / pictureW)), ky = Math.max(1, Math.floor(h / pictureH));
+    if (view.width !== pictureW * kx || view.height !== pictureH * ky) {
+      view.width = pictureW * kx;
+      view.height = pictureH * ky;
     }
     view.style.width = w / ratio + 'px';
     view.style.height = h / ratio + 'px';
@@ -106,10 +112,15 @@
     relayout();
   });
 
-  // Enlarges source rows [first, end) onto the view.
+  // Puts rows [first, end) of the picture on the view.
   function paint(first, end) {
-    const ky = view.height / source.height;
-    viewContext.drawImage(source, 0, first, source.width, end - first, 0, first * ky, view.width,
+    if (!enlarged()) {
+      viewContext.putImageData(image, 0, 0, 0, first, pictureW, end - first);
+      return;
+    }
+    sourceContext.putImageData(image, 0, 0, 0, first, pictureW, end - first);
+    const ky = view.height / pictureH;
+    viewContext.drawImage(source, 0, first, pictureW, end - first, 0, first * ky, view.width,
                           (end - first) * ky);
   }
 
@@ -117,10 +128,10 @@
     if (layoutDue) {
       layoutDue = false;
       layout();
-      paint(0, source.height);
+      dirtyFirst = 0;
+      dirtyEnd = pictureH;
     }
     if (dirtyEnd > dirtyFirst && image) {
-      sourceContext.putImageData(image, 0, 0, 0, dirtyFirst, source.width, dirtyEnd - dirtyFirst);
       paint(dirtyFirst, dirtyEnd);
       if (stats) {
         stats.late.push(performance.now() - newestAt);
@@ -131,9 +142,45 @@
     }
   }
 
+  // While the picture changes every frame (the bar's colour, a scroll), the program's sleep until
+  // its next frame ends at the first animation frame at or after that frame's time, the one that
+  // shows it: the browser wakes the page for its animation frames anyway, and a timer of the
+  // program's own at 70 Hz beside them would cost as much again as the program. The frames run
+  // in that animation frame, and are drawn in it once the program sleeps again. Out of sight the
+  // animation frames stop, and so does the program, as it should. A still picture: a timer.
+  let waiter = null, wokenByFrame = false, shownSinceSleep = false;
+  function sleep(ms) {
+    drawWoken();
+    const animating = shownSinceSleep;
+    shownSinceSleep = false;
+    return new Promise(resolve => {
+      const timer = animating ? null : setTimeout(wake, ms);
+      function wake() {
+        if (timer !== null) clearTimeout(timer);
+        waiter = null;
+        resolve();
+      }
+      if (animating) {
+        waiter = {due: performance.now() + ms, wake};
+        schedule();
+      }
+    });
+  }
+  function drawWoken() {
+    if (!wokenByFrame) return;
+    wokenByFrame = false;
+    drawNow();
+  }
+
   function onAnimationFrame() {
     animationRequested = false;
+    if (waiter && performance.now() >= waiter.due) {
+      wokenByFrame = true;
+      waiter.wake();
+      return;
+    }
     drawNow();
+    if (waiter) schedule();
   }
 
   function schedule() {
@@ -169,7 +216,7 @@
     icon.width = icon.height = 32;
     const c = icon.getContext('2d');
     c.imageSmoothingEnabled = true;
-    c.drawImage(source, 180, 170, 216, 160, 0, 0, 32, 32);
+    c.drawImage(picture(), 180, 170, 216, 160, 0, 0, 32, 32);
     document.getElementById('icon').href = icon.toDataURL('image/png');
   }
 
@@ -402,7 +449,8 @@
   // it a screenful. A tap on a page does nothing: only the close control closes it.
   const TAP_SLOP = 10;           // CSS pixels a tap may wander
   const FLICK_SPEED = 1.0;       // CSS pixels a millisecond, for a flick
-  const FLICK_MS = 100;          // over the finger's last moments before it lifts
+  const FLICK_MS = 100;          // over the finger's last moves
+  const FLICK_REST_MS = 50;      // a finger still for longer before it lifts made no flick
   let finger = null, wheelOwed = 0;
   function halfRowPixels() {
     return view.getBoundingClientRect().height / (ROWS * 2);
@@ -448,11 +496,13 @@
       if (cell) gesture(OPEN_AT, cell[1] << 8 | cell[0]);
       return;
     }
-    // The finger's speed over its last moments: a flick lifts while it is still moving fast.
-    const recent = f.track.filter(([t]) => e.timeStamp - t <= FLICK_MS);
-    if (!f.swipes || !onPage() || recent.length < 2) return;
+    // The finger's speed over its last moves: a flick lifts while it still moves fast.
+    if (!f.swipes || !onPage()) return;
+    const [t1, y1] = f.track[f.track.length - 1];
+    const recent = f.track.filter(([t]) => t1 - t <= FLICK_MS);
+    if (e.timeStamp - t1 > FLICK_REST_MS || recent.length < 2) return;
     const [t0, y0] = recent[0];
-    const speed = (e.clientY - y0) / Math.max(1, e.timeStamp - t0);
+    const speed = (y1 - y0) / Math.max(1, t1 - t0);
     if (Math.abs(speed) >= FLICK_SPEED) gesture(FLING, speed < 0 ? 1 : 0);
   });
   view.addEventListener('pointercancel', () => {
@@ -516,10 +566,15 @@
   arrange();
 
   window.quillmoorPage = {
-    source,
+    // The canvas holding the picture at its own size, for the tests to read.
+    get source() {
+      return picture();
+    },
     stats,
     testShown: null,
     wake: null,
+    sleep,
+    drawWoken,
     takeKey() {
       return keyQueue.length ? keyQueue.shift() : -1;
     },
@@ -549,9 +604,9 @@
       if (!this.cells || this.cells.buffer !== buffer || this.cells.byteOffset !== cellsAt) {
         this.cells = new Uint8Array(buffer, cellsAt, COLUMNS * (ROWS + 1) * 2);
       }
-      if (source.width !== width || source.height !== height) {
-        source.width = width;
-        source.height = height;
+      if (pictureW !== width || pictureH !== height) {
+        source.width = pictureW = width;
+        source.height = pictureH = height;
         image = null;
         layoutDue = true;
       }
@@ -561,6 +616,7 @@
       dirtyFirst = Math.min(dirtyFirst, first);
       dirtyEnd = Math.max(dirtyEnd, end);
       newestAt = performance.now();
+      shownSinceSleep = true;
       if (!iconDone && testFrame === null && frame >= 4) {
         drawNow();
         makeIcon();

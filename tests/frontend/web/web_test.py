@@ -110,6 +110,7 @@ def capture_screen(script, frame):
 LABELS = {"editorial": (0, 12, 11), "results": (0, 23, 9), "tutorial": (0, 32, 10),
           "hall of fame": (0, 42, 14), "halcyon": (1, 12, 9), "driftwood": (1, 21, 11),
           "ozone": (1, 32, 7), "pale comet": (1, 39, 12), "kestrel": (1, 51, 9),
+          "saltmarsh raven": (2, 12, 17), "fernfall": (2, 29, 10), "lynx": (2, 39, 6),
           "ember": (2, 45, 7)}
 # Key scripts that open a page from the menu, as a person would type them.
 OPEN_OZONE = "wait 10, tap down, wait 10, tap right, wait 10, tap right, wait 10, tap enter"
@@ -413,6 +414,10 @@ class LivePage(unittest.TestCase):
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
                                     {"type": "touchEnd", "touchPoints": []})
 
+    def touch_control(self, name):
+        r = self.driver.find_element("id", name).rect
+        self.touch_at(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+
     def swipe(self, x, y, dy, steps, pause):
         """A finger moved `dy` pixels (up: negative) in `steps`, `pause` seconds apart, then
         still for a moment and lifted, or lifted at once when `pause` is short (a flick)."""
@@ -660,7 +665,7 @@ class Phone(TouchScreen):
         time.sleep(0.5)
         self.assertFalse(self.on_menu())
         self.assertTrue(self.shown("#close"))
-        self.driver.find_element("id", "close").click()
+        self.touch_control("close")
         wait_for(self.on_menu, what="the close control back to the menu")
         self.assertEqual(self.bar(), (1, 32))
         self.assertFalse(self.shown("#close"))
@@ -679,9 +684,23 @@ class Phone(TouchScreen):
         self.assertIn(top_row(self.cells()), (3, 4))
         # A flick: a screenful further on, beyond what the finger moved.
         before = top_row(self.cells())
-        self.swipe(x + w / 2, y + h * 0.8, -h / 3, steps=3, pause=0.005)
+        self.swipe(x + w / 2, y + h * 0.9, -h / 2, steps=3, pause=0.005)
         self.wait_still("the page to fly on")
         self.assertGreaterEqual(top_row(self.cells()), before + 25)
+
+
+class PhoneSideways(Phone):
+    """The phone held sideways: the picture the screen's height, the pad beside it."""
+
+    SIZE = (844, 390)
+
+    def test_every_label_opens_at_a_tap(self):
+        for name, (row, col, width) in LABELS.items():
+            with self.subTest(name):
+                self.touch_at(*self.label_point(name))
+                wait_for(lambda: not self.on_menu(), what=f"{name} to open")
+                self.touch_control("close")
+                wait_for(lambda: self.bar() == (row, col), what=f"back on the menu at {name}")
 
 
 class Pointer(LivePage):
