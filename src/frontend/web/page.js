@@ -430,24 +430,31 @@
     gesture(CLOSE_PAGE, 0);
   });
 
-  // The cell of the picture under a point of the window.
-  function cellAt(x, y) {
+  // The cell of the label under a point, or, within `reach` CSS pixels, of the nearest label: a
+  // phone shows a label row some 12 pixels tall, less than a fingertip.
+  function labelAt(x, y, reach = 0) {
+    if (!labels) return null;
     const r = view.getBoundingClientRect();
-    const col = Math.floor((x - r.left) / r.width * COLUMNS);
-    const row = Math.floor((y - r.top) / r.height * ROWS);
-    return col >= 0 && col < COLUMNS && row >= 0 && row < ROWS ? [col, row] : null;
-  }
-  function labelAt(x, y) {
-    const cell = cellAt(x, y);
-    if (!cell || !labels) return null;
-    const [col, row] = cell;
-    return labels.some(([r, c, w]) => r === row && col >= c && col < c + w) ? cell : null;
+    const cellW = r.width / COLUMNS, cellH = r.height / ROWS;
+    let best = null;
+    for (const [row, col, width] of labels) {
+      const left = r.left + col * cellW, top = r.top + row * cellH;
+      const dx = Math.max(left - x, 0, x - (left + width * cellW));
+      const dy = Math.max(top - y, 0, y - (top + cellH));
+      const distance = Math.hypot(dx, dy);
+      if (distance <= reach && (best === null || distance < best.distance)) {
+        const at = Math.floor((x - r.left) / cellW);
+        best = {col: Math.min(col + width - 1, Math.max(col, at)), row, distance};
+      }
+    }
+    return best && [best.col, best.row];
   }
 
   // On the picture: a click or tap on a label opens it; on a page the wheel and a finger scroll it
   // (the finger's way is the page's, as a page on a touch screen moves), and a quick flick moves
   // it a screenful. A tap on a page does nothing: only the close control closes it.
   const TAP_SLOP = 10;           // CSS pixels a tap may wander
+  const TAP_REACH = 12;          // and miss a label by, with a finger
   const FLICK_SPEED = 1.0;       // CSS pixels a millisecond, for a flick
   const FLICK_MS = 100;          // over the finger's last moves
   const FLICK_REST_MS = 50;      // a finger still for longer before it lifts made no flick
@@ -492,7 +499,7 @@
     const f = finger;
     finger = null;
     if (!f.moved) {
-      const cell = ended ? null : labelAt(e.clientX, e.clientY);
+      const cell = ended ? null : labelAt(e.clientX, e.clientY, f.swipes ? TAP_REACH : 0);
       if (cell) gesture(OPEN_AT, cell[1] << 8 | cell[0]);
       return;
     }

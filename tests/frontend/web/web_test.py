@@ -670,6 +670,19 @@ class Phone(TouchScreen):
         self.assertEqual(self.bar(), (1, 32))
         self.assertFalse(self.shown("#close"))
 
+    def test_a_finger_near_a_label_is_on_it(self):
+        # A label row is 12 pixels tall here: a tap just under one still takes it, one well off
+        # every label takes none.
+        x, y, w, h = self.picture()
+        self.touch_at(*self.cell_point(50, 12))
+        time.sleep(0.5)
+        self.assertEqual(self.bar(), (0, 12))
+        row, col, width = LABELS["fernfall"]
+        self.touch_at(x + (col + width / 2) * w / 80, y + (row + 1) * h / 25 + 8)
+        wait_for(lambda: not self.on_menu(), what="fernfall to open")
+        self.touch_control("close")
+        wait_for(lambda: self.bar() == (row, col), what="back on the menu at fernfall")
+
     def test_a_swipe_scrolls_the_page(self):
         self.touch_at(*self.label_point("tutorial"))
         wait_for(lambda: top_row(self.cells()) == 0, what="the tutorial to open")
