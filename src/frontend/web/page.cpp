@@ -9,20 +9,13 @@ namespace {
 
 // The bodies are JavaScript.
 // clang-format off
-EM_ASYNC_JS(void, js_sleep, (double ms), {
-  await quillmoorPage.sleep(ms);
+// The sleeps hand the program's stack to Asyncify; the page calls wakeUp to resume it, which runs
+// the program on at once, inside the page's own callback (an animation frame, a timer, an event).
+EM_JS(void, js_sleep, (double ms), {
+  Asyncify.handleSleep(wakeUp => quillmoorPage.sleep(ms, wakeUp));
 });
-EM_ASYNC_JS(void, js_doze, (double ms), {
-  quillmoorPage.drawWoken();
-  await new Promise(resolve => {
-    const timer = setTimeout(wake, ms);
-    function wake() {
-      clearTimeout(timer);
-      quillmoorPage.wake = null;
-      resolve();
-    }
-    quillmoorPage.wake = wake;
-  });
+EM_JS(void, js_doze, (double ms), {
+  Asyncify.handleSleep(wakeUp => quillmoorPage.doze(ms, wakeUp));
 });
 EM_JS(int, js_take_key, (), {
   return quillmoorPage.takeKey();

@@ -145,39 +145,37 @@
   // While the picture changes every frame (the bar's colour, a scroll), the program's sleep until
   // its next frame ends at the first animation frame at or after that frame's time, the one that
   // shows it: the browser wakes the page for its animation frames anyway, and a timer of the
-  // program's own at 70 Hz beside them would cost as much again as the program. The frames run
-  // in that animation frame, and are drawn in it once the program sleeps again. Out of sight the
-  // animation frames stop, and so does the program, as it should. A still picture: a timer.
-  let waiter = null, wokenByFrame = false, shownSinceSleep = false;
-  function sleep(ms) {
-    drawWoken();
+  // program's own at 70 Hz beside them would cost as much again as the program. The frames due
+  // run in that animation frame and are drawn in it. Out of sight the animation frames stop, and
+  // so does the program, as it should. A still picture: a timer.
+  let waiter = null, shownSinceSleep = false;
+  function sleep(ms, wakeUp) {
     const animating = shownSinceSleep;
     shownSinceSleep = false;
-    return new Promise(resolve => {
-      const timer = animating ? null : setTimeout(wake, ms);
-      function wake() {
-        if (timer !== null) clearTimeout(timer);
-        waiter = null;
-        resolve();
-      }
-      if (animating) {
-        waiter = {due: performance.now() + ms, wake};
-        schedule();
-      }
-    });
+    if (animating) {
+      waiter = {due: performance.now() + ms, wakeUp};
+      schedule();
+    } else {
+      setTimeout(wakeUp, ms);
+    }
   }
-  function drawWoken() {
-    if (!wokenByFrame) return;
-    wokenByFrame = false;
-    drawNow();
+  // The same, but on a still page: a key change, a loss of focus or a restart ends it early.
+  function doze(ms, wakeUp) {
+    const timer = setTimeout(wake, ms);
+    function wake() {
+      clearTimeout(timer);
+      window.quillmoorPage.wake = null;
+      wakeUp();
+    }
+    window.quillmoorPage.wake = wake;
   }
 
   function onAnimationFrame() {
     animationRequested = false;
     if (waiter && performance.now() >= waiter.due) {
-      wokenByFrame = true;
-      waiter.wake();
-      return;
+      const wakeUp = waiter.wakeUp;
+      waiter = null;
+      wakeUp();  // the program runs the frames due, until it sleeps again
     }
     drawNow();
     if (waiter) schedule();
@@ -581,7 +579,7 @@
     testShown: null,
     wake: null,
     sleep,
-    drawWoken,
+    doze,
     takeKey() {
       return keyQueue.length ? keyQueue.shift() : -1;
     },
