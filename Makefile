@@ -51,20 +51,28 @@ sanitize:
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
 
-# The files of the last install, staging folder included, are listed in build/app/installed.txt;
-# uninstall removes them. A tree built already is only brought up to date, not configured again,
-# so `sudo make install` after `make build` leaves the build folder the user's.
+# The files of the last install, staging folder included, are listed in build/app/installed.txt,
+# and the folders it made in build/app/installed-folders.txt; uninstall removes the files and
+# then those folders that are empty. A tree built already is only brought up to date, not
+# configured again, so `sudo make install` after `make build` leaves the build folder the user's.
 install:
 	@[ -f build/app/CMakeCache.txt ] || $(MAKE) --no-print-directory build
 	cmake --build build/app -j $(JOBS)
+	scripts/install-folders.sh before "$(DESTDIR)$(PREFIX)" > build/app/folders-before.txt
 	DESTDIR="$(DESTDIR)" cmake --install build/app --prefix "$(PREFIX)"
 	awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' build/app/install_manifest.txt \
 	  > build/app/installed.txt
+	scripts/install-folders.sh made build/app/folders-before.txt < build/app/installed.txt \
+	  > build/app/installed-folders.txt
+	rm -f build/app/folders-before.txt
 
 uninstall:
 	@test -f build/app/installed.txt || { echo "nothing installed from this tree" >&2; exit 1; }
 	xargs -r -d '\n' rm -f -- < build/app/installed.txt
-	rm -f build/app/installed.txt
+	@[ ! -f build/app/installed-folders.txt ] || \
+	  while IFS= read -r folder; do rmdir -- "$$folder" 2>/dev/null || true; done \
+	    < build/app/installed-folders.txt
+	rm -f build/app/installed.txt build/app/installed-folders.txt
 
 # quillmoor_<version>_amd64.deb in this folder.
 deb: build

@@ -1,12 +1,14 @@
 // Exporting pictures: a video of the tutorial scrolled end to end, every frame a new picture, as
 // quillmoor-capture --video writes it (the run and its rehearsal included), reported as frames
-// written per second of wall time; and the whole tutorial, all 218 rows, as a PNG.
+// written per second of wall time and as a multiple of real time (70.086 frames a second); and the
+// whole tutorial, all 218 rows, as a PNG.
 //
 //   video_export_bench [--benchmark_filter=H264]
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The VGA's rate in mode 3: 283220/4041 frames a second.
+constexpr double REAL_TIME_FPS = 283220.0 / 4041.0;
 
 // Opens the tutorial and holds End: 384 frames of half-row steps to the bottom.
 constexpr std::uint64_t SCROLL_FRAMES = 384;
@@ -43,6 +48,7 @@ void export_scroll(benchmark::State& state, const char* extension) {
       fs::temp_directory_path() / ("quillmoor-bench-" + std::to_string(::getpid()) + extension);
   std::FILE* null_out = std::fopen("/dev/null", "w");
   std::uint64_t frames = 0;
+  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     frontend::SessionOptions options;
     std::string bad;
@@ -65,8 +71,12 @@ void export_scroll(benchmark::State& state, const char* extension) {
     }
     frames += SCROLL_FRAMES;
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   state.counters["frames_per_second"] =
       benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+  // Against the anchor, real time: the frames the VGA shows in the same wall time.
+  state.counters["x_real_time"] = double(frames) / seconds / REAL_TIME_FPS;
   state.counters["file_kib"] = double(fs::exists(out) ? fs::file_size(out) / 1024 : 0);
   fs::remove(out);
   std::fclose(null_out);
@@ -95,16 +105,26 @@ BENCHMARK(BM_VideoExport_VP9_1440x1080)
 BENCHMARK(BM_VideoExport_APNG_720x400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_VideoExport_GIF_720x400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// What quillmoor-art png does after reading the file: convert, draw every row, encode.
+// What quillmoor-art png does after reading the file: convert, then draw, scale and encode a row
+// at a time (the bytes counted, not kept).
 void whole_png(benchmark::State& state, bool aspect) {
   std::ifstream in(fs::path(QUILLMOOR_CONTENT_DIR) / "tutorial.ans", std::ios::binary);
   const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
   std::size_t bytes = 0;
+  const render::PngSink count = [&](const std::uint8_t*, std::size_t size) {
+    bytes += size;
+    return true;
+  };
   for (auto _ : state) {
     const art::Conversion conv = art::convert(file);
+    const bool ice = conv.sauce && conv.sauce->ice_colours();
+    const auto rows = render::whole_image_rows(conv.image, ice, {aspect});
+    bytes = 0;
     std::string error;
-    const auto png = render::encode_png(render::whole_image(conv, {aspect}), error);
-    bytes = png ? png->size() : 0;
+    if (!render::encode_png(*rows, count, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["png_kib"] = double(bytes / 1024);

@@ -13,7 +13,8 @@ files="usr/share/applications/quillmoor.desktop
 usr/share/metainfo/org.quillmoor.viewer.metainfo.xml
 usr/share/doc/quillmoor/copyright
 usr/share/doc/quillmoor/changelog.gz
-usr/share/doc/quillmoor/screenshot-menu.png"
+usr/share/doc/quillmoor/screenshot-menu.png
+usr/lib/quillmoor/modules/quillmoor-video.so"
 for b in $binaries; do files+=$'\n'"usr/bin/$b"$'\n'"usr/share/man/man1/$b.1.gz"; done
 for s in $sizes; do files+=$'\n'"usr/share/icons/hicolor/${s}x$s/apps/quillmoor.png"; done
 files=$(sort <<<"$files")
@@ -44,13 +45,19 @@ check_tree() {
   done
   file -b "$root/usr/share/doc/quillmoor/screenshot-menu.png" |
     grep -q "^PNG image data, 1440 x 1080," || fail "screenshot is not 1440x1080"
+  # The capture tool finds its video module where it was installed, beside itself.
+  rm -f "$work/check.gif"
+  "$root/usr/bin/quillmoor-capture" --keys "wait 5, press esc, wait 3, release esc" \
+    --video "$work/check.gif" >/dev/null 2>"$work/video.err" ||
+    fail "$root: --video: $(cat "$work/video.err")"
+  file -b "$work/check.gif" | grep -q "^GIF image data" || fail "$root: --video wrote no GIF"
 }
 
 echo "check-install: make install into a staging folder"
 make install DESTDIR="$work/stage" PREFIX=/usr >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 check_tree "$work/stage"
 make uninstall >/dev/null
-[ -z "$(find "$work/stage" -type f)" ] || fail "make uninstall left $(find "$work/stage" -type f)"
+[ ! -e "$work/stage" ] || fail "make uninstall left $(find "$work/stage")"
 
 echo "check-install: make deb"
 rm -f quillmoor_*.deb
@@ -72,6 +79,9 @@ if [ "$(id -u)" -eq 0 ]; then
     fail "installed quillmoor-capture: status $?"
   printf 'quillmoor 1997\n\n' | cmp -s - "$work/out" ||
     fail "installed quillmoor-capture said: $(cat "$work/out")"
+  /usr/bin/quillmoor-capture --keys "wait 5, press esc, wait 3, release esc" \
+    --video "$work/installed.gif" >/dev/null || fail "installed quillmoor-capture --video: status $?"
+  file -b "$work/installed.gif" | grep -q "^GIF image data" || fail "installed --video wrote no GIF"
   [ "$(man -w quillmoor)" = /usr/share/man/man1/quillmoor.1.gz ] || fail "man -w quillmoor"
   desktop-file-validate /usr/share/applications/quillmoor.desktop || fail "installed desktop entry"
   # The menu finds the icon by name in the hicolor theme: each size in a folder the theme lists.

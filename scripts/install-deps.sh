@@ -9,21 +9,21 @@
 # array below, named in `groups` and passed by its make target.
 set -euo pipefail
 
-groups=(run test package web)
+groups=(run test package web bench)
 
 # Building and running the viewer (`make run`, `make install`): the compiler and build tools, the
 # libraries the binaries link, the console font built into them, scdoc for the man pages.
 group_run=(
   g++ cmake make pkgconf scdoc
-  zlib1g-dev libspng-dev console-data libsdl2-dev libx11-dev
+  zlib1g-dev libspng-dev console-data libsdl2-dev libx11-dev libxcb1-dev libxcb-shm0-dev
   libncurses-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
 # The tests and benchmarks (`make test`, `make sanitize`): GoogleTest, Benchmark, clang-format,
-# ansilove as the converter's reference, and what drives the window under a virtual X server and
-# the terminal in tmux.
+# ansilove as the converter's reference (and the whole-image benchmark's anchor, whose peak memory
+# GNU time reports), and what drives the window under a virtual X server and the terminal in tmux.
 group_test=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  ansilove
+  ansilove time
   xvfb xauth xdotool x11-utils imagemagick python3
   tmux
   # terminfo entries beyond ncurses-base's that the terminal tests look up: xterm-16color and more
@@ -35,19 +35,22 @@ group_test=(
 group_package=(dpkg-dev file fakeroot lintian man-db desktop-file-utils appstream hicolor-icon-theme)
 # The browser build (`make web`) and its tests in headless Chromium.
 group_web=(emscripten node-acorn chromium chromium-driver python3-selenium)
+# The window benchmark's anchor (bench/window_timing.py): a DOS emulator running two small .COM
+# programs built with nasm. Nothing else needs them.
+group_bench=(dosbox nasm)
 
 wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && wanted=("${groups[@]}")
 
 packages=()
 for group in "${wanted[@]}"; do
-  case " ${groups[*]} " in
-    *" $group "*) ;;
-    *)
-      echo "install-deps.sh: no group '$group' (groups: ${groups[*]})" >&2
-      exit 2
-      ;;
-  esac
+  # Compared word for word: a name with a space in it ('run test') is no group, not two.
+  known=false
+  for g in "${groups[@]}"; do [ "$g" = "$group" ] && known=true; done
+  if ! $known; then
+    echo "install-deps.sh: no group '$group' (groups: ${groups[*]})" >&2
+    exit 2
+  fi
   list="group_${group}[@]"
   packages+=("${!list}")
 done

@@ -53,8 +53,11 @@ def pick(steps, level):
 class Picture:
     """80 columns by `rows` cells; samples at (2 * column + i, 2 * row + j)."""
 
-    def __init__(self, rows, bright_pair=None):
+    def __init__(self, rows, bright_pair=None, split_plain=False):
         self.rows = rows
+        # split_plain: where the two halves of a cell fall on two plain steps of one ramp, draw a
+        # half block of them (a hard edge at half-cell height) instead of one step.
+        self.split_plain = split_plain
         # A cell cut between two bright colours: by default the second keeps its dim pair;
         # bright_pair(a, b, first, second) may decide otherwise.
         self.bright_pair = bright_pair
@@ -107,6 +110,10 @@ class Picture:
             return bsolid if t is None else t[3]
 
         groups = {t[4] if t is not None and len(t) > 4 else id(t) for t in s}
+        plain = all(t is not None and t[0] in (FULL, SPACE) for t in s)
+        if len(groups) == 1 and None not in s and self.split_plain and plain and tl == tr and \
+                bl == br:
+            return self.halves(col(tl), col(bl), UPPER, LOWER)
         if len(groups) == 1 and None not in s:
             # One ramp: the step most samples have, the lower one on a tie.
             return max(s, key=lambda t: (sum(1 for u in s if u == t), -s.index(t)))[:3]

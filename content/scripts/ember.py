@@ -1,9 +1,11 @@
 """ember: "kindling", an ASCII logo for quillmoor 1997.
 
-The word "ember" in big outlined lower-case letters, shaded from below inside the stems, burning:
-a fire of curling tongues runs along the whole word, leaning with the draught, dense and
-dotted with embers (:;) at the roots, thinning to single strokes and sparks at the tips; the
-tallest tongue rises out of the b's stem as if it were a torch. The tag sits under the r.
+The word "ember" in big outlined lower-case letters, each filled with a ramp of density that is
+thickest (% #) where the fire sits on it and thins (; : .) towards the letter's foot, the two
+e's cut differently. The fire grows out of the letters' tops: ten tongues, each drawn for itself,
+short or tall, leaning left or right, forked, curled over or split, with a dense core where it
+leaves the letter; the tallest rises from the b's stem like a torch. Sparks drift above the
+tips; the tag stands clear of the r, at the foot of the page.
 """
 
 import os
@@ -21,21 +23,21 @@ DATE = "19970527"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                                            .                    `              ",
-    r"                     '                  ,  ( \    ,                        .    ",
-    r"          ,               ,            ) )  ) )  ( `.       ,                   ",
-    r"         ( \     .       ) \     '    ( ( ( ( ) ) ) )      ( \         ,        ",
-    r"        ) ) )   ( \     ( ( )        ) ) ):.) ( ( ( ( .   ) ) )       ( \     ' ",
-    r"    .  ( (:.( ) ) ) )  ) ):.(   ,   ( (:.::;) ) ) ) )    ( (:.( )    ) ) )  ,   ",
-    r"      ) )::;) ( (:.( ( ( (::) )( ) |::| ( ( (:.( ( ( ) ) )::;) (  ( (:.( ) \    ",
-    r"     ___________   _______ _______  |  |________   ___________   __   ______    ",
-    r"    /   _____   \ /      \_/     \ |   _____   \ /   _____   \ /  \_/     \     ",
-    r"    |  |     |  | |   __    __   | |  |     |  | |  |     |  | |   ___    |     ",
-    r"    |  |_____|  | |  |  |  |  |  | |  |     |  | |  |_____|  | |  |   \___/     ",
-    r"    |   ________/ |  |  |  |  |  | |  |     |  | |   ________/ |  |             ",
-    r"    |::|_____/  \ |::|  |::|  |::| |::|_____|::| |::|_____/  \ |::|             ",
-    r"    \___________/ \__/  \__/  \__/ \___________/ \___________/ \__/             ",
-    r"                                                            .: ember/qm97 :.    ",
+    r"            .                 '        ,           '                 .",
+    r"          '                  (   ) (     .       .                *",
+    r"    '      )   ,          *   ) ( %%)        '             ,",
+    r"          (  '   \  ,       ,'  `.%%'           (",
+    r"   (       `.     )(       (  )  |%|      .'     )  ,            )",
+    r"    `.    ,'%)   (%%`.      )%(  |#|     (%     (%%  )   ,      (%",
+    r"    (%\  (%%%%( ,'%#%)  .  (%%%`.|%|    .'%)     )%%(   (%)     )%%.",
+    r"  (%%%`.-`%#%'  (%%%%%((%),'%#%%)|%%|.-(%%%%    (%#%%%),'%%` ._(%%%%`.",
+    r"  .'%#%%%%#%%`. /%#%%%%Y%%%%%`.  |%#%%%%%#`.   .'%%%#%%%%%`. |%#%%%%`.",
+    r"  /%%%.---.%%%\ |%%%.-.%%.-.%%%\ |%%.---.%%%\  /%%.----.%#%\ |%%.-._.'",
+    r"  |;%;|___|;;%| |;%;| |%;| |;;%| |;%|   |;%;|  |;%|____|;%;| |;%|",
+    r"  |:;::____.-'  |:;:| |;:| |:;:| |:;|   |:;:|  |:;::;____.-' |:;|",
+    r"  |:::|  ___    |:::| |:.| |::.| |::`---'::;|  |:::.  ___    |::|",
+    r"  \.::`-':.:\   |.:.| |..| |.:.| |.:..:...:./   \.:`-'..:)   |.:|",
+    r"   `-...:...-'  |___| |__| `---' `---------'     `-..:..-'   |__|     ember/qm97",
 ]
 # fmt: on
 

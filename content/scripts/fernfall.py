@@ -1,8 +1,15 @@
 """fernfall: "westering under full sail", an ASCII ship for quillmoor 1997.
 
-A three-masted ship running before the wind: square sails on every mast, a jib on the forestay,
-a spanker aft, a long pennant at the main truck, a row of gunports along the hull, a raised
-stern with its ensign, gulls, spray at the bow and rolling waves shaded in the troughs.
+A three-masted ship running before the wind, seen from her port side: on the main a royal, a
+topgallant, a topsail with a reef tied in and a course; on the fore a furled royal, a
+topgallant, a topsail and the course furled on its yard; on the mizzen a topgallant, a topsail
+and a small spanker; each sail bellied and shaded in denser characters on the side that curves
+from the light, a pennant streaming forward from the main truck. Two jibs run down their stays
+to the bowsprit and jib boom. The hull is a heavy wale over planking that darkens towards the
+waterline; the gunports shrink and close up from the near bow to the far stern, open, shut or
+half open. Spray at the bow, a wake astern, the hull's shadow broken on the water and swells
+of different sizes; a streak of cloud high up and two gulls. Light grey on black, plain
+characters only.
 """
 
 import os
@@ -20,28 +27,28 @@ DATE = "19970518"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                                          |\_.-~-._.-.                          ",
-    r"              v            |>             |  `-._.-~-._\                        ",
-    r"     \/                  .'|          .___|___.          |>                     ",
-    r"                       ..__|__.       (   |  :)          |                      ",
-    r"          ~v~        .' (  | :)        \__|__/ `.     .__|__.                   ",
-    r"                   .'    \_|_/      ._____|_____.`.   (  | :)                   ",
-    r"                 .'   .____|____.   (     |   ::)  `.  \_|_/                    ",
-    r"               .'|    (    |  ::)   (     |   ::)   .____|____.                 ",
-    r"             .'::|     \___|__:/     \____|___:/    (    |  ::)                 ",
-    r"           .'  ::|  .______|______._______|_______.  \___|`-._                  ",
-    r"         .'   :::|  (      |   :::)       |    :::)      | `: `-._              ",
-    r"       .'_____::/   (      |   :::)       |    :::)      |  ::.:: `.    |>      ",
-    r"     .'             (      |   :::)       |    :::)      |__:::_:::_\   |       ",
-    r"      `-.__          \_____|___::/ \______|____::/       |  ._____________.     ",
-    r"          `-.________________________________________________.-'  [] [] :|      ",
-    r"           \ _o____o____o____o____o____o____o____o____o___  ::   :::: ::/       ",
-    r"       .  ' \  .   .    .   .   .  .  . . .:. .:.:.:::::::::::::::::: :/        ",
-    r"~~~~~~~_.~~~~\____________________________________________________.'~~~~~~~~~~~~",
-    r"      __             .-~~-.                 __              .-~-.          __   ",
-    r"  _.-'  `-._     _.-'  .: `-._       _.-~-'  `-._      _.-'  .:`-._    _.-'  `- ",
-    r"-'  .:.     `~-~'  .::::.     `~--~'  .:::.      `~--~'  .::::.   `~-~'  .::.   ",
-    r"  ~~    ~      ~~~        ~~      ~        ~~~      ~~        ~   fernfall/qm97 ",
+    r"                         .              ~-~==|         _.-~~--..__     .-~-._",
+    r"      ~v                 |                 _.|._             ``--..__.-'    `~-.",
+    r"                        =|=               (  |  .)",
+    r"           \/       .____|______.        .___|_____.           |",
+    r"                 _.(     |     :)       (    |    .:)        __|__",
+    r"              _.-'/._____|______.    ._______|_____.        (  |  :)",
+    r"           _.-'  /(      |     .:)   (       |    .:)      .___|___.",
+    r"        _.-'    /.(      |    .:;%)  (  ' ' '|' ' .::)    (    |  .:)",
+    r"     _.-'     ./: (      |  ..::%%)   `-.____|___..::%-'  (    | .::)",
+    r"  <'-------..:/:;  `--.__|__..:%-' ._________|________.    `-._|__.-'",
+    r"   `-._    ./..:;%|  ===.=|=.===  (          |     ..::)       |`-..__",
+    r"       `=._/_..::%|   .  |  .     (          |    .::%%)       |__..:%)",
+    r"           `==._     /       \      `-.______|_____..:%%'    _..--|=|=|",
+    r"               \`==.___________________________________________..-'|-|:|",
+    r"_   -  _        \ [o]   [o]   [=]   [o]  [ ]  [o] [] [: [] .  ' . : |:|   -  _",
+    r"          .' .   \=======================================-----------'|;|",
+    r"       '.:'::.    `.   `-.____.....------------.....____    ..::;;%%|  _..--~",
+    r"   _.-'::%;`-.     `-.__.:;%%%%;;;::....___________...::;;%%%%%%%__.-'~~=--._  ~",
+    r"-'  .::'  `-._   `::  ; '  %:   ,  ':  ; : %  '  ::  `-.__.-~~-.___.-~  ~--",
+    r"~-..__.-'~~`-.    _.-~~-._    '     ___       .-~-._      _.--~~-._      ~",
+    r"   .::.      `-._'  .:::.  `-.__.-~~'   ``-.__.'  .:. `-.___.' .::::. `-._.-~",
+    r"_.-'  ~~   .:::.    ~    .-~~-.  .::::.      ~~   .-~-.   fernfall/qm97",
 ]
 # fmt: on
 

@@ -1,219 +1,105 @@
-"""halcyon: "the kingfisher's calm", a big-letter logo for the quillmoor 1997 ansi round.
+"""halcyon: "the kingfisher's calm", a logo for the quillmoor 1997 ansi round.
 
-halcyon's capitals are slanted chrome: each letter is filled by rows like polished metal, white
-and cyan sky over a thin dark blue horizon cut sharp against gold, with a blue shadow under every
-stroke; the word lies mirrored in still water below it. A kingfisher stands on the O, its tail
-falling across the N. Drawn cell by cell (cellpaint), the slant in half columns.
-Colour 2 is never used in this piece.
+The word HALCYON in heavy capitals, each letter its own shape, filled with a chrome of sky over
+a low horizon: light cyan at the top, cyan, a white horizon that rises and falls along the word,
+then brown and gold below it; a dark blue outline sets each letter apart. A kingfisher stands on
+the L: dagger bill, blue crown barred with light blue, orange cheek and breast, white throat and
+neck patch, the bright cyan streak down its back, red feet. Under the word the still water
+gives the letters back upside down, broken by the ripples.
+
+Typed as a map of half-block pixels, one letter a colour (PIXELS, 80 x 46); no shading
+characters, every tone is a colour of its own. No colour 2.
 """
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import LIGHT, MEDIUM, DARK  # noqa: E402
-from cellpaint import Picture, ramp, tone, flat  # noqa: E402
+from ansiwriter import FULL  # noqa: E402
 from entrykit import check_ansi_entry  # noqa: E402
-
-
-def bright_top(a, b, first, second):
-    """Two bright halves in one cell: the upper or left one whole, as the bird was drawn."""
-    return (first, a, b - 8)
+from pixelmap import Sheet, check_map  # noqa: E402
 
 ROWS = 23
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-1-halcyon.ans")
 
-# ---------------------------------------------------------------------------------------------
-# The letters: halcyon's own chrome capitals, slanted, 14 half-cell pixels (7 rows) tall and 9
-# columns wide. Each is filled by rows like polished metal: white and cyan sky above a dark blue
-# horizon, the kingfisher's gold below it. '#' is inside a letter.
-# ---------------------------------------------------------------------------------------------
-def _n_glyph():
-    """N: two stems and a diagonal two columns thick from the top left to the bottom right."""
-    rows = []
-    for y in range(14):
-        line = ["#" if x < 3 or x > 6 else "." for x in range(10)]
-        d = 2 + round(y * 5 / 13)
-        for x in (d, d + 1):
-            line[x] = "#"
-        rows.append("".join(line))
-    return rows
+# . black  K black (the bill, the eye)  b blue  B light blue  c cyan  C light cyan  W white
+# n brown  Y yellow  r red  k dark grey  w light grey
+COLOURS = {".": 0, "K": 0, "b": 1, "B": 9, "c": 3, "C": 11, "W": 15, "n": 6, "Y": 14, "r": 4,
+           "k": 8, "w": 7}
+
+# Where two bright colours would share a cell, the lighter takes it.
+LIGHTNESS = [15, 11, 14, 12, 9, 7, 8]
 
 
-GLYPHS = {
-    "H": ["###...###"] * 5 + ["#########"] * 2 + ["###...###"] * 7,
-    "A": [".#######.", "#########"] + ["###...###"] * 4 + ["#########"] * 2 + ["###...###"] * 6,
-    "L": ["###......"] * 12 + ["#########"] * 2,
-    "C": [".########", "#########"] + ["###......"] * 10 + ["#########", ".########"],
-    "Y": ["###...###"] * 4 + [".#######.", "..#####.."] + ["...###..."] * 8,
-    "O": [".#######.", "#########"] + ["###...###"] * 10 + ["#########", ".#######."],
-    "N": _n_glyph(),
-}
-WORD = "HALCYON"
-LOGO_COL, LOGO_ROW = 1, 10  # top-left cell of the word
-GAP = 2
-SLANT = 3  # pixel rows per half column of slant
-
-# The fill by pixel row: three cell rows of sky, white to cyan; a dark blue horizon a half row
-# thin, cut sharp against the gold under it; three cell rows of gold going down to brown.
-SKY = ramp((DARK, 15, 3, 15), (MEDIUM, 11, 3, 11), (MEDIUM, 3, 1, 3))
-GOLD = ramp((DARK, 14, 6, 14), (MEDIUM, 14, 6, 14), (LIGHT, 14, 6, 6), 6)
+def lighter(col, row, top, bottom):
+    return (FULL, min(top, bottom, key=lambda c: LIGHTNESS.index(c) if c in LIGHTNESS else 99), 0)
 
 
-REFLECT_GOLD = tone(LIGHT, 6, 0, 6)
-REFLECT_SKY = tone(LIGHT, 3, 0, 0)
-
-
-def chrome(p):
-    if p < 6:
-        return SKY[p // 2]
-    if p == 6:
-        return flat(1)
-    if p == 7:
-        return flat(14)
-    return GOLD[min(3, (p - 8) // 2 + 1)]
-
-
-def letter_samples():
-    """{(x, y): cell row of the letter} in half columns and half rows of the picture."""
-    out = {}
-    col = LOGO_COL
-    for ch in WORD:
-        g = GLYPHS[ch]
-        for y, line in enumerate(g):
-            lean = (len(g) - 1 - y) // SLANT
-            for x, c in enumerate(line):
-                if c == "#":
-                    for i in (0, 1):
-                        out[(2 * (col + x) + i + lean, 2 * LOGO_ROW + y)] = y
-        col += max(len(r) for r in g) + GAP
-    return out
-
-
-def draw_logo(pic):
-    letters = letter_samples()
-    # A blue drop shadow, a column right and half a row down.
-    for (x, y) in letters:
-        pic.set(x, y + 1, flat(1))
-    for (x, y), p in letters.items():
-        pic.set(x, y, chrome(p))
-    # The word mirrored in still water below it, squeezed to half its height and broken by
-    # ripples: the gold nearest the waterline, the sky's cyan deeper down.
-    top = 2 * LOGO_ROW + 14 + 3
-    for x in range(0, 160):
-        if (x // 4) % 6 != 5:
-            pic.set(x, top - 1, flat(1))  # the waterline
-    for (x, y), p in letters.items():
-        depth = (13 - p) // 2
-        ry = top + depth
-        if ry >= 2 * ROWS - 2:
-            continue
-        shift = 1 if depth % 2 else 0
-        if (x // 3 + depth * 2) % 7 == 0:
-            continue
-        pic.set(x + shift, ry, REFLECT_GOLD if p >= 7 else REFLECT_SKY)
-
-
-# ---------------------------------------------------------------------------------------------
-# The kingfisher, facing left, as a half-block picture (one character = one pixel).
-# ---------------------------------------------------------------------------------------------
-BIRD_COL, BIRD_Y = 43, 1  # top-left pixel; its feet stand on the top of the O
-# A legend value is a colour number, or (character, fg, bg, solid) for a shaded pixel: a cell
-# whose two pixels share it is drawn with that shading character, else with the solid colour.
-BIRD_LEGEND = {
-    "k": 7, "K": 8,            # bill: grey ridge, dark grey mandibles
-    "e": 0,                    # eye
-    "o": 6, "r": 4, "Y": 14,   # orange breast, its shade, a yellow glint
-    "O": (LIGHT, 14, 6, 6),   # the lit part of the breast: yellow dithered over brown
-    "W": 15,                   # white throat and neck patch
-    "B": 1, "b": 9, "c": 11,   # crown and tail blues, the bright back stripe and spots
-    "C": 3,                    # the folded wing
-    "f": 12,                   # feet
-}
-BIRD = [
-    "............bBbBbb...............",
-    "..........bBcBbbcbBb.............",
-    ".........bcBbBcBbBcbb............",
-    "........BbBbcBbBbBcbBB...........",
-    "........BbBbbBbcBbBbbbB..........",
-    "kkkkkkkkoOoeeoooOWWbbbB..........",
-    "...KKKKKooooooooWWWbbbbB.........",
-    "........WBbBbBbbBWWccbbbB........",
-    "........WWWBBBBBcccCCCcbbB.......",
-    ".........WWooooocCCcCCCCbB.......",
-    ".........oOOOOoocCCCCcCCCB.......",
-    ".........oOOOOOoocCcCCCCCCB......",
-    ".........oOOOOOOocCCCcCCCB.......",
-    ".........ooOOOOOorcCCCCCcCB......",
-    "..........oOOOOoorcCcCCCCCB......",
-    "..........ooOOoooor.cCCCcCCB.....",
-    "...........ooooorr...cCCCCCCB....",
-    "............rrrrr.....BBCCBBCB...",
-    ".............f..f......BBBbbbB...",
-    "......................BBbbbbB....",
-    ".....................BBbbbB......",
-    "....................BBbbB........",
-]
-
-def picture_pixels():
-    """The bird and branch as a pixel grid: legend values as above, None where empty."""
-    pix = [[None] * 80 for _ in range(2 * ROWS)]
-
-    def stamp(art, legend, x0, y0):
-        for y, line in enumerate(art):
-            for x, c in enumerate(line):
-                if c in legend and 0 <= x0 + x < 80 and 0 <= y0 + y < 2 * ROWS:
-                    pix[y0 + y][x0 + x] = legend[c]
-
-    stamp(BIRD, BIRD_LEGEND, BIRD_COL, BIRD_Y)
-    return pix
-
-
-def draw_bird(pic):
-    """The bird over the letters: each of its half-cell pixels sets both halves of a column."""
-    for y, line in enumerate(picture_pixels()):
-        for x, p in enumerate(line):
-            if p is None:
-                continue
-            t = tone(*p) if isinstance(p, tuple) else flat(p)
-            pic.set(2 * x, y, t)
-            pic.set(2 * x + 1, y, t)
-
-
-def signature(canvas):
-    s = "halcyon/qm97"
-    col = 79 - len(s)
-    canvas.text(col, 22, "halcyon", 9)
-    canvas.put(col + 7, 22, "/", 8)
-    canvas.text(col + 8, 22, "qm97", 3)
-
-
-def tagline(canvas):
-    """The piece's name in small letters, top left, over a thin rule that fades out."""
-    canvas.text(3, 3, "the kingfisher's calm", 3)
-    canvas.put(3, 3, "t", 11)
-    for i, (fg, ch) in enumerate([(9, 0xC4)] * 14 + [(1, 0xC4)] * 5 + [(1, 0xFA)] * 3):
-        canvas.put(3 + i, 4, ch, fg)
-    canvas.text(3, 5, "a logo for quillmoor 97", 8)
-
-
-def build():
-    pic = Picture(ROWS, bright_top)
-    draw_logo(pic)
-    draw_bird(pic)
-    canvas = pic.canvas()
-    signature(canvas)
-    tagline(canvas)
-    return canvas
-
-
-def check(path):
-    """The file holds exactly ROWS rows and no colour 2 anywhere."""
-    for c, r, _, attr in check_ansi_entry(path, ROWS):
+def main():
+    check_map(PIXELS, 80, 2 * ROWS, "PIXELS")
+    sheet = Sheet(ROWS)
+    sheet.paint(PIXELS, COLOURS)
+    sheet.text(54, 1, "the kingfisher's calm", 11)
+    for i in range(23):
+        sheet.cell(54 + i, 2, 0xC4, 9 if i < 14 else 1)
+    sheet.text(54, 3, "a logo for quillmoor 97", 8)
+    sheet.text(67, ROWS - 1, "halcyon", 9)
+    sheet.cell(74, ROWS - 1, "/", 8)
+    sheet.text(75, ROWS - 1, "qm97", 3)
+    canvas = sheet.canvas(clash=lighter)
+    canvas.save(OUT, "the kingfisher's calm", "halcyon", "quillmoor", "19970518")
+    for c, r, _, attr in check_ansi_entry(OUT, ROWS, canvas):
         assert attr & 0x0F != 2 and (attr >> 4) & 7 != 2, f"colour 2 at {c},{r}"
 
+
+PIXELS = [
+    "......................bbbbb.....................................................",
+    "....................bbBbbBbb....................................................",
+    "...................bBbBbbBbBb...................................................",
+    "..................bbBbbBbbBbbb..................................................",
+    "................wwwwbnnKWnnnbBb.................................................",
+    "..............wkkkkkbnnKKnnnnbbb................................................",
+    ".................rrrkWbbbbbnWWbbC...............................................",
+    ".....................WWnnnnnbbbbCb..............................................",
+    "......................nnnnnnbBbBCbb.............................................",
+    "......................nnnYnnbbBbCbb.............................................",
+    "......................nnnnnnbBbBbCb.............................................",
+    ".......................nnnnnbbBbbCb.............................................",
+    ".......................nnnnnnbbbbbb.............................................",
+    "........................nnnn.bbbbb..............................................",
+    "........................rr.rr..bbb..............................................",
+    ".bbbbbbbbbb...bbbbbbb..rrbbbrr...b..bbbbbbbb.bbbbb.bbbbb...bbbbbb..bbbbbb.bbbbb.",
+    ".bCCCbbCCCb..bbCCCCCbb..bCCCb......bbCCCCCCb.bCCCb.bCCCb..bbCCCCbb.bCCCCb.bCCCb.",
+    ".bCCCbbCCCb.bbCCCCCCCbb.bCCCb.....bbCCCCCCCb.bCCCb.bCCCb.bbCCCCCCbbbCCCCb.bCCCb.",
+    ".bCCCbbCCCb.bCCCbbbCCCb.bCCCb.....bCCCbbbCCb.bCCCbbbCCCb.bCCCbbCCCbbCCCCbbbCCCb.",
+    ".bCccbbCccb.bCccb.bCccb.bCccb.....bCccb.bbbb.bbCccbCccbb.bCccbbCccbbCccbCbbCccb.",
+    ".bCccbbCccb.bCccb.bCccb.bCccb.....bCccb.......bbCccccbb..bCccbbCccbbCccbCbbCccb.",
+    ".bCcccccccb.bCccbbbCccb.bCccb.....bCccb........bbCccbb...bCccbbCccbbCccbCbbCccb.",
+    ".bCcccccccb.bCccccccccb.bCccb.....bCccb.........bCccb....bWWWbbWWWbbCccbbCbCccb.",
+    ".bWWWWWWWWb.bCccccccccb.bCccb.....bCccb.........bWWWb....bnnnbbnnnbbWWWbbWbWWWb.",
+    ".bnnnbbnnnb.bWWWbbbWWWb.bCccb.....bWWWb.........bnnnb....bYYnbbYYnbbnnnbbnbnnnb.",
+    ".bYYnbbYYnb.bnnnb.bnnnb.bWWWb.....bnnnb.........bYYnb....bYYnbbYYnbbYYnbbbYYYnb.",
+    ".bYYnbbYYnb.bYYnb.bYYnb.bnnnbbbbb.bYYnb.bbbb....bYYnb....bYYnbbYYnbbYYnb.bYYYnb.",
+    ".bYYnbbYYnb.bYYnb.bYYnb.bYYYYYYnb.bYYnbbbYnb....bYYnb....bYYnbbYYnbbYYnb.bYYYnb.",
+    ".bnnnbbnnnb.bnnnb.bnnnb.bnnnnnnnb.bbnnnnnnnb....bnnnb....bbnnnnnnbbbnnnb.bbnnnb.",
+    ".bnnnbbnnnb.bnnnb.bnnnb.bnnnnnnnb..bbnnnnnnb....bnnnb.....bbnnnnbb.bnnnb..bnnnb.",
+    ".bbbbbbbbbb.bbbbb.bbbbb.bbbbbbbbb...bbbbbbbb....bbbbb......bbbbbb..bbbbb..bbbbb.",
+    ".bbbb...bbbbbbbbbb...bbbbbbbbbb...bbbbbbbbbb...bbbbbbbbbb...bbbbbbbbbb...bbbbbb.",
+    "..rrr..rrr...rrr...rrr...rrrrrrr.....rrrrrr......rrr........rrrr....rrr....rrr..",
+    "..rrr..rrr...rrr...rrr...rrrrrrr....rrrrrrr......rrr.......rrrrrr...rrr....rrr..",
+    "................................................................................",
+    "..nnn..nnn...nnn...nnn...rrr.......nnn...........nnn......nnn..nnn..nnn...nnnn..",
+    "...nnn..nnn...rrr...rrr...ccc.......rrr...........nnn......nnn..nnn..nnn...nnnn.",
+    "...rrr..rrr...ccc...ccc...bbb.......ccc...........rrr......nnn..nnn..rrr..r.rrr.",
+    "................................................................................",
+    "..bbbbbbbb...bbbbbbbbb...bbb.......bbb...........bbb......ccc..ccc..bbb..b.bbb..",
+    ".bbbbbbbb...bbb...bbb...bbb.......bbb...........bbb......bbb..bbb..bbb.b..bbb...",
+    "................................................................................",
+    "..bbb..bbb...bbb...bbb...bbb.......bbb.........bbb.bbb....bbb..bbb..bbb.b..bbb..",
+    "................................................................................",
+    "....bbb..bbb....bbbbbbb....bbb........bbbbbbb...bbb...bbb....bbbbbb...bbbb...bbb",
+    "..bbb..bbb.....bbbbb.....bbb.........bbbbbb...bbb...bbb.....bbbb....bbbb...bbb..",
+]
+
 if __name__ == "__main__":
-    canvas = build()
-    canvas.save(OUT, "the kingfisher's calm", "halcyon", "quillmoor", "19970518")
-    check(OUT)
-    print("wrote", os.path.normpath(OUT))
+    main()

@@ -1,253 +1,99 @@
-"""The tutorial's worked examples: small drawings beside the jurors' notes, each teaching the one
-technique its entry shows best. Each draws into a text column of the tutorial's canvas at
-(col, row), at most `width` columns wide, and returns the row after it.
+"""The tutorial's worked example: the bog king's head in four passes, built from ozone's own maps.
 
-None of them uses colour 2 (the menu's selection bar); all colours are named by number.
+ozone typed the toad as a map of half-block pixels (black ink lines, flat fills, a light green rim
+and white glints) and put the shading characters on a second layer of whole cells. The passes take
+those layers apart: the sketch is the toad's silhouette and ink lines in pencil grey; the flat
+pass fills every area with its colour and leaves the lines out (each line pixel takes the colour
+around it); the shaded pass adds the shading cells; the edged pass puts back the ink lines, the
+rim and the glints, which is the toad exactly as in the entry. The bog behind him is left out, so
+no pass needs colour 2 (on the menu the selection bar).
 """
 
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import FULL, LIGHT, MEDIUM, DARK, load_cells  # noqa: E402
-from cellpaint import Picture, flat, pick, ramp  # noqa: E402
+from ansiwriter import WIDTH  # noqa: E402
+from pixelmap import Sheet  # noqa: E402
+import ozone  # noqa: E402
 
-LABEL, NOTE, DIM = 13, 7, 8  # "try it" in magenta, the captions light grey, rulers dark grey
+INK, RIM, GLINT = "K", "L", "W"
+PENCIL_LETTER, PENCIL = "P", 8  # the sketch's lines, dark grey
+BEFORE_EDGES = {RIM: "n", GLINT: "Y"}  # before the last pass: the colour under the rim and glints
 
+# The toad's own shading cells; the glow's and the water's belong to the bog.
+TOAD_SHADES = {k: v for k, v in ozone.SHADES.items() if k not in ("a", "w")}
 
-def _title(c, col, row, text):
-    c.text(col, row, "try it:", LABEL)
-    c.text(col + 8, row, text, NOTE)
-    return row + 1
-
-
-# ---------------------------------------------------------------------------------------------
-# ozone: a shading ramp, and where each step goes on a round form.
-# ---------------------------------------------------------------------------------------------
-RAMP = [(LIGHT, 6, 0), (MEDIUM, 6, 0), (DARK, 6, 0), (FULL, 6, 0), (LIGHT, 14, 6), (MEDIUM, 14, 6)]
-
-
-def ramp_example(c, col, row, width):
-    row = _title(c, col, row, "one ramp, one step a cell")
-    for i, cell in enumerate(RAMP):
-        for k in range(3):
-            c.put(col + 4 * i + k, row, *cell)
-        c.text(col + 4 * i + 1, row + 1, str(i + 1), DIM)
-    # A ball lit from the upper left: every cell one step of the same ramp, half blocks on its
-    # rim (drawn four samples a cell, as the entries are).
-    steps = ramp(*RAMP)
-    pic = Picture(4)
-
-    def ball(x, y):
-        du, dv = ((x + 0.5) / 2 - 5) / 4.8, ((y + 0.5) / 2 - 2) / 2.1
-        d = du * du + dv * dv
-        if d > 1.0:
-            return None
-        light = max(0.0, -0.55 * du - 0.55 * dv + 0.63 * math.sqrt(1 - d))
-        return pick(steps, light * 1.1)
-
-    pic.paint(ball)
-    small = pic.canvas()
-    for r in range(4):
-        for x in range(10):
-            cell = small.get(x, r)
-            if cell is not None:
-                c.put(col + 28 + x, row + r, cell[0], cell[1] & 15, cell[1] >> 4)
-    c.text(col, row + 2, "1-2 turning away", NOTE)
-    c.text(col, row + 3, "3-4 the body, 5-6 lit", NOTE)
-    return row + 4
+PASSES = [
+    ("sketch", "silhouette and ink lines"),
+    ("flat", "each area one colour"),
+    ("shaded", "shading where colours meet"),
+    ("edged", "ink, the glow's rim, glints"),
+]
 
 
-# ---------------------------------------------------------------------------------------------
-# pale comet: composing in 80 columns, the entry shrunk to a quarter.
-# ---------------------------------------------------------------------------------------------
-def composition_example(c, col, row, width, path, rows):
-    row = _title(c, col, row, "the whole page, shrunk")
-    art = load_cells(path, rows)
-    for j in range(rows // 6):
-        for i in range(20):
-            cell = art.cells[6 * j + 2][4 * i + 1]
-            if cell is None:
-                continue
-            ch, attr = cell
-            if (attr & 15) == 2 or (attr >> 4) & 7 == 2:
-                continue
-            c.put(col + i, row + j, ch, attr & 15, (attr >> 4) & 7)
-    c.text(col + 22, row, "the tail runs", NOTE)
-    c.text(col + 22, row + 1, "corner to dome:", NOTE)
-    c.text(col + 22, row + 2, "all 80 columns", NOTE)
-    c.text(col + 22, row + 3, "do some work.", NOTE)
-    return row + rows // 6
+def _toad_map():
+    """The toad's pixels as {(x, y): letter}."""
+    ax, ay = ozone.TOAD_AT
+    return {(ax + x, ay + y): ch for y, line in enumerate(ozone.TOAD)
+            for x, ch in enumerate(line) if ch != " "}
 
 
-# ---------------------------------------------------------------------------------------------
-# driftwood: choosing a palette, and joining its bands.
-# ---------------------------------------------------------------------------------------------
-SKY = [(MEDIUM, 1, 0), (DARK, 1, 0), (0x20, 7, 1), (LIGHT, 5, 1), (MEDIUM, 5, 1), (DARK, 5, 1),
-       (0x20, 7, 5), (LIGHT, 12, 5), (MEDIUM, 12, 5), (MEDIUM, 12, 4), (DARK, 12, 4),
-       (MEDIUM, 14, 4), (DARK, 14, 4)]
+def _sketch(pix):
+    """Pencil: the ink lines and every pixel on the edge of the silhouette."""
+    def edge(x, y):
+        return any((x + dx, y + dy) not in pix for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+    return {p: PENCIL_LETTER for p, ch in pix.items() if ch == INK or edge(*p)}
 
 
-def palette_example(c, col, row, width):
-    row = _title(c, col, row, "four hues, thirteen steps")
-    for i, cell in enumerate(SKY):
-        c.put(col + 2 * i, row, *cell)
-        c.put(col + 2 * i + 1, row, *cell)
-    c.text(col, row + 1, "blue", DIM)
-    c.text(col + 8, row + 1, "heather", DIM)
-    c.text(col + 16, row + 1, "red", DIM)
-    c.text(col + 22, row + 1, "gold", DIM)
-    # Two bands meeting: a hard edge, then the same with a row of checkered cells.
-    a, b = (MEDIUM, 5, 1), (LIGHT, 12, 5)
-    for k in range(10):
-        c.put(col + k, row + 2, *a)
-        c.put(col + k, row + 3, *b)
-        c.put(col + 14 + k, row + 2, *(a if k % 2 else b))
-        c.put(col + 14 + k, row + 3, *b)
-    c.text(col + 26, row + 2, "<- a stripe", NOTE)
-    c.text(col + 26, row + 3, "<- a grade", NOTE)
-    c.text(col + 3, row + 4, "hard", DIM)
-    c.text(col + 15, row + 4, "checkered", DIM)
-    return row + 5
+def _flat(pix):
+    """Every ink pixel takes the commonest colour of its neighbours, growing in from the fills,
+    and the rim and glints the colour under them."""
+    out = {p: BEFORE_EDGES.get(ch, ch) for p, ch in pix.items()}
+    ink = {p for p, ch in out.items() if ch == INK}
+    while ink:
+        filled = {}
+        for x, y in ink:
+            near = [out[q] for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1))
+                    if q in out and q not in ink]
+            if near:
+                filled[(x, y)] = max(sorted(set(near)), key=near.count)
+        assert filled, "ink with no fill around it"
+        out.update(filled)
+        ink -= set(filled)
+    return out
 
 
-# ---------------------------------------------------------------------------------------------
-# halcyon: curves with half blocks, against the same curve in whole cells.
-# ---------------------------------------------------------------------------------------------
-def curves_example(c, col, row, width):
-    row = _title(c, col, row, "a curve in cells and in halves")
-    rx, ry = 5.2, 2.2  # in cells; a circle on the screen
-    for r in range(5):
-        for x in range(12):
-            du, dv = (x + 0.5 - 6) / rx, (r + 0.5 - 2.5) / ry
-            if du * du + dv * dv <= 1.0:
-                c.put(col + x, row + r, FULL, 11)
-    # The same disc sampled four times a cell: half blocks where the edge crosses a cell.
-    pic = Picture(5)
-
-    def disc(x, y):
-        du, dv = ((x + 0.5) / 2 - 6) / rx, ((y + 0.5) / 2 - 2.5) / ry
-        return flat(11) if du * du + dv * dv <= 1.0 else None
-
-    pic.paint(disc)
-    small = pic.canvas()
-    for r in range(5):
-        for x in range(12):
-            cell = small.get(x, r)
-            if cell is not None:
-                ch, attr = cell
-                c.put(col + 15 + x, row + r, ch, attr & 15, attr >> 4)
-    c.text(col + 29, row + 1, "left: whole", NOTE)
-    c.text(col + 29, row + 2, "cells, steps", NOTE)
-    c.text(col + 29, row + 3, "right: half", NOTE)
-    c.text(col + 29, row + 4, "blocks, round", NOTE)
-    return row + 5
+def _toad(step):
+    """The toad alone after pass `step` (0-3), as a canvas of the entry's size."""
+    pix = _toad_map()
+    if step == 0:
+        pix = _sketch(pix)
+    elif step < 3:
+        pix = _flat(pix)
+    colours = dict(ozone.COLOURS, **{PENCIL_LETTER: PENCIL})
+    sheet = Sheet(ozone.ROWS)
+    for (x, y), ch in pix.items():
+        sheet.set(x, y, colours[ch])
+    if step >= 2:
+        # only the cells that lie on the toad: the rest of the layer is the bog's
+        cells = [
+            "".join(ch if ch in TOAD_SHADES else " " for ch in line) for line in ozone.CELLS
+        ]
+        sheet.shade(cells, TOAD_SHADES)
+    canvas = sheet.canvas()
+    assert not sheet.clashes, sheet.clashes
+    return canvas
 
 
-# ---------------------------------------------------------------------------------------------
-# kestrel: outlines and a shadow side on a flat figure.
-# ---------------------------------------------------------------------------------------------
-def outline_example(c, col, row, width):
-    row = _title(c, col, row, "flat, outlined, shaded")
-    shape = ["..####..", ".######.", "########", ".######."]  # a pebble, or a small rock
-    for k in range(3):
-        x0 = col + 1 + k * 12
-        for j, line in enumerate(shape):
-            for i, ch in enumerate(line):
-                if ch != "#":
-                    continue
-                colour = 7
-                inside_below = j + 1 < len(shape) and shape[j + 1][i] == "#"
-                inside_above = j > 0 and shape[j - 1][i] == "#"
-                if k == 1 and (not inside_below or not inside_above or i == 0 or
-                               line[i - 1] != "#" or i + 1 >= len(line) or line[i + 1] != "#"):
-                    colour = 15  # one clean colour round the edge
-                if k == 2:
-                    if not inside_below or i + 1 >= len(line) or line[i + 1] != "#":
-                        colour = 8  # the shadow side, away from the sun
-                    elif not inside_above:
-                        colour = 15  # the lit top
-                c.put(x0 + i, row + j, FULL, colour)
-    c.text(col + 1, row + 4, "flat", DIM)
-    c.text(col + 13, row + 4, "outline", DIM)
-    c.text(col + 25, row + 4, "weight", DIM)
-    return row + 5
-
-
-# ---------------------------------------------------------------------------------------------
-# The ascii entries: their examples are drawn in plain characters, light grey on black, as the
-# entries are; only the labels keep the page's colours.
-# ---------------------------------------------------------------------------------------------
-ART = 7
-
-
-def _lines(c, col, row, lines, fg=ART):
-    for j, line in enumerate(lines):
-        for i, ch in enumerate(line):
-            if ch != " ":
-                c.put(col + i, row + j, ch, fg)
-    return row + len(lines)
-
-
-# saltmarsh raven: a line that climbs, four heights to a row.
-def climb_example(c, col, row, width):
-    row = _title(c, col, row, "a hill in four characters")
-    _lines(c, col, row, ["           _..--''-.._",
-                         "     _..--''         `-._",
-                         "_..--'                   `-.._"])
-    c.text(col + 32, row, "_ . - '", ART)
-    c.text(col + 32, row + 1, "each a", DIM)
-    c.text(col + 32, row + 2, "step up", DIM)
-    return row + 3
-
-
-# fernfall: a density ramp, and a hull given weight with it.
-def density_example(c, col, row, width):
-    row = _title(c, col, row, "light and dark in characters")
-    for i, ch in enumerate(".:;oO8@"):
-        c.put(col + 1 + 2 * i, row, ch, ART)
-    c.text(col + 16, row, "<- thin to dense", DIM)
-    _lines(c, col, row + 1, [r"\_o___o___o_/    \:o:::o:::o:/",
-                             r" `-.______.-'     `-;;oO8Oo;;-'"])
-    c.text(col + 1, row + 3, "one thin line", DIM)
-    c.text(col + 17, row + 3, "denser to the keel", DIM)
-    return row + 4
-
-
-# lynx: a character for each direction of a stroke; the whiskers.
-def stroke_example(c, col, row, width):
-    row = _title(c, col, row, "a stroke for each direction")
-    for j, (chars, name) in enumerate([("- _ ~", "flat"), ("/ \\", "slant"),
-                                       ("| ! :", "upright"), ("( )", "round")]):
-        c.text(col + 1, row + j, chars, ART)
-        c.text(col + 8, row + j, name, DIM)
-    _lines(c, col + 18, row, ["__..--''", "--~~-.__", "``--..__"])
-    c.text(col + 28, row, "rising", DIM)
-    c.text(col + 28, row + 1, "kinked", DIM)
-    c.text(col + 28, row + 2, "falling", DIM)
-    c.text(col + 18, row + 3, "three whiskers", NOTE)
-    return row + 4
-
-
-# ember: outline, fill, and a fill that burns.
-def fill_example(c, col, row, width):
-    row = _title(c, col, row, "outline, fill, fire")
-    _lines(c, col, row, ["  ________     ________     ________",
-                         " /        \\   /::::::::\\   /  .  .  \\",
-                         " \\________/   \\::::::::/   \\:;o88o;:/"])
-    c.text(col + 2, row + 3, "outline", DIM)
-    c.text(col + 15, row + 3, "filled", DIM)
-    c.text(col + 27, row + 3, "hot at root", DIM)
-    return row + 4
-
-EXAMPLES = {
-    "ozone": ramp_example,
-    "driftwood": palette_example,
-    "halcyon": curves_example,
-    "kestrel": outline_example,
-    "saltmarsh raven": climb_example,
-    "fernfall": density_example,
-    "lynx": stroke_example,
-    "ember": fill_example,
-}
+def stages(window):
+    """The four passes cut to window (column, row, width, height): a list of (name, label,
+    rows of cells), each row a list of cells or None."""
+    x0, y0, w, h = window
+    assert x0 + w <= WIDTH and y0 + h <= ozone.ROWS
+    out = []
+    for step, (name, label) in enumerate(PASSES):
+        canvas = _toad(step)
+        rows = [[canvas.cells[y0 + r][x0 + x] for x in range(w)] for r in range(h)]
+        out.append((name, label, rows))
+    return out

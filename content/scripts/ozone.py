@@ -1,376 +1,197 @@
-"""ozone: "the bog king", a great crowned toad in a green-glowing swamp, quillmoor 1997 ansi round.
+"""ozone: "the bog king", a crowned toad on his lily pad in a bog that glows green at night, for the
+quillmoor 1997 ansi round.
 
-Drawn cell by cell (cellpaint): every cell of the toad is one step of a shading ramp chosen from
-how much of the light its surface turns to, and half blocks appear only where an edge crosses a
-cell. Geometry is in screen pixels of the 720 x 400 picture stretched to 4:3 (so a circle here is
-a circle on the monitor): u across, 0..720, v down, 0..24 * 21.6.
-
-The light: a warm glow from the upper left front lights the toad's face and back in brown and
-gold; the swamp behind glows green (colour 2, as background, with black shading over it: cells
-of attribute 0x20 among them), which puts a light green rim on every edge that faces it.
+The picture is typed as maps of half-block pixels, one letter a colour (PIXELS, 80 x 48, the bog;
+TOAD, the king himself, laid over it), with a map of whole cells (CELLS, 80 x 24) for the few
+shading characters, each put by hand where a gradient crosses a cell. The king sits on his pad seen
+three-quarters from the side, facing left: the near eye big under its heavy lid and the far one a
+sliver, the crown knocked askew between them, the mouth a long curve back to the eardrum, the pale
+throat, both hands down on the pad and the great haunch folded at his back. The warm light comes
+from the front left, and the glow behind him rims his back and hump in light green. Dead trees
+stand black against the glow on the far bank; cattails and reeds in front; the pad is split at the
+front.
 """
 
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansiwriter import FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402
-from cellpaint import Picture, ramp, pick, tone, flat, SPACE  # noqa: E402
+from ansiwriter import LIGHT, MEDIUM, DARK  # noqa: E402
 from entrykit import check_ansi_entry  # noqa: E402
+from pixelmap import Sheet, check_map  # noqa: E402
 
 ROWS = 24
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-3-ozone.ans")
-SX, SY = 4.5, 21.6 / 2  # screen pixels per sample, across and down
-MID = 360.0
+
+# . black  g green (the glow; colour 2)  L light green  b blue
+# K black outline  r red (deep shadow)  n brown  Y yellow (gold)  W white  R light red (gems)
+COLOURS = {".": 0, "K": 0, "g": 2, "L": 10, "b": 1, "r": 4, "n": 6,
+           "Y": 14, "W": 15, "R": 12}
+
+# The shading cells: letter -> (character, foreground, background).
+SHADES = {
+    "a": (LIGHT, 2, 0),     # the glow thinning into the dark
+    "p": (LIGHT, 14, 6),    # skin: brown catching the light
+    "q": (MEDIUM, 14, 6),
+    "s": (DARK, 14, 6),
+    "u": (LIGHT, 6, 4),     # skin: brown turning into its red shadow
+    "v": (MEDIUM, 6, 4),
+    "x": (LIGHT, 4, 0),     # red shadow going black underneath
+    "X": (MEDIUM, 4, 0),
+    "w": (LIGHT, 1, 0),     # water
+}
 
 
-def uv(x, y):
-    return (x + 0.5) * SX, (y + 0.5) * SY
-
-
-# ---------------------------------------------------------------------------------------------
-# The glow: rings round a point behind the toad's head, and a bank of mist on the water.
-# ---------------------------------------------------------------------------------------------
-GLOW = ramp(
-    (LIGHT, 10, 2),        # the heart of the glow
-    (SPACE, 0, 2, 2),      # plain green (attribute 0x20)
-    (LIGHT, 0, 2),
-    (MEDIUM, 0, 2),
-    (DARK, 0, 2, 0),
-    (LIGHT, 2, 0),
-)
-GLOW_U, GLOW_V = MID, 215.0
-
-
-def glow_step(c, r):
-    u, v = (c + 0.5) * 9, (r + 0.5) * 21.6
-    halo = math.hypot((u - GLOW_U) / 1.3, v - GLOW_V) / 40.0 - 1.0
-    mist = abs(v - 440) / 26.0 + abs(u - MID) / 170.0 - 0.4
-    return min(halo, mist)
-
-
-def background(c, r):
-    k = int(glow_step(c, r))
-    if k >= len(GLOW) - 1:
-        # The outermost ring is a scatter of dots on every other cell, then the dark.
-        return None
-    return GLOW[max(0, k)]
-
-
-# ---------------------------------------------------------------------------------------------
-# The toad: a soft union of body, head and eye domes (one skin), with thighs and arms in front
-# of it, each parted from what lies behind by a one-colour outline.
-# ---------------------------------------------------------------------------------------------
-BODY = [  # (centre u, centre v, radius u, radius v)
-    (MID, 330.0, 235.0, 140.0),
-    (MID, 228.0, 178.0, 106.0),
-    (MID - 98.0, 140.0, 60.0, 56.0),
-    (MID + 98.0, 140.0, 60.0, 56.0),
-]
-LIMBS = [  # (name, centre u, centre v, radius u, radius v, tilt)
-    ("thigh", MID - 205.0, 372.0, 105.0, 78.0, -0.35),
-    ("thigh", MID + 205.0, 372.0, 105.0, 78.0, 0.35),
-    ("foot", MID - 276.0, 452.0, 58.0, 22.0, 0.12),
-    ("foot", MID + 276.0, 452.0, 58.0, 22.0, -0.12),
-    ("arm", MID - 118.0, 392.0, 38.0, 70.0, 0.28),
-    ("arm", MID + 118.0, 392.0, 38.0, 70.0, -0.28),
-    ("hand", MID - 138.0, 458.0, 58.0, 17.0, 0.0),
-    ("hand", MID + 138.0, 458.0, 58.0, 17.0, 0.0),
-]
-
-# Skin: black, brown through its shades, then gold dots for the lit top of the back.
-SKIN = ramp(
-    (LIGHT, 6, 0),
-    (MEDIUM, 6, 0),
-    (DARK, 6, 0, 6),
-    6,
-    (LIGHT, 14, 6),
-    (MEDIUM, 14, 6),
-)
-RIM = flat(10)
-BOUNCE = tone(MEDIUM, 2, 6)  # the glow of the water thrown back onto the undersides
-LINE = flat(0)
-LIGHT_DIR = (-0.5, -0.62, 0.6)
-
-
-def ellipsoid(part, u, v):
-    """The height (0..1) of an ellipsoid part above the picture at u, v, or None outside it."""
-    cu, cv, ru, rv = part[:4]
-    tilt = part[4] if len(part) > 4 else 0.0
-    du, dv = u - cu, v - cv
-    a = (du * math.cos(tilt) + dv * math.sin(tilt)) / ru
-    b = (-du * math.sin(tilt) + dv * math.cos(tilt)) / rv
-    d = a * a + b * b
-    return None if d > 1.0 else math.sqrt(1.0 - d)
-
-
-def body_height(u, v):
-    """Soft maximum of the body parts, so head and back run into each other without a seam."""
-    hs = [ellipsoid(p, u, v) for p in BODY]
-    hs = [h * scale for h, scale in zip(hs, (1.0, 0.85, 0.75, 0.75)) if h is not None]
-    if not hs:
-        return None
-    return math.log(sum(math.exp(8.0 * h) for h in hs)) / 8.0
-
-
-def limb(u, v):
-    """The frontmost limb at u, v: (index, height) or None."""
-    for i in range(len(LIMBS) - 1, -1, -1):
-        h = ellipsoid(LIMBS[i][1:], u, v)
-        if h is not None:
-            return i, h
-    return None
-
-
-def shade_of(height_fn, u, v, scale):
-    """Light level 0..1 of a height field (heights in units of `scale` pixels)."""
-    e = 3.0
-    h = height_fn(u, v)
-    hx = height_fn(u + e, v)
-    hy = height_fn(u, v + e)
-    if hx is None or hy is None:
-        return h, 0.25, (0.0, 0.0, 0.0)
-    nx, ny, nz = -(hx - h) * scale / e, -(hy - h) * scale / e, 1.0
-    n = math.sqrt(nx * nx + ny * ny + nz * nz)
-    nx, ny, nz = nx / n, ny / n, nz / n
-    lx, ly, lz = LIGHT_DIR
-    diffuse = max(0.0, nx * lx + ny * ly + nz * lz)
-    return h, 0.22 + 0.85 * diffuse, (nx, ny, nz)
-
-
-# Warts on the back and thighs, in columns and rows, mirrored about the middle: each a small dot
-# that catches the light on the cell's own ground.
-WARTS = [(31, 9), (26, 11), (33, 12), (29, 14), (21, 13), (24, 16), (15, 14), (11, 17),
-         (35, 10), (18, 11)]
-
-
-def mouth_v(u):
-    """The line of the mouth: nearly straight, turning down at the corners."""
-    du = abs(u - MID) / 150.0
-    return 250.0 + 24.0 * du ** 4
-
-
-def toad(x, y):
-    u, v = uv(x, y)
-    hit = limb(u, v)
-    if hit is not None:
-        i, h = hit
-        name, cu, cv, ru, rv, tilt = LIMBS[i]
-        # The outline of a limb: where the samples beside it belong to something else.
-        for du, dv in ((-SX * 1.2, 0), (SX * 1.2, 0), (0, SY * 0.9)):
-            other = limb(u + du, v + dv)
-            if other is None and (body_height(u + du, v + dv) is not None or
-                                  on_pad(u + du, v + dv)):
-                return LINE
-            if other is not None and other[0] < i:
-                return LINE
-        part = (cu, cv, ru, rv, tilt)
-        _, level, n = shade_of(lambda a, b: ellipsoid(part, a, b), u, v, min(ru, rv))
-        if name in ("hand", "foot"):
-            # Toes: dark gaps between four fingers at the front of each hand and foot.
-            a = (u - cu) / ru
-            if v > cv + rv * 0.2 and abs(a) < 0.75 and abs((a * 3 + 3) % 2 - 1) < 0.16:
-                return LINE
-            level = level * 0.9 + 0.1
-        if name == "thigh" and limb(u, v - SY) is None and body_height(u, v - SY) is None:
-            return RIM
-        if n[1] > 0.7 and level < 0.5 and name not in ("hand", "foot"):
-            return BOUNCE
-        return pick(SKIN, level)
-    h = body_height(u, v)
-    if h is None:
-        return None
-    _, level, n = shade_of(body_height, u, v, 150.0)
-    # The rim: the glow behind catches every edge that faces up or outwards.
-    out = 1 if u > MID else -1
-    if body_height(u, v - SY) is None or (n[1] < 0.35 and body_height(u + out * 2 * SX, v) is None):
-        return RIM
-    mv = mouth_v(u)
-    if abs(u - MID) < 168 and abs(v - mv) < SY * 0.5:
-        return LINE
-    if abs(u - MID) < 160 and 0 < mv - v < SY * 1.5:
-        level += 0.25  # the lit upper lip
-    if abs(u - MID) < 150 and 0 < v - mv < SY * 1.5:
-        level -= 0.3  # the shadow under the lip
-    if n[1] > 0.72 and level < 0.5:
-        return BOUNCE
-    return pick(SKIN, level)
-
-
-# ---------------------------------------------------------------------------------------------
-# The eyes: a gold dome each, an iris ringed in brown, a black bar of a pupil, a glint; and the
-# crown between them.
-# ---------------------------------------------------------------------------------------------
-EYES = [(MID - 98.0, 140.0), (MID + 98.0, 140.0)]
-# Each eye in half-cell pixels, one letter a column: K the black lid and pupil, y the dark gold
-# of the iris's rim, Y gold, W the glint; the right eye is the mirror image, glint and all
-# (both catch the same light, so its glint stays on the left of the pupil).
-EYE = [
-    "...KKKKKK...",
-    ".KKyYYYYyKK.",
-    "KyYWYYYYYYyK",
-    "KYYKKKKKKYYK",
-    "KyYYKKKKYYyK",
-    "KyyYYYYYYyyK",
-    ".KKyyyyyyKK.",
-    "...KKKKKK...",
-]
-EYE_COLOUR = {"K": 0, "y": 6, "Y": 14, "W": 15}
-
-
-def eyes(pic):
-    for cu, cv in EYES:
-        c0 = int(cu / 9) - len(EYE[0]) // 2
-        y0 = int(cv / SY) - len(EYE) // 2
-        for j, line in enumerate(EYE):
-            for i, ch in enumerate(line):
-                if ch in EYE_COLOUR:
-                    t = flat(EYE_COLOUR[ch])
-                    pic.set(2 * (c0 + i), y0 + j, t)
-                    pic.set(2 * (c0 + i) + 1, y0 + j, t)
-
-
-def crown(pic):
-    """A small gold crown on the head between the eyes, three points and a band of rubies."""
-    def bg(c, r):
-        cell = pic.resolve(c, r)
-        return cell[2] if cell else 0
-
-    c0 = 37
-    for i in (0, 3, 6):
-        pic.cell(c0 + i, 3, LOWER, 14, bg(c0 + i, 3))
-    for i, full in enumerate((1, 0, 0, 1, 0, 0, 1)):
-        pic.cell(c0 + i, 4, FULL if full else LOWER, 14, 0 if full else bg(c0 + i, 4))
-    band = [(FULL, 14, 0), (DARK, 14, 6), (0xFE, 12, 6), (DARK, 14, 6), (0xFE, 12, 6),
-            (DARK, 14, 6), (DARK, 6, 0, )]
-    for i, (ch, fg, b) in enumerate(band):
-        pic.cell(c0 + i, 5, ch, fg, b)
-    for i in range(7):
-        pic.cell(c0 + i, 6, UPPER, 6, bg(c0 + i, 6))
-
-
-# ---------------------------------------------------------------------------------------------
-# The lily pad under the toad, the water, the reeds and the fireflies.
-# ---------------------------------------------------------------------------------------------
-PAD = (MID, 484.0, 392.0, 40.0)
-PAD_RAMP = ramp((LIGHT, 2, 0), (MEDIUM, 2, 0), (DARK, 2, 0, 2), 2, (LIGHT, 10, 2),
-                (MEDIUM, 10, 2))
-
-
-def on_pad(u, v):
-    cu, cv, ru, rv = PAD
-    return ((u - cu) / ru) ** 2 + ((v - cv) / rv) ** 2 <= 1.0
-
-
-def pad(x, y):
-    u, v = uv(x, y)
-    cu, cv, ru, rv = PAD
-    d = ((u - cu) / ru) ** 2 + ((v - cv) / rv) ** 2
-    if d > 1.0:
-        return None
-    # The notch of the pad, a wedge of dark water towards the viewer, off the middle.
-    if v > cv and abs((u - (MID + 230)) - (v - cv) * 0.9) < (v - cv) * 0.9 + 1:
-        return None
-    if v < cv - rv * 0.82:
-        return flat(10)  # the lit rim of the pad
-    level = 0.95 - (v - (cv - rv)) / (2 * rv) - abs(u - cu) / ru * 0.35
-    return pick(PAD_RAMP, level)
-
-
-def water(x, y):
-    """Reflections of the glow in the dark water: ripple lines, shorter further down."""
-    u, v = uv(x, y)
-    if v < 488:
-        return None
-    k = int((v - 488) / SY)
-    if k % 2:
-        return None
-    reach = 300 - 70 * k
-    seg = int(u / 45)
-    if abs(u - MID) < reach and (seg + k) % 3 != 1:
-        return flat(2) if abs(u - MID) > 90 else flat(10)
-    return None
-
-
-# Reeds: (foot u, top v, lean in pixels at the top, cattail?)
-REEDS = [(22, 60, 18, True), (52, 120, -10, False), (78, 30, 26, True), (104, 180, 12, False),
-         (612, 160, -10, False), (640, 40, -24, True), (668, 110, 8, False), (694, 20, -16, True),
-         (708, 150, 6, False)]
-
-
-def reeds(x, y):
-    u, v = uv(x, y)
-    for fu, top, lean, head in REEDS:
-        if v < top or v > 500:
-            continue
-        t = (500 - v) / (500 - top)
-        cu = fu + lean * t * t
-        if head and top + 8 < v < top + 72 and abs(u - cu) < 7.0:
-            if abs(u - cu) < 7.0 and v < top + 20:
-                return flat(14) if u < cu else flat(6)  # the glow on the cattail's cap
-            return flat(6) if u > cu - 2 else flat(14)
-        if abs(u - cu) < 2.3:
-            return "stem"
-    return None
-
-
-FIREFLIES = [(14, 3, 14), (25, 1, 10), (62, 2, 14), (58, 9, 10), (19, 11, 14), (71, 13, 10),
-             (9, 16, 14), (33, 3, 10)]
-
-
-def build():
-    pic = Picture(ROWS)
-    pic.fill_back(background)
-    pic.paint(water)
-
-    def stem(x, y):
-        s = reeds(x, y)
-        if s != "stem":
-            return s
-        back = pic.back[y // 2][x // 2]
-        return flat(0) if back is not None and back[3] != 0 else flat(2)
-
-    pic.paint(stem)
-    pic.paint(toad)
-    pic.paint(pad)  # the toad sits in the pad's dip: its rim runs in front of the belly
-
-    def feet(x, y):
-        hit = limb(*uv(x, y))
-        return toad(x, y) if hit is not None and LIMBS[hit[0]][0] in ("hand", "foot") else None
-
-    pic.paint(feet)
-    eyes(pic)
-    crown(pic)
-    for wc, wr in WARTS:
-        for c in (wc, 79 - wc):
-            cell = pic.resolve(c, wr)
-            if cell is not None and cell[2] == 6 and cell[0] != 0x20:
-                pic.cell(c, wr, 0xF9, 14, 6)
-    for c, r, fg in FIREFLIES:
-        cell = pic.resolve(c, r)
-        pic.cell(c, r, 0xF9, fg, cell[2] if cell else 0)
-    # The signature: black letters on a green bar with rounded ends.
-    pic.cell(72, 23, RIGHT, 2, 0)
-    for i, ch in enumerate("ozone"):
-        pic.cell(73 + i, 23, ch, 0, 2)
-    pic.cell(78, 23, LEFT, 2, 0)
-    return pic.canvas()
-
-
-def check(path, canvas):
-    """Exactly ROWS rows, colour 2 used widely: as fg, as bg, and as 0x20 cells."""
-    fg2 = bg2 = attr20 = 0
-    for _, _, _, attr in check_ansi_entry(path, ROWS, canvas):
+def main():
+    check_map(PIXELS, 80, 2 * ROWS, "PIXELS")
+    check_map(CELLS, 80, ROWS, "CELLS")
+    sheet = Sheet(ROWS)
+    sheet.paint(PIXELS, COLOURS)
+    sheet.paint(TOAD, COLOURS, *TOAD_AT)
+    sheet.shade(CELLS, SHADES)
+    sheet.text(74, ROWS - 1, "ozone", 10, 0)
+    canvas = sheet.canvas(blank_ground=(2,))
+    assert not sheet.clashes, sheet.clashes
+    canvas.save(OUT, "the bog king", "ozone", "quillmoor", "19970521")
+    fg2 = bg2 = selected = 0
+    for _, _, _, attr in check_ansi_entry(OUT, ROWS, canvas):
         fg2 += attr & 0x0F == 2
-        bg2 += (attr >> 4) == 2
-        attr20 += attr == 0x20
-    print(f"colour 2: fg {fg2} cells, bg {bg2} cells, attribute 0x20 {attr20} cells")
-    assert fg2 >= 80 and bg2 >= 80 and attr20 >= 80
+        bg2 += (attr >> 4) & 7 == 2
+        selected += attr == 0x20
+    # the glow is colour 2, as foreground and as background, blank cells of it among them
+    assert fg2 >= 80 and bg2 >= 80 and selected > 0, (fg2, bg2, selected)
 
+
+PIXELS = [
+    "............................gggLLLLLLLLLLLLLLLLggggggg..........................",
+    "..................Y....gggggLLLLLLLLLLLLLLLLLLLLLLgggggggg......................",
+    "....................gggggggLLLLLLLLLLLLLLLLLLLLLLLLLgggggggggg..................",
+    ".................ggggggggggLLLLLLLLLLLLLLLLLLLLLLLLgggggggggggg.................",
+    "............K...gggKggggggggLLLLLLLLLLLLLLLLLLLLLggggggggggggYgggg..............",
+    "......K....KK.ggggKgggggggggggLLLLLLLLLLLLLLLLLggggggggggggggggggggg............",
+    ".......K...KggggggKgggggggggggggggggggggggggggggggggggggggggggggggggg...........",
+    ".......K..KKgggggKggggggggggggggggggggggggggggggggggggggggggggggggggggg.........",
+    "........KgKgggggKggggggggggggggggggggggggggggggggggggggggggggggggggggggg........",
+    "........gKKgggKKgggKggggggggggggggggggggggggggggggggggggggggggggggggggggg.......",
+    ".......ggKKgKKggKKKgggggggggggggggggggggggggggggggggggggggggggggggggggggggg.K...",
+    "......ggKKKKgggKgggggggggggggggggggggggggggggggggggggggggggggggggggggggggggKK...",
+    ".....gggKKKgggKggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggK..K.",
+    "....ggggKKggggKgggggggggggggggggggggggggggggggggggggggggggggggggggggggggggKKKK..",
+    "....gggKKKgggKgggggggggggggggggggggggggggggggggggggggggggggggggggggggYggggKKgg..",
+    "...ggggKKKKKKKgggggggggggggggggggggggggggggggggggggggggggggggggggggKggggggKKgg..",
+    "..gggggKKKggggKgggggggggggggggggggggggggggggggggggggggggggggggggggggKggggKKgggg.",
+    ".gggggKKKgggggggggggggggggggggggggggggggggggggggggggggggggggggggggggKggggKKggggg",
+    ".gggggKKKggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggKKggKKggggg",
+    "ggggggKKgggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggKKKgggggg",
+    "gggggKKKggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggKKgggggg",
+    "gggggKKKggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggKKggggng",
+    "LLLLLKKKgggggggggggggggggggggggggggggggggggggggggKggggggggggggggggggggggKKggggYn",
+    "ggggKKKgggggggggggggggggKggggggggggggggggggggggggKgggggggggggggggggggKgKKLLLLYnr",
+    "ggKgKKKgggggggggggggggggKgggggggggggggggKggggggggKggggggggggggKggggggKgKKggggYnr",
+    "LLKgKKKgggggggKgggggggggKgKgggggggggggggKggKgggggKgKggggggggggKggggggKgKKggggYnr",
+    "ggKKKKKggKggggKgggggKgggKgKggggKggggKgggKggKgggggKgKgggggKggggKgKLLLLKLKKKggKYnr",
+    "KKKKKKKKgKggggKggKKKKKKgKgKggKKKKgggKgggKggKgKgggKgKgggKKKKgggKgKggggKKKKKKKKYnr",
+    "KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKnr",
+    "gggggg...gggggggg.................................................ggggg...gggggg",
+    "...bbbbb...ggggg........................................................Yn....g.",
+    "......gggggg...........................................................Ynr....g.",
+    "..................................................................gggg.Ynrggg.g.",
+    "bbbb.............................................................Y.....Ynr....g.",
+    "...gLggg.bbbb...........................................................nr....g.",
+    "...L..........................................................................g.",
+    "...L................................................................ggggg..bbbgb",
+    "...L..................LLLLLLLLLgggggggggggggggggggLLLLLLLLL.............g.....g.",
+    "..L.........LLLLLLLLLLgggggggggggggggggggggggggggggggggggggLLLLLLLLgg...g.....L.",
+    "..L....LLLLLggggggggggggggggLLLggggggggggggggggggggggggggggggggLLLggggLLgL...L..",
+    "..L..LLgLggggggggggggggggggggggLLLLLgggggggggggggggggggggggLLLLggggggggggggg.L..",
+    ".L..ggLLggggggggggggggggggggggggggggLLLLLLggggK..ggggggggLLgggggggggggggggggLg..",
+    "gL..gLggggggggggggggggggggggggggggggggggggLLLgK...gggggLLgggggggggggggggggggLg..",
+    "gL...LggggggggggggggggggggggggggggLLLLLLLLLLLK.....ggggLLLLLLLLLLLggggggggKL.g..",
+    "gL..L..KKKgggggggggggggggggLLLLLLLgggggggggggK......ggggggggggggggLLLLgKgK.L.g..",
+    "gL..L.....KKKKKKggggggggLLLgggggggggggggLLLLK........ggggggggggggKKLKKKg...L.g..",
+    "gL.L............KKKKKKKKKKgggggggggLLLLLggggK.........KKKKKKKKKKK...L..g...Lg...",
+    "gL.L......................KKKKKKKKKKKKKKKKKK...........KKKK.........L..g...Lg...",
+]
+
+CELLS = [
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "   a                                        p  p  p                             ",
+    "  a                                     p                                     a ",
+    "                      qp      pp        u    p                                  ",
+    "                      sqp                                 u  uv                 ",
+    "                    qpp                             sqpp    uvv                 ",
+    "                   qqp                               sqqpp   uvv                ",
+    "                                                   sqqpp   uvv                  ",
+    "                                                sqqp    uv                      ",
+    "      w          a         sqp                 qp    uv                a        ",
+    "  w         a            sqpu     u     qp    p   uv                            ",
+    "                      uvv        u      p      uv           XX        a         ",
+    "                     q   u       u     p  u             xXXx                    ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+]
+
+# The king, laid over the bog with his top left pixel at TOAD_AT.
+TOAD_AT = (0, 0)
+TOAD = [
+    "                                     Y                                          ",
+    "                                     Y                                          ",
+    "                                YY   YY                                         ",
+    "                                YY   YYn                                        ",
+    "                             YY YYn YYYn Y                                      ",
+    "                             YY YYn YYYn Yn                                     ",
+    "                            YWY YYYnYYYnYYn                                     ",
+    "                            YWYnYYYnYYYYYn                                      ",
+    "                           nYYYRRYYYRRYYYn KKKKK                                ",
+    "                         KKnYYYRRYYYRRYYnrKnnnnKK                               ",
+    "                        KnnKnYYYYnYYYYYnrKKKKKKnKK                              ",
+    "                       KnKKKKnnnnnnnnnnrKnKYKKYrKnKKKLLL                        ",
+    "                       KKYWYYYYKKnnnnnnnnnKnYYnKnnnLLnnnL                       ",
+    "                      KKYYKKKKYnKnnnnnnnnnnKKKKnnnLnnnnnnL                      ",
+    "                     KnKYYYKKYnnKnnnYYYYnnnnnnnnnnnnnnnnnnLLL                   ",
+    "                    KnYKnYYYYnnrKnnnnnnnnYYnnnnnnnnnnnnnnnnnnL                  ",
+    "                   KnYYnKnnnnrrKnnnnnrrrnnnnnnnnnnnnnnnnnnnnnnL                 ",
+    "                  KnYYYYnKKKKKKnnnnnnnnnnnrrrrnnnnnnnnnnYnnnnnnL                ",
+    "                 KnYYYYYnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnrnnnnnL                ",
+    "                KnYYYYYnnnnnnnnnnnnnYnnrnnnnnnnnnKnnnnnnnnnnnnnnL               ",
+    "               KnnYYYYnnnnnnnnnnnnnnnnnrnnnnnnnnKYYYYnnnnnnnnnnnL               ",
+    "              KnnYYYnnnnnnnnnnnnnnnnrrrnnnnnnnnKYYYYYYYnnnnnnnnnnL              ",
+    "             KnYKYYnnnnnnnnnnnnnnnnnnnnnnnnnnnKYYYYYYYYYnnnnnnnnnL              ",
+    "             KnYYYYYYYYnnnnnnnnnnnnnnnKnnnnnnKYYYYYYYYYYnnnnnnnrrL              ",
+    "             KKKKKKYYYYYYYYnnnnnnnnnKKnnnnnnnKYYYYYYYYYnnnnnnYnrrrL             ",
+    "             KnnnnnKKKKKKYYYYYYYnKKKrrrnnnnnKYYYYYYYYnnnnnnnnnrrrrn             ",
+    "              KnnnnnnnnnnKKKKKKKKrrrnnnnnnnnKYYYYYYnnnnnnnnnrrrrrrn             ",
+    "               KKnnnnnnnnnnnnnnnnnnnnnnnnnnnKYYYYnnnnnnnnnnrrrrrrrn             ",
+    "                 KKYYYYYYYYYYYYnnnnnnnnnnnnnKYYnnnnnnnnnnrrrrrrrrrrn            ",
+    "                   KYYYYYYYYYYYnnnnnnYYYnnnnKYYnnnnnnnnrrrrrrrrrrrrn            ",
+    "                    KYYYYYYYYYnKYYnnrKYYnnnnKYYnnnnnnrrrrrrrrrrrrrrn            ",
+    "                    KnYYYYYYYnrKYYnrKYYnnnnnnKYnnnnrrrrrrrrrrrrrrrrn            ",
+    "                    KnnrrrrrrKKYYnnrKYYnnnnnnKYnnrrrrrrrrrrrrrrrrrrK            ",
+    "                    KYnnnrrKKKYYnnrrKnYYnnnnnnKnrrrrrrrrrrrrrrrrrrK             ",
+    "                   KYYnnnrrKKKYYnnrrKnYYnnnnnnnKrrrrrrrrrrrrrrrrrrK             ",
+    "                   KYYnnnrrKKKYYnnrrKnYnnnnnnnnnKKKKKnnnnnnnnnnnnK              ",
+    "                   KYnnnnrrKKYYnnrrKnnnnnnrrrrnnnnnnnKKKKKKnnnnnnK              ",
+    "                  KYnnnnrrrKKYYnnrrKnnnrrrrrrrnnrrrrrrnnnnnKKKKKK               ",
+    "                 KnnnnnnnnnKKYYYnnnrKrrrrrrrrrrKKnnnnnnrrrKnnnnK                ",
+    "                KYnnnKnnnKYYYnYnnnrnrKrrrKKKKnnYYnnnnnrrrKnnnnK                 ",
+    "                YnKYnKnrKYnKYnKYnKnrKrKKnnYYnnKnnnKnnrrKnnnnnK                  ",
+    "                KnKKnKKnKKnKKnKKnKKnKKKnKKKnKKnKKKnKKKKKKKKKK                   ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+]
 
 if __name__ == "__main__":
-    canvas = build()
-    canvas.save(OUT, "the bog king", "ozone", "quillmoor", "19970521")
-    check(OUT, canvas)
-    print("wrote", os.path.normpath(OUT))
+    main()

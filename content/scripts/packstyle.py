@@ -1,10 +1,9 @@
 """The quillmoor 1997 house style: the block-letter font, the header frame and the text helpers.
 
-The menu logo and the headers of the four sections are all drawn with this module, so the pack
-has one face: lower-case block letters shaded from white at the top to dark at the foot, with a
-dark grey drop shadow, a subtitle and a rule carrying the tag. Each page inks the letters its
-own way (night blue, gold, heather) and carries its own emblem: the editor's quill, the winners'
-cup, a card of shading steps, the moon and stars over the hall of fame.
+The tutorial's header is drawn here: its word lettered by hand (HAND_LETTERED), the subtitle and
+the rule carrying the tag, the card of shading steps as its emblem. The other staff pages and
+the menu letter their own headers by hand in their scripts. The block font stays for any word
+that has no lettering of its own, and the night-sky pieces and text helpers serve every page.
 """
 
 import random
@@ -490,6 +489,32 @@ def heather(canvas, row, c0, c1, seed, rows=2):
 
 
 # ---------------------------------------------------------------------------------------------
+# Words of a header lettered by hand instead of set in the house font, in half-block pixels, 14
+# rows from the tops of the tall letters to the foot of the word. "tutorial" shows how a piece is
+# made, from left to right: "tu" still a pencil sketch on its guide lines, "to" in flat colour,
+# "ri" shaded, "al" finished with its highlights and the dark edge that sets it off.
+HAND_KEY = {"g": 8, "w": 7, "m": 5, "M": 13, "b": 1, "W": 15}
+HAND_LETTERED = {
+    "tutorial": [
+    ".........................................Mm..........WMmb",
+    ".ggg.............mmm.....................mm..........WMmb",
+    ".g.g.............mmm.................................MMmb",
+    ".g.g.............mmm.................................MMmb",
+    "g.w.ggwgggw.ggg.mmmmmm...mmmm...MWm.MMm.MMm..MMMMMmb.MMmb",
+    "g...gg.g.g..g.g.mmmmmm..mmmmmm..MWMMmmm.MMm.MMmmmMMmbMMmb",
+    ".g.g...g.g..g.g..mmm...mmm..mmm.MMMm..m.MMm.mbbbbMMmbMMmb",
+    ".g.g...g.g..g.g..mmm...mmm..mmm.MMm.....MMm.bb...MMmbMMmb",
+    ".g.g...g.g..g.g..mmm...mmm..mmm.MMm.....MMm..MWMMMMmbMMmb",
+    ".g.g...g.g..g.g..mmm...mmm..mmm.MMm.....MMm.MMWmmMMmbMMmb",
+    ".g.g...g.g..g.g..mmm...mmm..mmm.MMm.....MMm.MMmbbMMmbMMmb",
+    ".g.g..gg.g.g..g..mmm.m.mmm..mmm.MMm.....MMm.MMmb.MMmbMMmb",
+    ".g..gggg..g...g..mmmmm..mmmmmm..MMm.....MMm.mMMMMmMmbmMMm",
+    "w.ggggw.ggggggg...mmm....mmmm...mmm.....mmm.bmmmbbmbbbmmb",
+    ],
+}
+
+
+# ---------------------------------------------------------------------------------------------
 # The section header: a strip of night sky with the section's name in the house font, the
 # moon on the right, heather along the foot, the tag and a rule.
 
@@ -532,6 +557,9 @@ def header(canvas, words, moon_at=None, seed=7, sub=None, tag="quillmoor 97", gl
             canvas.text(col, 4, w[1:], ACCENT)
             canvas.put(col - 1, 4, SMALL_DOT, DIM_ACCENT)
             canvas.put(col + len(w) - 1, 4, SMALL_DOT, DIM_ACCENT)
+        elif w in HAND_LETTERED:
+            import handmap
+            handmap.draw(canvas, handmap.read(HAND_LETTERED[w], HAND_KEY, col, 2))
         else:
             draw_word(canvas, col, 1, w, ink_name=ink)
     if sky:

@@ -1,4 +1,7 @@
-"""Section "results": the house header and the table of the 1997 marks, one screen exactly."""
+"""Section "results": the table of the 1997 marks, one screen exactly.
+
+The header is struck in gold: each letter of "results" shaded brown on the sides away from the
+light, with its own glint, beside the winners' cup."""
 
 import os
 import sys
@@ -6,7 +9,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from ansiwriter import Canvas, WIDTH  # noqa: E402
+import handmap as hm  # noqa: E402
 import packstyle as ps  # noqa: E402
+import staffheader  # noqa: E402
 import standings as st  # noqa: E402
 
 ROWS = 25
@@ -18,14 +23,61 @@ COL_JUROR = [39, 46, 56, 66]  # where each juror's name starts
 COL_TOTAL = 73
 
 
+# Pictures in half-block pixels: Y gold, W white, y brown, r red (the gold's shadows); w light
+# grey and g dark grey, the cup's plinth.
+GOLD = {"W": 15, "Y": 14, "y": 6, "r": 4, "w": 7, "g": 8}
+
+# The header, 14 pixel rows from the tops of the l and t to the foot of the word.
+LOGO = [
+    ".....................................YWy",
+    ".....................................YWy...YYy",
+    ".....................................YYy...YYy",
+    ".....................................YYy...YYy",
+    "YYy.YYYy...YYYYy....YYWYYy..YYy..YYy.YYy..YYYWYYy...YYYYy",
+    "YYYYryYy..YYrryYy..YYYrryYy.YYy..YYy.YYy..yYYWrrr..YYrrryy",
+    "YWYr..rr.YWy...YYy.YYy...rr.YYy..YYy.YYy...YYy....YYy....r",
+    "YWy......YWy...YYy.yYYYy....YYy..YYy.YYy...YYy....yYYy",
+    "YYy......YYYYYYYYy..ryYYYy..YYy..YWy.YYy...YYy.....rryYYy",
+    "YYy......YYYrrrrrr....ryYYy.YYy..YWy.YYy...YYy........ryYy",
+    "YYy......YYy.......Yy...YYy.YYy..YYy.YYy...YYy....y.....Wy",
+    "YYy......yYy....Yr.yYYYYYYr.YYy.YYYy.YYy...YYy.Yy.yYYYYYWr",
+    "YYy.......yYYYYYr...rrrrrr..yYYYYYYy.yYYy..yYYYYr..yYYYYr",
+    "rrr........rrrrr.............rrrrrrr..rrr...rrrr....rrrr",
+]
+LOGO_LEFT = 2
+
+# The winners' cup: two handles, a star struck into the bowl, a plate on the plinth.
+CUP = [
+    "..WWYYYYYYYy..",
+    "YYWWYYYYYYYyyy",
+    "Y..WYYYyYYyy.y",
+    "Y..WYYyyyYyy.y",
+    ".Y.WYYYyYYyy.y",
+    "..YWYYYYYYyyy.",
+    "...WWYYYYyy...",
+    "....WYYYyy....",
+    ".....WYyy.....",
+    "......Yy......",
+    ".....WYyy.....",
+    "...wwwwwwww...",
+    "...wYYYYYyw...",
+    "...wwwwwwww...",
+]
+CUP_LEFT = 64
+
+
 def centre(c, col, width, row, s, fg):
     c.text(col + (width - len(s)) // 2, row, s, fg)
 
 
 def main():
     c = Canvas(ROWS)
-    row = ps.header(c, [(2, "results")], (66,), seed=23, ink="gold", emblem="trophy", foot=None,
-                    sub="the marks of the four jurors, one to ten each")
+    bad = []
+    hm.draw(c, hm.read(LOGO, GOLD, LOGO_LEFT, 0), conflicts=bad)
+    hm.draw(c, hm.read(CUP, GOLD, CUP_LEFT, 0), conflicts=bad)
+    assert not bad, bad
+    row = staffheader.foot(c, "the four jurors' marks, one to ten; each juror's highest in cyan",
+                           sub_col=2, rule_row=8)
 
     c.text(COL_RANK, row, "rank", ps.HEAD)
     c.text(COL_ARTIST, row, "artist", ps.HEAD)
@@ -63,10 +115,9 @@ def main():
         if cat == "ansi":
             row += 1
 
-    assert row <= ROWS - 1, row
-    note = "marks 1-10 within each category; each juror's highest mark is in cyan."
-    c.text(COL_RANK, ROWS - 1, note, ps.RULE)
-    assert COL_RANK + len(note) <= WIDTH - 2
+    # a blank row under the table, then the rule that closes the page
+    assert row <= ROWS - 2, row
+    staffheader.sign_off(c, ROWS - 1)
 
     ps.check(c, ROWS)
     c.save(OUT, "results", "larkspur", "quillmoor", "19970621")

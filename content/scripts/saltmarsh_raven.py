@@ -1,7 +1,12 @@
 """saltmarsh raven: "the miller's hill", an ASCII landscape for quillmoor 1997.
 
-An old smock mill with four lattice sails on a hill, a path down from its door, a rail fence in
-the foreground, a lone tree on the far slope, clouds and a few birds. Light grey on black only,
+A smock mill on its hill, seen from the left: the sails stand at a slant, the cloth spread on the
+upper right one and shaded denser towards its trailing edge, the upper left one a bare lattice,
+the lower right one with its outer bay half covered, the lower left one bare again; a domed cap
+with a fantail at its back, the weatherboarded tower lit from the left and shaded on its right
+faces, a railed stage, the door. A raven sits on the near fence post, the rails climbing the hill
+to the mill behind it; a path comes down from the door; reeds and water of the saltmarsh lie to
+the right, a copse on the far shore, a cloud and a few gulls above. Light grey on black only,
 plain characters only.
 """
 
@@ -17,33 +22,33 @@ TITLE = "the miller's hill"
 AUTHOR = "saltmarsh raven"
 DATE = "19970511"
 
-# One string per row, 80 columns; spaces stay empty cells.
+# One string per row, at most 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                            ~v~     ______                    ______            ",
-    r"            .--.                   `.////`.                    .'\\\\.'         ",
-    r"         .-(    )--.      __   __    `.////`.                .'\\\\.'           ",
-    r"     .--(      :.   )-.     \_/        `.////`.            .'\\\\.'     \/      ",
-    r"    (    `-.__.:::.___ )                 `.////`.        .'\\\\.'               ",
-    r"     `-.______________.'        \/             `._(  )_.'                   v   ",
-    r"                                              /::`-()-'  \                      ",
-    r"                                             (:::::.______)                     ",
-    r"                                              |::.'  `.  |             .-.      ",
-    r"                                             /:.'      `. \         .-(  :)-.   ",
-    r"                                       .'\\\\.'::      _ `.////`.   (___.::_)   ",
-    r"                                     .'\\\\.'|:::     |#| |`.////`.             ",
-    r"                                   .'\\\\.' |:::          |  `.////`.           ",
-    r"                                 .'\\\\.'|=|=|=|=|=|=|=|=|=|=|=`.////`.   .-.   ",
-    r"                                 ______     /:::   ___     \     ______  (  :)  ",
-    r"                                           /::::  |   |     \           (  .::) ",
-    r"                                          /:::____|  .|______\_          `-||-' ",
-    r"                          _____...------'' ,     /    /:.     ''--..__     ||   ",
-    r"          _____...------''     .    ,    '     /     /:::.   ::.  .   ''--..__  ",
-    r"..------''    ,     '    .   ,    '   .     .'     (.:::::. :::::.  ::.   .   ''",
-    r"  _     _     _     _     _     _     _   (        `.,  ::::::  ::::::. ::::: . ",
-    r" | |---| |---| |---| |---| |---| |---| |  `.         `. . ::::::  :::::::  :::: ",
-    r" | |---| |---| |---| |---| |---| |---| |    `.          `.,  :::::  :::::::  :: ",
-    r" |_|   |_|   |_|   |_|   |_|   |_|   |_|      `.           `. - saltmarsh raven ",
+    r"      .--.                           _                             /`-._",
+    r"   .-'    `.  .-.                   / |'-..                      / /.:;/",
+    r"  (         `-'   `-.              /  |  |`-..                  / /:;%/",
+    r" (               .  )-.             `-.._|   |`--.            / /.:;%/",
+    r"  `-.       ,  .:  :.  `.                `-..|    /         /`-:;;/",
+    r"    `-.__.:;,_.::;:_.--'                    `-.._/        _/--.._",
+    r"                        -v-                    `-.._    ./  .:;%%`.",
+    r"              _.-._                                ``-. /   .:;%%%%\=(*)",
+    r"           .-'  ,_ `-.        ~v                     (@)-._`-.___;%%%|  '",
+    r"         .'    (o`  `-.__                           /[===`-.======]        \/",
+    '        /  ,      ,\'`--.__`""-._            /`-.._/  / .  / `-.._;|',
+    r"       /  ,-.   .'\\\\\   ``-.._>          /_ /_ /   |   /|  |  `-..   -v",
+    r"      /  /   `. |\\\\\\\                 /  /  /    / -  |'-._ |  |  `-._",
+    r"     |  / ,    \ `\\\\\\ )             /__/_ /      |  _ | [] `-.|  |:;;|`-.",
+    r"     | / /  ,   \  `\\\\ |            /  /  /      /   - |  _    `-.|.:;|  ).-.",
+    r"    /|/ /  /  ,  `.  `\\ /          /_ /__/   _.-|==|=====|=======|=`-.|/ .(%%;)",
+    r"   / / / ,'  /     `-._\|  _.-~~-.._`-._/     `-..____________________.-'(;%%%%:",
+    r"  / / / /  ,'  ,'     _/    ~~ .-~``_..-'|  _|-' | -  |  .__.  |;:%% |    `|'|,",
+    r" /_/,',' _,' _,'`-.._/  .  _..-|--''  _..|-'    /  _  |  |  |  |:;%%%  \  \|/ |",
+    r"/_/_/'--'--'   \\ //_..-|-''   |__..-'   |      |   - |  |  |  |;:%%%; | |/ \|/",
+    r"          _.-'))((`-._   |  ___.|'  ,   __.--''/______|__|  |__|;%%%%%_\``-.\|/|",
+    r"          |`-.____.-'|-.|-'   '   ,                   .' : `.   ~~  ~-- ~ `-.|/",
+    r"          |  :  .  ; |   |     ,  \|/   .  ,  '    .'  .    `.~~~  -~~   ~~  ~ ~",
+    r"          | .   :  . |  \|/  ,   .   \|,   .  , .-'  .  ,    `-. saltmarsh raven",
 ]
 # fmt: on
 

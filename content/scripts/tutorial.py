@@ -1,11 +1,14 @@
-"""Section "tutorial": the jurors' notes on all nine entries, each beside a piece of the entry.
+"""Section "tutorial": how the bog king was built, then the jurors' notes on all nine entries,
+each beside a window cut from the entry.
 
-The excerpts are cut from the entries' own .ans files when this script runs, so note and picture
-always show the same art. Until an entry's file exists a dark grey frame holds its place.
+The windows are cut from the entries' own .ans files when this script runs, so note and picture
+always show the same art; until an entry's file exists a dark grey frame holds its place. The
+worked example takes the winner's toad apart into the passes it is built from (lessons.py).
 
 Pages other than records 5, 6 and 8 never use colour 2 (on the menu it is the selection bar), so
 an excerpt's colour-2 cells are redrawn in light green: a dark shade of colour 10 on black stands
-in for a field of colour 2, which keeps the picture's green where the page can show it.
+in for a field of colour 2, which keeps the picture's green where the page can show it. Such a
+window's caption says it is recoloured.
 """
 
 import os
@@ -25,97 +28,95 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 OUT = os.path.join(HERE, "..", "tutorial.ans")
 
-FRAME_W, FRAME_H = 38, 18          # frame around an excerpt, outside size
-WIN_W, WIN_H = FRAME_W - 2, FRAME_H - 2
-TEXT_W = 39
-BLOCK = 22                         # rows per note
-FIRST_BLOCK = 16
+# The worked example: four passes in two rows of two frames.
+STAGE_TOP = 14
+STAGE_FRAME_W, STAGE_WIN_H = 39, 11
+STAGE_WINDOW = (22, 3, STAGE_FRAME_W - 2, STAGE_WIN_H)  # column, row, width, height in the toad
 
-# Hand-picked windows (column, row) for entries whose best part the automatic choice misses.
-# (0-based column and row of the window's top left corner)
+# A note: its title bar, then the frame with the window beside the text, then the caption.
+FRAME_W, FRAME_H = 46, 16
+WIN_W, WIN_H = FRAME_W - 2, FRAME_H - 2
+TEXT_W = WIDTH - FRAME_W - 3
+BLOCK = FRAME_H + 3
+FIRST_BLOCK = STAGE_TOP + 1 + 2 * (STAGE_WIN_H + 3) + 1
+
+# Each entry's window (0-based column and row of its top left cell), chosen to show what its
+# note talks about.
 WINDOWS = {
-    "ozone": (22, 1),
-    "pale comet": (40, 0),
-    "driftwood": (18, 2),
-    "kestrel": (44, 1),
-    "saltmarsh raven": (35, 2),
-    "fernfall": (20, 5),
+    "ozone": (16, 4),
+    "pale comet": (36, 0),
+    "kestrel": (0, 0),
+    "halcyon": (4, 0),
+    "driftwood": (0, 9),
+    "fernfall": (16, 4),
+    "saltmarsh raven": (36, 0),
+    "ember": (16, 1),
+    "lynx": (8, 1),
 }
 
 NOTES = {
     "ozone": (
         "vesper",
-        "the bog king won, and nobody argued. each cell of the toad is one step of one ramp, "
-        "brown to gold, set by where the light falls, so the back swells and the flanks turn "
-        "away. half blocks only where an edge crosses a cell, one black line round each leg, a "
-        "green rim where the glow catches it: the brightest cells go to the eyes and the crown.",
-        "shade along the light with one ramp, and keep half blocks for the edges.",
+        "every juror's first choice: a heavy-lidded gold eye, a long mouth, arms braced in "
+        "front. on the thigh, gold turns to brown and brown to red in short \u2593\u2592\u2591 "
+        "ramps, each row's a cell or two along from the last, so the shading follows the curve.",
+        "shade along the form, never in boxes.",
     ),
     "pale comet": (
         "thornbury",
-        "one point behind, the closest call of the round and its best composition. the comet's "
-        "tail is one long diagonal of cyan and white that fades through the shading blocks and "
-        "leads the eye to the dome on the peak; the ranges step back in value, grey in front, "
-        "blue behind. the yellow slit in the dome is the one warm note.",
-        "let one strong line carry the picture across all 80 columns.",
-    ),
-    "driftwood": (
-        "grimalkin",
-        "driftwood grades a sunset well: four hues in one ramp, a band a row, each band meeting"
-        " the next in checkered cells and bowing up round the sun. the basalt prisms are lit on"
-        " their sunward faces, and the gulls fly only on plain sky. the beach is weaker: its "
-        "ripples barely show, and the log sits heavily.",
-        "the foreground should lead the eye in, not wall it off.",
-    ),
-    "halcyon": (
-        "quince",
-        "a logo with a picture, and the halves talk: the kingfisher stands on the o. the "
-        "capitals are halcyon's own slanted chrome, cyan sky over a thin horizon cut sharp "
-        "against gold, mirrored in still water; the slant is drawn in half columns, so the "
-        "edges stay smooth. the ripples are a little busy.",
-        "give your letters a finish of your own.",
+        "the tail is nested bands of white, light cyan, cyan and blue, each ending at its own "
+        "point, so the comet cools as it goes; only the last few cells are shading. below, the "
+        "telescope points back at the head.",
+        "a ramp of plain colours beats dither.",
     ),
     "kestrel": (
         "vesper",
-        "the only comic of the round. the reading order is clear: bird, mouse, then the balloon"
-        " where the eye arrives last, and the bird's shadow already lies on the mouse. both "
-        "figures are cel shaded, darker along each underside, so they have weight. the flecked "
-        "meadow competes with them.",
-        "in a cartoon too, a shadow side gives a figure weight.",
+        "flat comic colour, no shading characters: the markings carry the bird. grey head, "
+        "black moustache, a rufous wing spotted black, a banded tail. off to the right a mouse "
+        "lies low between two stones and explains itself.",
+        "in a cartoon, markings do the work.",
     ),
-    "saltmarsh raven": (
-        "thornbury",
-        "a fourth win in four rounds. the windmill is built from slashes, colons and bars, "
-        "yet the sails have weight: each arm is a lattice of strokes round a firm spine, and "
-        "they seem to turn. the hill is one line that climbs from underscores through dots and "
-        "dashes to ticks, and the fence gives the scale. two clouds and a few birds, no more: "
-        "the mill owns the page.",
-        "in ascii, empty space is your darkest colour. use it.",
+    "halcyon": (
+        "quince",
+        "each capital is drawn for itself in a dark blue outline, the white horizon between "
+        "sky and gold higher or lower from letter to letter. the kingfisher perches on the l: "
+        "blue crown, grey bill, rufous breast, chequered wing.",
+        "give your letters a finish of your own.",
     ),
-    "lynx": (
+    "driftwood": (
         "grimalkin",
-        "a face in plain characters is a hard test: every stroke shows. lynx builds it from "
-        "the outside in: the tufted ears, a ruff of colons and zigzags along the cheeks, then "
-        "the eyes, where the heaviest characters sit. the whiskers fan out three a side, the "
-        "middle one kinked as if it twitched; only the brow is a little even.",
-        "pick each character for its weight and direction, as a pen artist picks a nib.",
+        "each band of the sky is its own arc about the sun, in flat colour; below, the sun's "
+        "light breaks on the sea into gold and white dashes. the log lies backlit, its top "
+        "edge gold, its end showing a ring.",
+        "let the light shape every band.",
     ),
     "fernfall": (
         "quince",
-        "a full-rigged ship under sail, drawn with patience: yards, bellied sails and "
-        "gunports are all there, and the waves keep a steady rhythm of tildes and dashes. "
-        "strong in detail, weaker in weight: sails, hull and sea share one thin line, so "
-        "nothing comes forward. a hull filled with denser characters would anchor it.",
-        "vary the density of your characters to give ascii a light and a dark.",
+        "a first entry and a win. each sail has its own size and cut, denser where it curves "
+        "from the light; the main topsail is reefed, the fore course furled. the gunports "
+        "shrink and close up towards the stern.",
+        "density of characters is ascii's light and dark.",
+    ),
+    "saltmarsh raven": (
+        "thornbury",
+        "the sails stand at a slant, each built its own way: cloth on the upper right, a bare "
+        "lattice on the upper left, a bay half covered on the lower right. off to the left, a "
+        "raven on a fence post watches the mill.",
+        "draw every repeat for itself.",
     ),
     "ember": (
         "vesper",
-        "a typographic logo set on fire, and this time ember dared: curling tongues run the "
-        "length of the word, thick at the roots and thinning to sparks, "
-        "and the tallest rises out of the b's stem like a torch. the letters are solid "
-        "and evenly spaced, but plain outlines with a little stippling: they do not burn as the "
-        "flames do.",
-        "a logo needs one daring idea; the rest can stay plain.",
+        "the fire grows out of the letters, every tongue its own shape, the tallest rising "
+        "from the b's stem like a torch. inside the letters the fill is densest under the "
+        "flames and thins towards their feet.",
+        "one daring idea makes a logo.",
+    ),
+    "lynx": (
+        "grimalkin",
+        "the head is turned and tilted: the near ear and eye are bigger, the nose off centre. "
+        "the ruff flares at the cheeks, then hangs in strands to the chin; beside it, a "
+        "spotted shoulder under a pine bough.",
+        "pick each character for its weight and direction.",
     ),
 }
 
@@ -154,66 +155,48 @@ def without_colour2(ch, fg, bg):
     return ch, 10, bg
 
 
-def interest(cells, x0, y0, w, h):
-    """Drawn cells count one, cells in a bright colour two."""
-    score = 0
-    for r in range(y0, y0 + h):
-        row = cells[r]
-        for c in range(x0, x0 + w):
-            cell = row[c]
+def cells_of(e):
+    """The entry's cells, or None while its file is not there yet."""
+    path = os.path.join(ROOT, e.path)
+    return load_cells(path, e.rows) if os.path.exists(path) else None
+
+
+def put_window(c, col, row, cells):
+    """Draw rows of cells at (col, row); returns whether any colour-2 cell was redrawn."""
+    recoloured = False
+    for r, line in enumerate(cells):
+        for x, cell in enumerate(line):
             if cell is None:
                 continue
             ch, attr = cell
-            if ch in (0x20, 0x00) and attr >> 4 == 0:
-                continue
-            score += 2 if (attr & 15) >= 8 and ch not in (0x20, 0x00) else 1
-    return score
-
-
-def pick_window(art, rows, w, h):
-    """The window with the most drawn cells; ties go to the one nearest the centre."""
-    best = None
-    for y0 in range(0, rows - h + 1):
-        for x0 in range(0, WIDTH - w + 1):
-            s = interest(art.cells, x0, y0, w, h)
-            d = abs(x0 + w / 2 - WIDTH / 2) + abs(y0 + h / 2 - rows / 2)
-            key = (s - 3 * d, -d)
-            if best is None or key > best[0]:
-                best = (key, x0, y0)
-    return best[1], best[2]
+            fg, bg = attr & 15, (attr >> 4) & 7
+            recoloured |= fg == 2 or bg == 2
+            ch, fg, bg = without_colour2(ch, fg, bg)
+            c.put(col + x, row + r, 0x20 if ch == 0 else ch, fg, bg)
+    return recoloured
 
 
 def excerpt(c, e, col, row):
     """Frame at (col, row) with a window of the entry; returns the caption."""
-    path = os.path.join(ROOT, e.path)
     ps.box(c, col, row, col + FRAME_W - 1, row + FRAME_H - 1)
-    if not os.path.exists(path):
+    art = cells_of(e)
+    if art is None:
         for r in range(row + 1, row + FRAME_H - 1):
             for x in range(col + 1, col + FRAME_W - 1):
                 c.put(x, r, LIGHT, ps.RULE)
         msg = " the entry is still on its way "
         c.text(col + (FRAME_W - len(msg)) // 2, row + FRAME_H // 2 - 1, msg, ps.RULE)
         return "excerpt to come"
-    art = load_cells(path, e.rows)
     h = min(WIN_H, e.rows)
-    x0, y0 = WINDOWS.get(e.artist) or pick_window(art, e.rows, WIN_W, h)
-    top = row + 1 + (WIN_H - h) // 2
-    for r in range(h):
-        for x in range(WIN_W):
-            cell = art.cells[y0 + r][x0 + x]
-            if cell is None:
-                continue
-            ch, attr = cell
-            ch, fg, bg = without_colour2(ch, attr & 15, (attr >> 4) & 7)
-            if ch == 0:
-                ch = 0x20
-            c.put(col + 1 + x, top + r, ch, fg, bg)
-    return f"columns {x0 + 1}-{x0 + WIN_W}, rows {y0 + 1}-{y0 + h} of {e.rows}"
+    x0, y0 = WINDOWS[e.artist]
+    assert x0 + WIN_W <= WIDTH and y0 + h <= e.rows, e.artist
+    window = [art.cells[y0 + r][x0:x0 + WIN_W] for r in range(h)]
+    recoloured = put_window(c, col + 1, row + 1 + (WIN_H - h) // 2, window)
+    where = f"columns {x0 + 1}-{x0 + WIN_W}, rows {y0 + 1}-{y0 + h}"
+    return where + (", green recoloured" if recoloured else "")
 
 
-def note(c, i, e):
-    row = FIRST_BLOCK + i * BLOCK
-    # the title bar
+def title_bar(c, row, e):
     cat = e.category
     c.text(0, row, cat, ps.BRIGHT)
     c.text(len(cat) + 1, row, "::", ps.ACCENT)
@@ -235,22 +218,24 @@ def note(c, i, e):
     c.text(tail_col + len(marks) + 3, row, pts, ps.BRIGHT)
     assert sum(e.marks) == e.total
 
-    # excerpt and text, the sides alternating
+
+def note(c, i, e):
+    row = FIRST_BLOCK + i * BLOCK
+    title_bar(c, row, e)
+    # window and text, the sides alternating
     left = i % 2 == 0
     fcol = 0 if left else WIDTH - FRAME_W
     tcol = FRAME_W + 2 if left else 1
-    frow = row + 2
+    frow = row + 1
     caption = excerpt(c, e, fcol, frow)
+    assert len(caption) <= FRAME_W - 1, caption
     c.text(fcol + 1, frow + FRAME_H, caption, ps.RULE)
 
     juror, body, lesson = NOTES[e.artist]
-    r = ps.para(c, tcol, frow, body, TEXT_W)
+    # the text centred on the frame's height: the note, a blank row, the lesson's two parts
+    used = len(ps.wrap(body, TEXT_W)) + 2 + len(ps.wrap(lesson, TEXT_W))
+    r = ps.para(c, tcol, frow + max(1, (FRAME_H - used) // 2), body, TEXT_W)
     r += 1
-    # The worked example: the technique this entry shows best, drawn small beside the note.
-    if e.artist == "pale comet":
-        r = lessons.composition_example(c, tcol, r, TEXT_W, os.path.join(ROOT, e.path), e.rows) + 1
-    elif e.artist in lessons.EXAMPLES:
-        r = lessons.EXAMPLES[e.artist](c, tcol, r, TEXT_W) + 1
     c.text(tcol, r, "the lesson:", ps.ACCENT)
     sig = f"- {juror}"
     c.text(tcol + TEXT_W - len(sig), r, sig, ps.HEAD)
@@ -259,20 +244,47 @@ def note(c, i, e):
     assert tcol + TEXT_W <= WIDTH
 
 
+def worked_example(c, ozone_entry):
+    """The bog king in four passes, two frames a row, each labelled under its frame."""
+    c.text(0, STAGE_TOP, "how the bog king was built:", ps.HEAD)
+    c.text(28, STAGE_TOP, "ozone's toad in four passes, the bog left out", ps.BODY)
+    for k, (name, label, cells) in enumerate(lessons.stages(STAGE_WINDOW)):
+        col = (k % 2) * (WIDTH - STAGE_FRAME_W)
+        row = STAGE_TOP + 1 + (k // 2) * (STAGE_WIN_H + 3)
+        ps.box(c, col, row, col + STAGE_FRAME_W - 1, row + STAGE_WIN_H + 1)
+        assert not put_window(c, col + 1, row + 1, cells)
+        tag = f"{k + 1} {name}"
+        c.text(col + 1, row + STAGE_WIN_H + 2, tag, ps.ACCENT if k == 3 else ps.HEAD)
+        assert len(tag) + 1 + len(label) <= STAGE_FRAME_W - 1, label
+        c.text(col + 2 + len(tag), row + STAGE_WIN_H + 2, label, ps.RULE)
+    assert ozone_entry.rank == 1
+
+
+def check_claims():
+    """What the notes say of the standings holds: ozone was every juror's first choice, and
+    fernfall won with its first entry."""
+    ansi = st.ranked("ansi")
+    jurors = range(len(st.JURORS))
+    assert ansi[0].artist == "ozone"
+    assert all(ansi[0].marks[j] > e.marks[j] for e in ansi[1:] for j in jurors)
+    fernfall = next(d for d in st.artists() if d["artist"] == "fernfall")
+    assert st.ranked("ascii")[0].artist == "fernfall" and fernfall["rounds"] == 1
+
+
 def main():
+    check_claims()
     c = Canvas(ROWS)
     row = ps.header(c, [(2, "tutorial")], (69,), seed=31, ink="heather", emblem="ramp", sky=False,
+                    foot=None,
                     sub="the jurors' notes on every entry of 1997")
-    row += 1
-    row = ps.para(c, 2, row,
-                  "the jurors' notes on all nine entries, best first, each beside a piece cut "
-                  "from the entry itself, and with every note a worked example of what that "
-                  "entry does best, in ansi or in plain characters: try it. the marks in each "
-                  "title are vesper's, grimalkin's, thornbury's and quince's.", 76)
-    assert row <= FIRST_BLOCK - 1, row
+    row = ps.para(c, 2, row + 1,
+                  "nine entries, best first, each beside a window cut from it. green pulses on "
+                  "the menu, so windows holding it are recoloured, and say so.", 76)
+    assert row <= STAGE_TOP - 1, row
 
     order = st.ranked("ansi") + st.ranked("ascii")
     assert len(order) == 9
+    worked_example(c, order[0])
     for i, e in enumerate(order):
         note(c, i, e)
 

@@ -4,6 +4,9 @@
 #include <array>
 #include <string>
 
+#include "art/pcboard.h"
+#include "art/utf8.h"
+
 namespace art {
 namespace {
 
@@ -23,6 +26,8 @@ constexpr int MAX_PARAMETERS = 16;
 constexpr std::array<std::uint8_t, 8> ANSI_TO_VGA = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int TAB_WIDTH = 8;
+// Far beyond any width: a line's reach is counted up to here.
+constexpr int MAX_REACH = 1 << 20;
 
 struct Rgb {
   int r, g, b;
@@ -105,23 +110,32 @@ struct Csi {
 
 class Interpreter {
  public:
-  Interpreter(std::span<const std::uint8_t> art, bool ice, const Options& options)
+  Interpreter(std::span<const std::uint8_t> art, bool ice, int columns, const Options& options)
       : art_(art),
         ice_(ice),
         max_rows_(options.max_rows),
+        columns_(columns),
         lenient_(options.lenient || options.text),
-        escapes_(!options.text) {}
+        escapes_(!options.text),
+        utf8_(options.utf8 && lenient_),
+        pcboard_(options.pcboard && lenient_),
+        image_(columns) {}
 
   void run() {
     while (pos_ < art_.size()) {
-      // After the 80th column the cursor stands past the row's end; the next byte, whatever it
+      // After the last column the cursor stands past the row's end; the next byte, whatever it
       // is, first moves it to the start of the next row.
-      if (col_ == COLUMNS) move_to_row(row_ + 1, 0);
+      if (col_ == columns_) move_to_row(row_ + 1, 0);
       const std::uint8_t b = art_[pos_];
       if (b == LF) {
+        end_line();
         move_to_row(row_ + 1, 0);
         ++pos_;
         ++line_;
+      } else if (b >= 0x80 && utf8_) {
+        utf8_character();
+      } else if (b == '@' && pcboard_ && pcboard_code()) {
+        // done with
       } else if (b == CR && lenient_) {
         // ansilove ignores every CR; a CR LF pair ends the row through its LF.
         ++pos_;
@@ -135,7 +149,8 @@ class Interpreter {
         }
         ++pos_;
       } else if (b == TAB && lenient_) {
-        col_ = std::min(col_ + TAB_WIDTH, COLUMNS);
+        col_ = std::min(col_ + TAB_WIDTH, columns_);
+        reach_ = std::min(reach_ + TAB_WIDTH, MAX_REACH);
         ++pos_;
       } else if (b == TAB) {
         fail("tab character (renderers disagree on it: write blanks or ESC[nC)");
@@ -146,15 +161,21 @@ class Interpreter {
         ++pos_;
       }
     }
+    end_line();
   }
 
   Image& image() { return image_; }
   int written_rows() const { return written_rows_; }
   int reached_rows() const { return reached_rows_; }
+  int placeholders() const { return placeholders_; }
+  int lines() const { return lines_; }
+  int long_lines() const { return long_lines_; }
+  int widest_line() const { return widest_line_; }
 
  private:
   [[noreturn]] void fail(const std::string& what) const { throw FormatError(line_, what); }
 
+  // `row` as the art asks for it, however far: the message names that row.
   void move_to_row(long long row, int col) {
     if (row > max_rows_) {
       fail("the cursor moves to row " + std::to_string(row + 1) + ", beyond the " +
@@ -181,6 +202,64 @@ class Interpreter {
     return static_cast<std::uint8_t>(blink_bit | bg << 4 | fg);
   }
 
+  // A line of the file ends (a line end, a cursor position, the end of the art): how far it
+  // reached, had the row not wrapped at the width.
+  void end_line() {
+    if (line_drew_) {
+      ++lines_;
+      if (reach_ > columns_) ++long_lines_;
+      widest_line_ = std::max(widest_line_, reach_);
+    }
+    reach_ = 0;
+    line_drew_ = false;
+  }
+
+  // A character of UTF-8 art beyond ASCII, drawn with its code page 437 code.
+  void utf8_character() {
+    const std::optional<Utf8Char> c = utf8_at(art_, pos_);
+    if (!c) fail("malformed UTF-8");  // never: the art was checked whole before
+    pos_ += static_cast<std::size_t>(c->length);
+    if (takes_no_cell(c->code_point)) return;
+    std::optional<std::uint8_t> code;
+    if (c->code_point >= 0xA0) code = cp437_code(c->code_point);
+    if (!code) ++placeholders_;
+    put(code.value_or(UTF8_PLACEHOLDER));
+  }
+
+  // A PCBoard code at the '@' under the cursor; false if the '@' is text.
+  bool pcboard_code() {
+    const std::optional<PcbCode> code = pcboard_code_at(art_, pos_);
+    if (!code) return false;
+    pos_ += code->length;
+    switch (code->kind) {
+      case PcbCode::Kind::colour:
+        fg_ = code->value & 7;
+        bold_ = (code->value & 0x08) != 0;
+        bg_ = code->value >> 4 & 7;
+        blink_ = (code->value & 0x80) != 0;
+        inverse_ = false;
+        fg_rgb_ = bg_rgb_ = -1;
+        break;
+      case PcbCode::Kind::clear_screen:
+        clear_screen();
+        break;
+      case PcbCode::Kind::position:
+        // PCBoard sends blanks in the current colour up to the column; never backwards.
+        while (col_ < std::min(code->value - 1, columns_)) put(' ');
+        break;
+      case PcbCode::Kind::silent:
+        break;
+    }
+    return true;
+  }
+
+  void clear_screen() {
+    image_.clear();
+    row_ = col_ = 0;
+    written_rows_ = 0;
+    reached_rows_ = 1;
+  }
+
   void put(std::uint8_t ch) {
     if (row_ >= max_rows_) {
       fail("the art reaches row " + std::to_string(row_ + 1) + ", beyond the " +
@@ -197,6 +276,8 @@ class Interpreter {
     written_rows_ = std::max(written_rows_, row_ + 1);
     reached_rows_ = std::max(reached_rows_, row_ + 1);
     ++col_;
+    ++reach_;
+    line_drew_ = true;
   }
 
   Csi read_csi() {
@@ -266,14 +347,20 @@ class Interpreter {
         move_to_row(std::max(0LL, static_cast<long long>(row_) - count(csi)), col_);
         break;
       case 'B':
-        move_to_row(std::min<long long>(row_ + count(csi), max_rows_ + 1LL), col_);
+        move_to_row(row_ + count(csi), col_);
         break;
-      case 'C':
-        col_ = static_cast<int>(std::min<long long>(col_ + count(csi), COLUMNS));
+      case 'C': {
+        const long long n = count(csi);
+        col_ = static_cast<int>(std::min<long long>(col_ + n, columns_));
+        reach_ = static_cast<int>(std::min<long long>(reach_ + n, MAX_REACH));
         break;
-      case 'D':
-        col_ = static_cast<int>(std::max<long long>(col_ - count(csi), 0));
+      }
+      case 'D': {
+        const long long n = count(csi);
+        col_ = static_cast<int>(std::max<long long>(col_ - n, 0));
+        reach_ = static_cast<int>(std::max<long long>(reach_ - n, 0));
         break;
+      }
       case 'H':
       case 'f':
         position(csi);
@@ -293,10 +380,7 @@ class Interpreter {
           fail(csi.text() + ": only ESC[2J (clear the screen) is supported");
         }
         // Clearing the screen starts the picture afresh at the top left.
-        image_.clear();
-        row_ = col_ = 0;
-        written_rows_ = 0;
-        reached_rows_ = 1;
+        clear_screen();
         break;
       default:
         fail("unsupported escape sequence " + csi.text());
@@ -316,8 +400,11 @@ class Interpreter {
       case 'H':
       case 'f': {
         const std::uint32_t row = std::max<std::uint32_t>(csi.param(0).value_or(1), 1);
-        const std::uint32_t col = std::clamp<std::uint32_t>(csi.param(1).value_or(1), 1, COLUMNS);
-        move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
+        const std::uint32_t asked = std::max<std::uint32_t>(csi.param(1).value_or(1), 1);
+        const std::uint32_t col = std::min<std::uint32_t>(asked, std::uint32_t(columns_));
+        end_line();
+        move_to_row(row - 1LL, static_cast<int>(col - 1));
+        reach_ = static_cast<int>(std::min<std::uint32_t>(asked - 1, MAX_REACH));
         return true;
       }
       case 'A':
@@ -393,8 +480,12 @@ class Interpreter {
     const std::uint32_t col = csi.param(1).value_or(1);
     // Positions count from 1; renderers disagree on what 0 means.
     if (row == 0 || col == 0) fail(csi.text() + ": cursor positions count from 1");
-    if (col > COLUMNS) fail(csi.text() + ": column beyond 80");
-    move_to_row(std::min<long long>(row - 1LL, max_rows_ + 1LL), static_cast<int>(col - 1));
+    if (col > std::uint32_t(columns_)) {
+      fail(csi.text() + ": column beyond " + std::to_string(columns_));
+    }
+    end_line();
+    reach_ = static_cast<int>(col - 1);
+    move_to_row(row - 1LL, static_cast<int>(col - 1));
   }
 
   void sgr(const Csi& csi) {
@@ -449,8 +540,11 @@ class Interpreter {
   std::span<const std::uint8_t> art_;
   bool ice_;
   int max_rows_;
+  int columns_;
   bool lenient_;
   bool escapes_;
+  bool utf8_;
+  bool pcboard_;
   std::size_t pos_ = 0;
   int line_ = 1;
   int row_ = 0;
@@ -466,6 +560,13 @@ class Interpreter {
   int bg_rgb_ = -1;
   int written_rows_ = 0;
   int reached_rows_ = 1;
+  int placeholders_ = 0;
+  // The column the current line of the file has reached, as if rows never wrapped.
+  int reach_ = 0;
+  bool line_drew_ = false;
+  int lines_ = 0;
+  int long_lines_ = 0;
+  int widest_line_ = 0;
   Image image_;
 };
 
@@ -473,14 +574,32 @@ class Interpreter {
 
 namespace {
 
-void refuse_wide(const Sauce& s, int line) {
-  if (s.width > COLUMNS) {
-    throw FormatError(line, "SAUCE width " + std::to_string(s.width) +
-                                ": wider than the 80 columns of the screen");
+[[noreturn]] void refuse_wide(const std::string& what, int width, int max_columns, int line) {
+  throw FormatError(line, what + " " + std::to_string(width) + ": wider than the " +
+                              std::to_string(max_columns) + " columns " +
+                              (max_columns == COLUMNS ? "of the screen" : "a picture may have"));
+}
+
+// A reading for the 80-column screen lays every picture out in 80 columns.
+void fit_screen(Image& image, const Options& options) {
+  if (options.max_columns <= COLUMNS && image.columns() < COLUMNS) {
+    image = image.widened(COLUMNS);
   }
 }
 
 }  // namespace
+
+int stream_columns(const std::optional<Sauce>& sauce, int line, const Options& options) {
+  const int max = std::min(options.max_columns, MAX_COLUMNS);
+  const int given = sauce ? sauce->width : 0;
+  if (given > max) refuse_wide("SAUCE width", given, max, line);
+  if (given > COLUMNS) return given;
+  if (given == 0 && options.columns > 0) {
+    if (options.columns > max) refuse_wide("width", options.columns, max, 1);
+    return options.columns;
+  }
+  return COLUMNS;
+}
 
 Conversion convert(std::span<const std::uint8_t> file, const Options& options) {
   const bool lenient = options.lenient || options.text;
@@ -492,11 +611,14 @@ Conversion convert(std::span<const std::uint8_t> file, const Options& options) {
   if (split.sauce) {
     const Sauce& s = *split.sauce;
     const int line = split.sauce_line;
-    if (s.data_type > 1 || (s.data_type == 1 && s.file_type > (lenient ? 2 : 1))) {
+    // The lenient reading takes every character type (what the file is was told from it
+    // before) and refuses the types that are no text.
+    const bool text_type = lenient ? s.data_type < 2 || s.data_type > 8
+                                   : s.data_type == 0 || (s.data_type == 1 && s.file_type <= 1);
+    if (!text_type) {
       throw FormatError(line, "SAUCE data type " + std::to_string(s.data_type) + " file type " +
                                   std::to_string(s.file_type) + " is not ASCII or ANSi text");
     }
-    if (lenient) refuse_wide(s, line);
     if (!lenient && s.width != 0 && s.width != COLUMNS) {
       throw FormatError(line, "SAUCE width " + std::to_string(s.width) +
                                   " disagrees with the 80 columns of the image");
@@ -509,9 +631,14 @@ Conversion convert(std::span<const std::uint8_t> file, const Options& options) {
     lines = s.lines;
   }
 
-  Interpreter interpreter(split.art, ice, options);
+  const int columns = lenient ? stream_columns(split.sauce, split.sauce_line, options) : COLUMNS;
+  Interpreter interpreter(split.art, ice, columns, options);
   interpreter.run();
   out.image = std::move(interpreter.image());
+  out.placeholders = interpreter.placeholders();
+  out.lines = interpreter.lines();
+  out.long_lines = interpreter.long_lines();
+  out.widest_line = interpreter.widest_line();
 
   // Real files often carry a lines field that no longer fits the art; the lenient reading
   // keeps it only where it does.
@@ -537,6 +664,7 @@ Conversion convert(std::span<const std::uint8_t> file, const Options& options) {
   if (out.image.rows() == 0) {
     throw FormatError(split.sauce ? split.sauce_line : 1, "the art draws nothing (no rows)");
   }
+  fit_screen(out.image, options);
   out.sauce = std::move(split.sauce);
   return out;
 }
@@ -545,24 +673,29 @@ Conversion convert_bin(std::span<const std::uint8_t> file, const Options& option
   SplitFile split = split_sauce_lenient(file);
   Conversion out;
   out.sauce_line = split.sauce_line;
-  int columns = COLUMNS;
+  const int max = std::min(options.max_columns, MAX_COLUMNS);
+  int columns = 0;
   std::size_t end = file.size();
   if (split.sauce) {
     const Sauce& s = *split.sauce;
     end = split.block_start;
     // The 0x1A that editors write in front of the record is not part of the cells.
     if (end > 0 && file[end - 1] == END_OF_FILE && end % 2 == 1) --end;
-    if (s.data_type == 5) {
+    if (s.data_type == 5 && s.file_type != 0) {
       // BinaryText keeps half the width in the file type byte.
-      columns = s.file_type == 0 ? COLUMNS : 2 * s.file_type;
-      if (columns > COLUMNS) {
-        throw FormatError(split.sauce_line, "SAUCE width " + std::to_string(columns) +
-                                                ": wider than the 80 columns of the screen");
-      }
-    } else {
-      refuse_wide(s, split.sauce_line);
+      columns = 2 * s.file_type;
+    } else if (s.width > COLUMNS) {
+      columns = s.width;
     }
+    if (columns > max) refuse_wide("SAUCE width", columns, max, split.sauce_line);
   }
+  if (columns == 0 && options.columns > 0) {
+    if (options.columns > max) refuse_wide("width", options.columns, max, 1);
+    columns = options.columns;
+  }
+  // Without a width, renderers take 160 columns; the 80-column screen takes its own.
+  if (columns == 0) columns = max >= 2 * COLUMNS ? 2 * COLUMNS : COLUMNS;
+  out.image = Image(columns);
   const std::size_t row_bytes = static_cast<std::size_t>(columns) * 2;
   const std::size_t rows = (end + row_bytes - 1) / row_bytes;
   if (rows > static_cast<std::size_t>(options.max_rows)) {
@@ -576,6 +709,7 @@ Conversion convert_bin(std::span<const std::uint8_t> file, const Options& option
     const int col = static_cast<int>(i % row_bytes / 2);
     out.image.set(row, col, Cell{file[i], file[i + 1]}, 1);
   }
+  fit_screen(out.image, options);
   out.sauce = std::move(split.sauce);
   return out;
 }

@@ -13,6 +13,16 @@ void Image::set(int row, int col, Cell cell, int line) {
   lines_[index(row, col)] = line;
 }
 
+Image Image::widened(int columns) const {
+  if (columns <= columns_) return *this;
+  Image out(columns);
+  out.resize(rows_);
+  for (int row = 0; row < rows_; ++row) {
+    for (int col = 0; col < columns_; ++col) out.set(row, col, at(row, col), source_line(row, col));
+  }
+  return out;
+}
+
 std::vector<std::uint8_t> Image::to_bin() const {
   std::vector<std::uint8_t> out;
   out.reserve(cells_.size() * 2);

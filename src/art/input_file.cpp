@@ -67,4 +67,36 @@ std::vector<std::uint8_t> read_input_file(const std::string& path, std::size_t m
   return bytes;
 }
 
+FileEnds read_input_file_ends(const std::string& path, std::size_t head_bytes,
+                              std::size_t tail_bytes) {
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) fail_errno(path, "cannot open", errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) fail_errno(path, "cannot read", errno);
+  if (!S_ISREG(st.st_mode)) fail(path, "not a regular file");
+  FileEnds out;
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  // Reads up to `n` bytes at `offset`; fewer where the file has since become shorter.
+  const auto read_at = [&](std::uint64_t offset, std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    std::size_t used = 0;
+    while (used < n) {
+      const ssize_t got =
+          ::pread(fd.get(), bytes.data() + used, n - used, static_cast<off_t>(offset + used));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        fail_errno(path, "cannot read", errno);
+      }
+      if (got == 0) break;
+      used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    return bytes;
+  };
+  out.head = read_at(0, static_cast<std::size_t>(std::min<std::uint64_t>(head_bytes, out.size)));
+  const std::uint64_t tail = std::min<std::uint64_t>(tail_bytes, out.size);
+  out.tail = read_at(out.size - tail, static_cast<std::size_t>(tail));
+  return out;
+}
+
 }  // namespace art

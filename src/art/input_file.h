@@ -28,4 +28,16 @@ class InputFileError : public std::runtime_error {
 std::vector<std::uint8_t> read_input_file(const std::string& path,
                                           std::size_t max_bytes = MAX_INPUT_FILE_BYTES);
 
+// The first and the last bytes of a file, for telling what it is without reading it whole.
+struct FileEnds {
+  std::vector<std::uint8_t> head;  // up to `head_bytes` from the start
+  std::vector<std::uint8_t> tail;  // up to `tail_bytes` up to the end (overlapping a short head)
+  std::uint64_t size = 0;
+};
+
+// The same checks as read_input_file (a regular file, opened without waiting), then two reads of
+// at most the sizes given, whatever the file's size.
+FileEnds read_input_file_ends(const std::string& path, std::size_t head_bytes,
+                              std::size_t tail_bytes);
+
 }  // namespace art

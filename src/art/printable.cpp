@@ -6,12 +6,12 @@ namespace art {
 namespace {
 
 // The length of the well-formed UTF-8 character at the start of `s` whose code point is
-// U+00A0 or above (so no C1 control), or 0.
-std::size_t printable_utf8(std::string_view s) {
+// U+00A0 or above (so no C1 control), or 0; its code point in `code`.
+std::size_t printable_utf8(std::string_view s, char32_t& code) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = byte(0);
   std::size_t length = 0;
-  char32_t code = 0;
+  code = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
     code = lead & 0x1Fu;
@@ -34,6 +34,14 @@ std::size_t printable_utf8(std::string_view s) {
   return length;
 }
 
+// Characters that change the order or the lines of what follows them: the bidirectional
+// controls (a name with U+202E shows the rest of the message backwards) and the line and
+// paragraph separators.
+bool reorders_text(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 std::string printable(std::string_view text) {
@@ -45,8 +53,15 @@ std::string printable(std::string_view text) {
       out += text[i++];
       continue;
     }
-    if (const std::size_t n = b >= 0x80 ? printable_utf8(text.substr(i)) : 0; n > 0) {
-      out.append(text.substr(i, n));
+    char32_t code = 0;
+    if (const std::size_t n = b >= 0x80 ? printable_utf8(text.substr(i), code) : 0; n > 0) {
+      if (reorders_text(code)) {
+        char escaped[7];
+        std::snprintf(escaped, sizeof escaped, "\\u%04X", unsigned(code));
+        out += escaped;
+      } else {
+        out.append(text.substr(i, n));
+      }
       i += n;
       continue;
     }

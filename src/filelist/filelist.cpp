@@ -102,7 +102,12 @@ void compose_panel() {
     field(row++, "no SAUCE record", "", BODY);
   }
   field(row++, "picture", f.shape, BODY);
-  for (std::uint8_t i = 0; i < f.comment_count && i < COMMENT_LINES_SHOWN; ++i) {
+  for (std::uint8_t i = 0; i < f.note_count && row <= PANEL_LAST_ROW; ++i) {
+    if (i == 0) field(row, "note", "", BODY);
+    put_text(VALUE_COL, row++, f.notes[i], BRIGHT, IMAGE_COLUMNS - VALUE_COL);
+  }
+  for (std::uint8_t i = 0; i < f.comment_count && i < COMMENT_LINES_SHOWN && row <= PANEL_LAST_ROW;
+       ++i) {
     if (i == 0) field(row, "comments", "", BODY);
     put_text(VALUE_COL, row++, f.comments[i], BODY, IMAGE_COLUMNS - VALUE_COL);
   }
@@ -157,7 +162,7 @@ void read_keys() {
   if ((key_down[KEY_END] || key_down[KEY_PGDN]) && file_selected < last) select_file(last);
   if (key_down[KEY_ENTER]) {
     const FileEntry& f = file_table[file_selected];
-    visit_page(f.image, f.rows, f.ice, list_screen, paint_selected);
+    visit_picture(f.image, f.rows, f.columns, f.look, list_screen, paint_selected);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "content/content.h"
+#include "display/display.h"
 
 namespace quillmoor {
 
@@ -14,10 +15,13 @@ inline constexpr std::uint8_t COMMENT_LINES_SHOWN = 4;
 
 // One opened file. Strings are code page 437, NUL-terminated, shown as they are.
 struct FileEntry {
-  const char* label;  // the file's name, at most LABEL_MAX characters
-  const Cell* image;
-  std::uint16_t rows;  // 1 to MAX_PAGE_ROWS
-  std::uint8_t ice;    // 1: attribute bit 7 selects a bright background instead of blink
+  const char* label;     // the file's name, at most LABEL_MAX characters
+  const Cell* image;     // rows x columns cells, row after row
+  std::uint16_t rows;    // 1 to MAX_PAGE_ROWS
+  std::uint8_t columns;  // 80 to WIDE_MAX_COLUMNS
+  // What the picture asks of the text mode: its colours, font, character height and width, and
+  // iCE colours. The palette's and font's bytes are the front end's, kept for the whole run.
+  TextLook look;
   std::uint8_t has_sauce;
   // The SAUCE record as it is to be read: empty strings where a field is blank.
   const char* title;
@@ -28,6 +32,9 @@ struct FileEntry {
   const char* shape;  // the picture: "80 x 236, iCE colours, 9-dot font"
   const char* const* comments;
   std::uint8_t comment_count;
+  // How the file was read where it needed a guess or lost something, a line each.
+  const char* const* notes;
+  std::uint8_t note_count;
 };
 
 inline constexpr std::uint8_t LABEL_MAX = 60;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "content/content.h"
+#include "display/display.h"
 
 namespace quillmoor {
 
@@ -19,5 +20,13 @@ void bar_loop(void (*read_keys)());
 // (`paint_selected`), and a hold-off so that the keys are ignored for 7 frames.
 void visit_page(const Cell* image, std::uint16_t rows, std::uint8_t ice, const Cell* screen,
                 void (*paint_selected)());
+
+// The same for a picture that asks for a look of its own (`rows` rows of `columns` cells, 80 or
+// more): the look loaded once Enter is up, the page viewer for 80 columns of 16-line characters
+// and the wide viewer for any other, then the bar screen rebuilt as above, with the look and the
+// rows' layout (offset, start address) back at mode 3's in the retrace that brings `screen`
+// back, so that no frame shows either in the other's look.
+void visit_picture(const Cell* image, std::uint16_t rows, std::uint8_t columns,
+                   const TextLook& look, const Cell* screen, void (*paint_selected)());
 
 }  // namespace quillmoor

@@ -73,6 +73,7 @@ Machine::Machine(Clock clock, const VgaPowerOn& power_on)
     throw std::logic_error("a second pc::Machine while one exists");
   }
   vga_.power_on(power_on);
+  vga_.on_timing_change([this] { follow_dot_clock(); });
   vectors_[9] = power_on_vector9_;
   epoch_ = std::chrono::steady_clock::now();
 }
@@ -153,17 +154,34 @@ Ticks Machine::next_key_time() const {
   return scheduled_.empty() ? NEVER : scheduled_.top().when;
 }
 
+// Ticks pass at tick_rate() = num / den a second: num ticks last den seconds.
 std::chrono::steady_clock::time_point Machine::wall(Ticks t) const {
-  const std::uint64_t seconds = t / DOT_CLOCK_HZ, rest = t % DOT_CLOCK_HZ;
-  return epoch_ + std::chrono::seconds(seconds) +
-         std::chrono::nanoseconds(rest * 1'000'000'000 / DOT_CLOCK_HZ);
+  const Rational rate = timing_.tick_rate();
+  const bool before = t < wall_base_;
+  const std::uint64_t d = before ? wall_base_ - t : t - wall_base_;
+  const std::uint64_t periods = d / rate.num, rest = d % rate.num;
+  const auto span = std::chrono::seconds(periods * rate.den) +
+                    std::chrono::nanoseconds(rest * rate.den * 1'000'000'000 / rate.num);
+  return before ? epoch_ - span : epoch_ + span;
 }
 
 Ticks Machine::ticks_at(std::chrono::steady_clock::time_point when) const {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when - epoch_).count();
-  if (ns <= 0) return 0;
+  if (ns <= 0) return wall_base_;
+  const Rational rate = timing_.tick_rate();
+  const std::uint64_t per = rate.den * 1'000'000'000;  // nanoseconds of num ticks
   const std::uint64_t u = std::uint64_t(ns);
-  return u / 1'000'000'000 * DOT_CLOCK_HZ + u % 1'000'000'000 * DOT_CLOCK_HZ / 1'000'000'000;
+  return wall_base_ + u / per * rate.num + u % per * rate.num / per;
+}
+
+// The VGA's dot clock or character width changed: from now on ticks last as long as the new clock
+// makes them.
+void Machine::follow_dot_clock() {
+  const DotTiming t = vga_.timing();
+  if (t == timing_) return;
+  epoch_ = wall(now_);
+  wall_base_ = now_;
+  timing_ = t;
 }
 
 void Machine::wait_wall(Ticks target) {
@@ -326,6 +344,10 @@ int print(const char* text) {
 std::uint8_t* real_address(std::uint16_t segment, std::uint16_t offset) {
   if (segment == 0xB800 && offset < VIDEO_MEMORY_BYTES) return video_ram + offset;
   if (segment == 0x0040 && offset < sizeof bios_data_area) return bios_data_area + offset;
+  if (segment == 0xA000) {
+    Machine* m = current_machine.load(std::memory_order_relaxed);
+    return m ? m->font_window(offset) : nullptr;
+  }
   return nullptr;
 }
 

@@ -82,13 +82,14 @@ class Machine {
   Ticks now() const { return now_; }
   std::uint64_t frame() const { return frame_of(now_); }
   Snapshot snapshot() const { return vga_.snapshot(frame_of(now_)); }
-  Vga& vga() { return vga_; }
-  const KeyboardController& keyboard() const { return kbc_; }
-  const InterruptController& interrupt_controller() const { return pic_; }
-  int lost_key_bytes() const { return lost_key_bytes_.load(); }
+  // The dot clock in use, and the frames a second it gives (for a video of the run).
+  DotTiming timing() const { return timing_; }
+  Rational frame_rate() const { return timing_.frame_rate(); }
 
   // The machine whose program is running; the services below act on it.
   static Machine& current();
+  // Plane 2 at segment 0xA000 while the VGA has it open to the program (real_address).
+  std::uint8_t* font_window(std::uint16_t offset) { return vga_.font_window(offset); }
 
   // The services of services.h.
   std::uint8_t inb(std::uint16_t port);
@@ -101,6 +102,8 @@ class Machine {
   int print(const char* text);
 
  private:
+  friend class Inspector;
+
   struct ScheduledByte {
     Ticks when;
     std::uint64_t order;
@@ -118,6 +121,7 @@ class Machine {
   std::chrono::steady_clock::time_point wall(Ticks t) const;
   Ticks ticks_at(std::chrono::steady_clock::time_point wall) const;
   void check_stop_request();
+  void follow_dot_clock();
 
   Clock clock_;
   Ticks now_ = 0;
@@ -143,6 +147,11 @@ class Machine {
   Ticks edge_time_ = ~Ticks(0);
 
   std::FILE* stdout_ = stdout;
+  // The wall clock's view of machine time: `epoch_` is when tick `wall_base_` is, and from there
+  // ticks pass at the rate of the dot clock in use. A change of clock starts a new stretch at the
+  // tick it happens; frames and ticks themselves never change length.
+  DotTiming timing_{};
+  Ticks wall_base_ = 0;
   std::chrono::steady_clock::time_point epoch_;
 };
 

@@ -43,7 +43,10 @@ InterruptHandler get_vector(std::uint8_t vector);
 void set_vector(std::uint8_t vector, InterruptHandler handler);
 
 // Real-mode memory. Segment 0xB800 is the colour text buffer (32 KiB), segment 0x0040 the BIOS
-// data area; nothing else is mapped.
+// data area, and segment 0xA000 the VGA's font plane (plane 2, 64 KiB) while the sequencer and
+// graphics controller map it there for the program (see vga.h); nothing else is mapped. A pointer
+// into the font plane is good while plane 2 stays mapped: the model leaves writes through it after
+// that unseen until the next time the program maps plane 2.
 std::uint8_t* real_address(std::uint16_t segment, std::uint16_t offset);
 
 // Writes a string to standard output as the C library's printf does for text without conversions:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/rom_font.h"
 #include "pc/services.h"
 #include "pc/trace.h"
 
@@ -18,6 +19,31 @@ constexpr std::array<std::uint8_t, 16> MODE3_PALETTE = {
 constexpr std::array<std::uint8_t, CRTC_REGISTER_COUNT> MODE3_CRTC = {
     0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
+
+// Sequencer and graphics controller in mode 3: 9-dot characters, planes 0 and 1 written, font
+// map 0 for every character, odd/even addressing of the text window at B800.
+constexpr std::array<std::uint8_t, SEQ_REGISTER_COUNT> MODE3_SEQUENCER = {0x03, 0x00, 0x03, 0x00,
+                                                                          0x02};
+constexpr std::array<std::uint8_t, GC_REGISTER_COUNT> MODE3_GRAPHICS = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF};
+// Miscellaneous output in mode 3: colour I/O addresses, display memory on, the 28.322 MHz clock,
+// the high page for odd/even, 400-line sync polarities.
+constexpr std::uint8_t MODE3_MISC_OUTPUT = 0x67;
+
+// The bits each sequencer and graphics register implements.
+constexpr std::array<std::uint8_t, SEQ_REGISTER_COUNT> SEQUENCER_BITS = {0x03, 0x3F, 0x0F, 0x3F,
+                                                                         0x0E};
+constexpr std::array<std::uint8_t, GC_REGISTER_COUNT> GRAPHICS_BITS = {0x0F, 0x0F, 0x0F, 0x1F, 0x03,
+                                                                       0x7B, 0x0F, 0x0F, 0xFF};
+
+// The character map numbers in character map select: A (attribute bit 3 set) in bits 5, 3-2, B
+// in bits 4, 1-0.
+int character_map_a(std::uint8_t select) {
+  return (select >> 3 & 4) | (select >> 2 & 3);
+}
+int character_map_b(std::uint8_t select) {
+  return (select >> 2 & 4) | (select & 3);
+}
 
 // The EGA-compatible 64-colour DAC set that the BIOS loads for 16-colour modes: bits 0-2 are the
 // primary blue, green, red (2/3 intensity), bits 3-5 the secondary ones (1/3).
@@ -45,6 +71,7 @@ Vga::Vga(std::uint8_t* memory, std::uint8_t* bios_data, EventLog& log)
 
 void Vga::power_on(const VgaPowerOn& state) {
   load_mode3_registers();
+  load_rom_font();
   std::memset(bios_data_, 0, 256);
   bios_data_[BDA_MODE] = state.mode;
   bios_data_[BDA_COLUMNS] = 80;
@@ -76,6 +103,88 @@ void Vga::load_mode3_registers() {
   attr_flip_flop_data_ = false;
   crtc_ = MODE3_CRTC;
   crtc_index_ = 0;
+  seq_ = MODE3_SEQUENCER;
+  seq_index_ = 0;
+  gc_ = MODE3_GRAPHICS;
+  gc_index_ = 0;
+  misc_output_ = MODE3_MISC_OUTPUT;
+}
+
+// The BIOS copies its 8x16 character set into character map 0, each glyph's 16 lines into the
+// first half of its 32-byte slot, and clears the other half: rows shown past line 15 are blank.
+void Vga::load_rom_font() {
+  for (int code = 0; code < 256; ++code) {
+    std::uint8_t* slot = font_plane_->data() + std::size_t(code) * GLYPH_BYTES;
+    std::memcpy(slot, ROM_FONT_8X16[code], ROM_FONT_HEIGHT);
+    std::memset(slot + ROM_FONT_HEIGHT, 0, GLYPH_BYTES - ROM_FONT_HEIGHT);
+  }
+  publish_font();
+}
+
+DotTiming Vga::timing() const {
+  const bool clock_25 = (misc_output_ & MISC_CLOCK_SELECT_MASK) == MISC_CLOCK_25;
+  return {std::uint32_t(clock_25 ? DOT_CLOCK_25_HZ : DOT_CLOCK_HZ),
+          (seq_[SEQ_CLOCKING_MODE] & CLOCKING_8_DOTS) ? 8 : 9};
+}
+
+// A change of dot clock or character width is an event; a write that leaves both as they were
+// (a program setting other bits of the register) is not.
+void Vga::clock_written(const DotTiming& before) {
+  const DotTiming now = timing();
+  if (now == before) return;
+  log_.emit("clock", {int(now.clock_hz), now.dots_per_character});
+  if (on_timing_change_) on_timing_change_();
+}
+
+bool Vga::font_plane_open() const {
+  const int memory_map = (gc_[GC_MISCELLANEOUS] & GC_MEMORY_MAP_MASK) >> 2;
+  return seq_[SEQ_MAP_MASK] == 0x04 &&
+         (seq_[SEQ_MEMORY_MODE] & (MEMORY_MODE_ODD_EVEN_OFF | MEMORY_MODE_CHAIN_4)) ==
+             MEMORY_MODE_ODD_EVEN_OFF &&
+         gc_[GC_READ_MAP] == 2 && (gc_[GC_MODE] & 0x1B) == 0 && memory_map <= 1 &&
+         gc_[GC_ENABLE_SET_RESET] == 0 && gc_[GC_DATA_ROTATE] == 0 && gc_[GC_BIT_MASK] == 0xFF &&
+         (misc_output_ & 0x02) != 0;
+}
+
+std::uint8_t* Vga::font_window(std::uint16_t offset) {
+  return font_open_ ? font_plane_->data() + offset : nullptr;
+}
+
+void Vga::update_font_access() {
+  const bool open = font_plane_open();
+  if (open == font_open_) return;
+  font_open_ = open;
+  publish_font();
+  if (open) {
+    font_at_open_ = published_font_;
+  } else {
+    report_font_changes();
+    font_at_open_.reset();
+  }
+}
+
+// One event for each character map the program changed while plane 2 was open: the map, the
+// first character that differs and how many characters from it to the last that does.
+void Vga::report_font_changes() {
+  if (!font_at_open_) return;
+  for (int map = 0; map < CHARACTER_MAPS; ++map) {
+    const std::size_t base = character_map_offset(map);
+    int first = -1, last = -1;
+    for (int code = 0; code < 256; ++code) {
+      const std::size_t at = base + std::size_t(code) * GLYPH_BYTES;
+      if (std::memcmp(font_at_open_->data() + at, font_plane_->data() + at, GLYPH_BYTES) != 0) {
+        if (first < 0) first = code;
+        last = code;
+      }
+    }
+    if (first >= 0) log_.emit("font", {map, first, last - first + 1});
+  }
+}
+
+void Vga::publish_font() const {
+  if (published_font_ && *published_font_ == *font_plane_) return;
+  published_font_ = std::make_shared<const FontPlane>(*font_plane_);
+  ++font_generation_;
 }
 
 std::uint8_t Vga::read(std::uint16_t port, Ticks now) {
@@ -91,6 +200,16 @@ std::uint8_t Vga::read(std::uint16_t port, Ticks now) {
     }
     case DAC_WRITE_INDEX:
       return dac_write_index_;
+    case MISC_OUTPUT_READ:
+      return misc_output_;
+    case SEQUENCER_INDEX:
+      return seq_index_;
+    case SEQUENCER_DATA:
+      return seq_index_ < seq_.size() ? seq_[seq_index_] : 0;
+    case GRAPHICS_INDEX:
+      return gc_index_;
+    case GRAPHICS_DATA:
+      return gc_index_ < gc_.size() ? gc_[gc_index_] : 0;
     case CRTC_INDEX:
       return crtc_index_;
     case CRTC_DATA:
@@ -114,6 +233,7 @@ void Vga::write(std::uint16_t port, std::uint8_t value) {
                                                      : value;
           if (index == ATTR_PEL_PANNING) log_.emit("pan", {attr_[index]});
           if (index == ATTR_MODE_CONTROL) log_.emit("attrmode", {attr_[index]});
+          if (index == ATTR_COLOUR_SELECT) log_.emit("colourselect", {attr_[index]});
         }
       }
       attr_flip_flop_data_ = !attr_flip_flop_data_;
@@ -135,11 +255,82 @@ void Vga::write(std::uint16_t port, std::uint8_t value) {
       crtc_index_ = value;
       break;
     case CRTC_DATA:
-      if (crtc_index_ < crtc_.size()) {
-        // Bit 7 of preset row scan is unused.
-        crtc_[crtc_index_] = crtc_index_ == CRTC_PRESET_ROW_SCAN ? (value & 0x7F) : value;
-        if (crtc_index_ == CRTC_PRESET_ROW_SCAN) log_.emit("rowscan", {crtc_[crtc_index_]});
-      }
+      if (crtc_index_ < crtc_.size()) write_crtc(crtc_index_, value);
+      break;
+    default:
+      write_setup(port, value);
+      break;
+  }
+}
+
+// The registers a program writes to set the adapter up rather than frame by frame: kept apart so
+// that the palette and scrolling writes above stay short.
+void Vga::write_setup(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
+    case MISC_OUTPUT_WRITE: {
+      const DotTiming before = timing();
+      misc_output_ = value;
+      clock_written(before);
+      update_font_access();
+      break;
+    }
+    case SEQUENCER_INDEX:
+      seq_index_ = value;
+      break;
+    case SEQUENCER_DATA:
+      if (seq_index_ < seq_.size()) write_sequencer(seq_index_, value);
+      break;
+    case GRAPHICS_INDEX:
+      gc_index_ = value;
+      break;
+    case GRAPHICS_DATA:
+      if (gc_index_ < gc_.size()) write_graphics(gc_index_, value);
+      break;
+    default:
+      break;
+  }
+}
+
+void Vga::write_sequencer(std::uint8_t index, std::uint8_t value) {
+  const DotTiming before = timing();
+  seq_[index] = value & SEQUENCER_BITS[index];
+  switch (index) {
+    case SEQ_CLOCKING_MODE:
+      clock_written(before);
+      break;
+    case SEQ_CHARACTER_MAP_SELECT:
+      log_.emit("charmap", {character_map_a(seq_[index]), character_map_b(seq_[index])});
+      break;
+    case SEQ_MAP_MASK:
+    case SEQ_MEMORY_MODE:
+      update_font_access();
+      break;
+    default:
+      break;
+  }
+}
+
+void Vga::write_graphics(std::uint8_t index, std::uint8_t value) {
+  gc_[index] = value & GRAPHICS_BITS[index];
+  update_font_access();
+}
+
+void Vga::write_crtc(std::uint8_t index, std::uint8_t value) {
+  // Bit 7 of preset row scan is unused.
+  crtc_[index] = index == CRTC_PRESET_ROW_SCAN ? (value & 0x7F) : value;
+  switch (index) {
+    case CRTC_PRESET_ROW_SCAN:
+      log_.emit("rowscan", {crtc_[index]});
+      break;
+    case CRTC_MAX_SCAN_LINE:
+      log_.emit("maxscan", {crtc_[index] & SCANLINE_MASK});
+      break;
+    case CRTC_START_HIGH:
+    case CRTC_START_LOW:
+      log_.emit("start", {crtc_[CRTC_START_HIGH] << 8 | crtc_[CRTC_START_LOW]});
+      break;
+    case CRTC_OFFSET:
+      log_.emit("offset", {crtc_[index]});
       break;
     default:
       break;
@@ -192,11 +383,23 @@ int Vga::text_rows() const {
 }
 
 void Vga::set_mode(std::uint8_t al) {
-  log_.emit("mode", {al});
   const std::uint8_t mode = al & 0x7F;
+  // Setting mode 3 ends any host access to plane 2 the program left open: what the program wrote
+  // there comes first.
+  if (mode == 3 && font_open_) {
+    report_font_changes();
+    font_open_ = false;
+    font_at_open_.reset();
+  }
+  log_.emit("mode", {al});
   bios_data_[BDA_MODE] = mode;
   if (mode != 3) return;  // only colour text mode 3 has a picture in this model
+  // The BIOS loads its font whether or not it keeps display memory (bit 7 of AL keeps planes 0
+  // and 1 only). Mode 3's clock comes back with its registers, within the mode event.
+  const DotTiming before = timing();
   load_mode3_registers();
+  if (timing() != before && on_timing_change_) on_timing_change_();
+  load_rom_font();
   bios_data_[BDA_ROWS] = 24;
   bios_data_[BDA_PAGE] = 0;
   if (!(al & 0x80)) {
@@ -282,8 +485,10 @@ Snapshot Vga::snapshot(std::uint64_t frame) const {
     }
     return std::uint8_t(index | (colour_select & 0x0C) << 4);
   };
+  // The colour plane enable register masks the colour number before the palette.
+  const int planes = attr_[ATTR_COLOUR_PLANE_ENABLE] & 0x0F;
   for (int c = 0; c < 16; ++c) {
-    const auto& rgb = dac_[dac_index(attr_[std::size_t(c)])];
+    const auto& rgb = dac_[dac_index(attr_[std::size_t(c & planes)])];
     s.colours[std::size_t(c)] = {rgb[0], rgb[1], rgb[2]};
   }
   const auto& over = dac_[dac_index(attr_[ATTR_OVERSCAN])];
@@ -296,6 +501,18 @@ Snapshot Vga::snapshot(std::uint64_t frame) const {
   s.cursor_end = crtc_[CRTC_CURSOR_END] & SCANLINE_MASK;
   s.cursor_enabled = (crtc_[CRTC_CURSOR_START] & CURSOR_DISABLE) == 0;
   s.cursor_address = std::uint16_t(crtc_[CRTC_CURSOR_HIGH] << 8 | crtc_[CRTC_CURSOR_LOW]);
+  s.start_address = std::uint16_t(crtc_[CRTC_START_HIGH] << 8 | crtc_[CRTC_START_LOW]);
+  s.offset = crtc_[CRTC_OFFSET];
+  s.max_scan_line = crtc_[CRTC_MAX_SCAN_LINE] & SCANLINE_MASK;
+  const DotTiming t = timing();
+  s.dots_per_character = std::uint8_t(t.dots_per_character);
+  s.dot_clock_hz = t.clock_hz;
+  // While plane 2 is open the program may be changing it under the picture, as on a VGA.
+  if (font_open_) publish_font();
+  s.font = published_font_;
+  s.font_generation = font_generation_;
+  s.font_a = character_map_offset(character_map_a(seq_[SEQ_CHARACTER_MAP_SELECT]));
+  s.font_b = character_map_offset(character_map_b(seq_[SEQ_CHARACTER_MAP_SELECT]));
   return s;
 }
 

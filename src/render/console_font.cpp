@@ -1,11 +1,11 @@
 #include "render/console_font.h"
 
-#include "font/vga_font.h"
+#include "pc/rom_font.h"
 
 namespace render {
 
 Font console_font() {
-  return font_of(vga_font::glyphs);
+  return font_of(pc::ROM_FONT_8X16);
 }
 
 }  // namespace render

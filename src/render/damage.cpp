@@ -5,37 +5,23 @@
 namespace render {
 namespace {
 
-// 9-dot text: panning 8 is no shift, 0-7 shift left by 1-8 dots; 9-15 are not defined for 9-dot
-// cells and are taken as no shift.
-int pan_shift(const pc::Snapshot& s) {
-  return s.pan < 8 ? s.pan + 1 : 0;
-}
-
-// The row scan counter starts at the preset and moves to the next row after scan line 15; it has
-// 5 bits, so a preset of 16-31 runs on to 31 and wraps, and row 0 lasts longer than 16 lines.
-int first_row_lead(const pc::Snapshot& s) {
-  const int preset = s.row_scan & 0x1F;
-  return preset < pc::CHARACTER_SCANLINES ? preset : preset - 32;
-}
-
-// The character and attribute the cell position shows: display memory, or past the snapshot the
-// blank a mode set leaves.
-struct CellCode {
-  std::uint8_t ch = 0x20, attr = 0x07;
-  friend bool operator==(const CellCode&, const CellCode&) = default;
-};
-CellCode code_at(const pc::Snapshot& s, int row, int column) {
-  const int index = row * pc::TEXT_COLUMNS + column;
-  if (index >= pc::SNAPSHOT_ROWS * pc::TEXT_COLUMNS) return {};
-  return {s.cells[std::size_t(index) * 2], s.cells[std::size_t(index) * 2 + 1]};
-}
-
 bool cursor_drawn(const pc::Snapshot& s) {
   return pc::cursor_shape_shown(s) && pc::cursor_phase_on(s.frame);
 }
 
 bool shows_text(const pc::Snapshot& s) {
   return s.text_mode && s.display_on;
+}
+
+// Whether the two frames lay their cells out differently on the screen, or draw them with other
+// glyphs: then every pixel may have moved or changed.
+bool layout_changed(const pc::Snapshot& a, const pc::Snapshot& b) {
+  return a.pan != b.pan || a.row_scan != b.row_scan || a.blink_enabled != b.blink_enabled ||
+         a.line_graphics != b.line_graphics || a.start_address != b.start_address ||
+         a.offset != b.offset || pc::cell_height(a) != pc::cell_height(b) ||
+         a.dots_per_character != b.dots_per_character || a.dot_clock_hz != b.dot_clock_hz ||
+         a.font != b.font || a.font_generation != b.font_generation || a.font_a != b.font_a ||
+         a.font_b != b.font_b;
 }
 
 }  // namespace
@@ -46,18 +32,41 @@ Damage Damage::everything() {
   return d;
 }
 
+std::vector<Rect> changed_rows(const Picture& before, const Picture& after) {
+  std::vector<Rect> out;
+  if (before.width != after.width || before.height != after.height) {
+    if (after.width > 0 && after.height > 0) out.push_back({0, 0, after.width, after.height});
+    return out;
+  }
+  const std::size_t w = std::size_t(after.width);
+  for (int y = 0; y < after.height; ++y) {
+    const auto a = before.pixels.begin() + std::ptrdiff_t(std::size_t(y) * w);
+    if (std::equal(a, a + std::ptrdiff_t(w),
+                   after.pixels.begin() + std::ptrdiff_t(std::size_t(y) * w))) {
+      continue;
+    }
+    if (!out.empty() && out.back().y + out.back().h == y) {
+      ++out.back().h;
+    } else {
+      out.push_back({0, y, after.width, 1});
+    }
+  }
+  return out;
+}
+
 Rect cell_area(const pc::Snapshot& s, int row, int column) {
-  const int x0 = std::max(0, column * CELL_WIDTH - pan_shift(s));
-  const int x1 = std::min(VGA_WIDTH, (column + 1) * CELL_WIDTH - pan_shift(s));
-  const int lead = first_row_lead(s);
-  const int y0 = row == 0 ? 0 : std::max(0, row * pc::CHARACTER_SCANLINES - lead);
-  const int y1 = std::min(VGA_HEIGHT, (row + 1) * pc::CHARACTER_SCANLINES - lead);
+  const int dots = pc::cell_width(s), height = pc::cell_height(s);
+  const int x0 = std::max(0, column * dots - pc::pel_shift(s));
+  const int x1 = std::min(pc::picture_width(s), (column + 1) * dots - pc::pel_shift(s));
+  const int lead = pc::first_row_lead(s);
+  const int y0 = row == 0 ? 0 : std::max(0, row * height - lead);
+  const int y1 = std::min(VGA_HEIGHT, (row + 1) * height - lead);
   if (x1 <= x0 || y1 <= y0) return {};
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::vector<Rect> Damage::areas(const pc::Snapshot& s) const {
-  if (whole_) return {{0, 0, VGA_WIDTH, VGA_HEIGHT}};
+  if (whole_) return {{0, 0, pc::picture_width(s), VGA_HEIGHT}};
   std::vector<Rect> out;
   for (int row = 0; row < DAMAGE_ROWS; ++row) {
     if (!this->row(row)) continue;
@@ -76,17 +85,15 @@ std::vector<Rect> Damage::areas(const pc::Snapshot& s) const {
 }
 
 Damage damage_between(const pc::Snapshot& shown, const pc::Snapshot& next) {
-  if (shows_text(shown) != shows_text(next) || shown.text_mode != next.text_mode) {
+  if (shows_text(shown) != shows_text(next) || shown.text_mode != next.text_mode ||
+      pc::picture_width(shown) != pc::picture_width(next)) {
     return Damage::everything();
   }
   if (!next.text_mode) return Damage::nothing();  // black either way
   if (!next.display_on) {
     return shown.overscan == next.overscan ? Damage::nothing() : Damage::everything();
   }
-  if (shown.pan != next.pan || shown.row_scan != next.row_scan ||
-      shown.blink_enabled != next.blink_enabled || shown.line_graphics != next.line_graphics) {
-    return Damage::everything();
-  }
+  if (layout_changed(shown, next)) return Damage::everything();
 
   std::bitset<16> colour_changed;
   for (std::size_t c = 0; c < 16; ++c) colour_changed[c] = shown.colours[c] != next.colours[c];
@@ -96,13 +103,8 @@ Damage damage_between(const pc::Snapshot& shown, const pc::Snapshot& next) {
       cursor_was != cursor_is || (cursor_is && (shown.cursor_address != next.cursor_address ||
                                                 shown.cursor_start != next.cursor_start ||
                                                 shown.cursor_end != next.cursor_end));
-
-  // The cursor's cells to draw again, as row * 80 + column (-1: none).
-  const int cursor_from = cursor_changed && cursor_was ? shown.cursor_address : -1;
-  const int cursor_to = cursor_changed && cursor_is ? next.cursor_address : -1;
   // The cell panning brings in at the right edge shows only while the picture is shifted.
-  const int columns = pan_shift(next) != 0 ? DAMAGE_COLUMNS : pc::TEXT_COLUMNS;
-  const int cells = pc::SNAPSHOT_ROWS * pc::TEXT_COLUMNS;
+  const int columns = pc::pel_shift(next) != 0 ? DAMAGE_COLUMNS : pc::TEXT_COLUMNS;
 
   // Whether a cell with this attribute looks different through the colours or the blink phase.
   std::array<bool, 256> restyled{};
@@ -113,39 +115,26 @@ Damage damage_between(const pc::Snapshot& shown, const pc::Snapshot& next) {
                                   (blink_edge && pc::blinks(next, a));
   }
 
+  // Both frames lay out their rows alike here: a row starts at the same address in each.
   Damage d;
   for (int row = 0; row < DAMAGE_ROWS; ++row) {
-    if (cell_area(next, row, 0).h == 0) continue;  // out of sight
-    const int first = row * pc::TEXT_COLUMNS;
-    const bool cursor_here = (cursor_from >= first && cursor_from < first + columns) ||
-                             (cursor_to >= first && cursor_to < first + columns);
+    if (cell_area(next, row, 0).h == 0) break;  // this row and all after it out of sight
+    // The cursor is drawn only in a row's own 80 cells, never in the one panning brings in.
+    const int cursor_from = cursor_changed && cursor_was ? pc::cursor_column(shown, row) : -1;
+    const int cursor_to = cursor_changed && cursor_is ? pc::cursor_column(next, row) : -1;
+    const int start = pc::row_address(next, row);
+    const bool contiguous = start + columns <= pc::MEMORY_CELLS;
     // A row whose cells are alike, where no colour, blink phase or cursor changed, is done.
-    if (colour_changed.none() && !blink_edge && !cursor_here) {
-      const int end = std::min(first + columns, cells);
-      if (end <= first || std::equal(shown.cells.begin() + first * 2, shown.cells.begin() + end * 2,
-                                     next.cells.begin() + first * 2)) {
-        continue;
-      }
+    if (colour_changed.none() && !blink_edge && cursor_from < 0 && cursor_to < 0 && contiguous &&
+        std::equal(shown.cells.begin() + start * 2, shown.cells.begin() + (start + columns) * 2,
+                   next.cells.begin() + start * 2)) {
+      continue;
     }
-    // Cells inside the snapshot are compared in place; the one past its end is the blank.
-    const int inside = std::clamp(cells - first, 0, columns);
-    const std::uint8_t* old_cell = shown.cells.data() + std::size_t(first) * 2;
-    const std::uint8_t* new_cell = next.cells.data() + std::size_t(first) * 2;
-    for (int column = 0; column < inside; ++column, old_cell += 2, new_cell += 2) {
-      const int at = first + column;
-      const bool cursor_cell =
-          cursor_here && column < pc::TEXT_COLUMNS && (at == cursor_from || at == cursor_to);
-      if (old_cell[0] != new_cell[0] || old_cell[1] != new_cell[1] || cursor_cell ||
-          restyled[new_cell[1]]) {
-        d.mark(row, column);
-      }
-    }
-    for (int column = inside; column < columns; ++column) {
-      const CellCode was = code_at(shown, row, column), is = code_at(next, row, column);
-      const int at = first + column;
-      // The cursor is drawn only in a row's own 80 cells, never in the one panning brings in.
-      const bool cursor_cell = column < pc::TEXT_COLUMNS && (at == cursor_from || at == cursor_to);
-      if (was != is || cursor_cell || restyled[is.attr]) {
+    for (int column = 0; column < columns; ++column) {
+      const std::uint8_t* was = pc::display_cell(shown, row, column);
+      const std::uint8_t* is = pc::display_cell(next, row, column);
+      if (was[0] != is[0] || was[1] != is[1] || column == cursor_from || column == cursor_to ||
+          restyled[is[1]]) {
         d.mark(row, column);
       }
     }

@@ -9,19 +9,18 @@ namespace render {
 namespace {
 
 // Each scanline is built from the 80 cells of its row and the one after them, which pel
-// panning shifts in at the right edge (the next row's first cell in display memory).
+// panning shifts in at the right edge (the next cell in display memory).
 constexpr int CELLS_FETCHED = pc::TEXT_COLUMNS + 1;
 constexpr int FETCHED_WIDTH = CELLS_FETCHED * CELL_WIDTH;
-constexpr int LAST_ROW_SCAN = pc::CHARACTER_SCANLINES - 1;  // maximum scan line register: 15
 
 // One cell as the attribute controller sees it for a whole text row.
 struct CellInk {
-  const std::uint8_t* glyph;  // the character's 16 rows; blank rows while a blink hides it
+  const std::uint8_t* glyph;  // the character's 32 lines in plane 2; blank while a blink hides it
   std::uint32_t fg, bg;
   unsigned ninth_bit;  // 1 where the 9th dot repeats the 8th (line graphics), else 0
 };
 
-const std::uint8_t BLANK_GLYPH[GLYPH_ROWS] = {};
+const std::uint8_t BLANK_GLYPH[pc::GLYPH_BYTES] = {};
 
 // For each glyph row byte, its 8 dots as all-ones or all-zero pixel masks, leftmost first: a
 // cell's row then costs one table row and a few vector operations, no branches.
@@ -37,7 +36,8 @@ constexpr std::array<DotMasks, 256> make_dot_masks() {
 }
 constexpr std::array<DotMasks, 256> DOT_MASKS = make_dot_masks();
 
-// The 9 dots of a cell on one scanline: the glyph row's 8 and the 9th.
+// The dots of a cell on one scanline: the glyph row's 8, and in 9-dot text the 9th.
+template <int DOTS>
 inline void put_dots(std::uint32_t* __restrict dst, unsigned row, bool ninth_on, std::uint32_t fg,
                      std::uint32_t bg) {
   std::uint32_t mask[8];
@@ -46,40 +46,32 @@ inline void put_dots(std::uint32_t* __restrict dst, unsigned row, bool ninth_on,
   std::uint32_t px[8];
   for (int i = 0; i < 8; ++i) px[i] = bg ^ (diff & mask[i]);
   std::memcpy(dst, px, sizeof px);
-  dst[8] = ninth_on ? fg : bg;
+  if constexpr (DOTS == 9) dst[8] = ninth_on ? fg : bg;
 }
 
-}  // namespace
-
-bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b) {
-  return damage_between(a, b).empty();
-}
-
-void Rasterizer::draw(const pc::Snapshot& s,
-                      std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out) const {
-  draw(s, out, Damage::everything());
-}
-
-void Rasterizer::draw(const pc::Snapshot& s, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out,
-                      const Damage& damage) const {
-  if (damage.empty()) return;
-  if (!s.text_mode) {
-    std::fill(out.begin(), out.end(), 0u);
-    return;
+// A font of 16-line glyphs as character map 0 of a font plane: each glyph in the first half of
+// its 32-byte slot, the other half blank.
+std::shared_ptr<const pc::FontPlane> plane_of(Font font) {
+  auto plane = std::make_shared<pc::FontPlane>();
+  for (int code = 0; code < 256; ++code) {
+    std::memcpy(plane->data() + std::size_t(code) * pc::GLYPH_BYTES,
+                font.data() + std::size_t(code) * GLYPH_ROWS, GLYPH_ROWS);
   }
-  if (!s.display_on) {
-    std::fill(out.begin(), out.end(), colour_of(s.overscan));
-    return;
-  }
+  return plane;
+}
+
+template <int DOTS>
+void draw_text(const pc::Snapshot& s, const pc::FontPlane& plane, std::uint16_t font_a,
+               std::uint16_t font_b, std::uint32_t* out, const Damage& damage) {
+  constexpr int WIDTH = pc::TEXT_COLUMNS * DOTS;
   std::array<std::uint32_t, 16> colours;
   for (int c = 0; c < 16; ++c) colours[std::size_t(c)] = colour_of(s.colours[std::size_t(c)]);
 
   const bool blink_on = pc::blink_phase_on(s.frame);
   const bool cursor_shown = pc::cursor_shape_shown(s) && pc::cursor_phase_on(s.frame);
-  // 9-dot text: panning 8 is no shift, 0-7 shift left by 1-8 dots; 9-15 are not defined for
-  // 9-dot cells and are taken as no shift.
-  const int shift = s.pan < 8 ? s.pan + 1 : 0;
+  const int shift = pc::pel_shift(s);
   const bool whole = damage.whole();
+  const unsigned max_scan = unsigned(pc::cell_height(s) - 1);
 
   std::array<CellInk, CELLS_FETCHED> ink;
   std::array<bool, CELLS_FETCHED> redrawn;
@@ -88,60 +80,55 @@ void Rasterizer::draw(const pc::Snapshot& s, std::span<std::uint32_t, VGA_WIDTH 
   int cursor_col = -1;
 
   auto load_row = [&](int row) {
-    cursor_col = -1;
-    if (cursor_shown && s.cursor_address / pc::TEXT_COLUMNS == row) {
-      cursor_col = s.cursor_address % pc::TEXT_COLUMNS;
-    }
+    cursor_col = cursor_shown ? pc::cursor_column(s, row) : -1;
     row_redrawn = damage.row(row);
     for (int col = 0; col < CELLS_FETCHED && row_redrawn; ++col) {
       redrawn[std::size_t(col)] = damage.cell(row, col);
     }
     for (int col = 0; col < CELLS_FETCHED && row_redrawn; ++col) {
       if (!redrawn[std::size_t(col)]) continue;
-      const int index = row * pc::TEXT_COLUMNS + col;
-      std::uint8_t ch = 0x20, attr = 0x07;  // past the snapshot: the blank a mode set leaves
-      if (index < pc::SNAPSHOT_ROWS * pc::TEXT_COLUMNS) {
-        ch = s.cells[std::size_t(index) * 2];
-        attr = s.cells[std::size_t(index) * 2 + 1];
-      }
+      const std::uint8_t* cell = pc::display_cell(s, row, col);
+      const std::uint8_t ch = cell[0], attr = cell[1];
       const bool hidden = pc::blinks(s, attr) && !blink_on;
       CellInk& c = ink[std::size_t(col)];
-      c.glyph = hidden ? BLANK_GLYPH : font_.data() + std::size_t(ch) * GLYPH_ROWS;
+      // Attribute bit 3 picks character map A or B (alike unless the program set them apart).
+      const std::size_t map = (attr & 0x08) ? font_a : font_b;
+      c.glyph = hidden ? BLANK_GLYPH : plane.data() + map + std::size_t(ch) * pc::GLYPH_BYTES;
       c.fg = colours[std::size_t(pc::foreground_of(attr))];
       c.bg = colours[std::size_t(pc::background_of(s, attr))];
-      c.ninth_bit = s.line_graphics && (ch & 0xE0) == 0xC0 ? 1u : 0u;
+      c.ninth_bit = DOTS == 9 && s.line_graphics && (ch & 0xE0) == 0xC0 ? 1u : 0u;
     }
   };
 
-  // The row scan counter starts at the preset row scan and moves to the next row after scan line
-  // 15; it has 5 bits, so a preset above 15 runs on to 31 and wraps before row 0 ends. Scan lines
-  // 16-31 of a glyph are blank.
+  // The row scan counter starts at the preset row scan and moves to the next row after the
+  // maximum scan line; it has 5 bits, so a preset past the maximum runs on to 31 and wraps
+  // before row 0 ends. Each line of a glyph is its own byte of the 32 in plane 2.
   int row = 0;
   unsigned scan = s.row_scan & 0x1F;
   load_row(row);
   for (int y = 0; y < VGA_HEIGHT; ++y) {
     if (row_redrawn) {
-      std::uint32_t* screen_line = out.data() + std::size_t(y) * VGA_WIDTH;
+      std::uint32_t* screen_line = out + std::size_t(y) * WIDTH;
       std::uint32_t* dst = shift == 0 ? screen_line : line.data();
       const int cells = shift == 0 ? pc::TEXT_COLUMNS : CELLS_FETCHED;
       const bool cursor_line = cursor_col >= 0 && scan >= s.cursor_start && scan <= s.cursor_end;
       for (int col = 0; col < cells; ++col) {
         if (!redrawn[std::size_t(col)]) continue;
         const CellInk& c = ink[std::size_t(col)];
-        const unsigned row_dots = scan <= LAST_ROW_SCAN ? c.glyph[scan] : 0u;
-        put_dots(dst + col * CELL_WIDTH, row_dots, (row_dots & c.ninth_bit) != 0, c.fg, c.bg);
+        const unsigned row_dots = c.glyph[scan];
+        put_dots<DOTS>(dst + col * DOTS, row_dots, (row_dots & c.ninth_bit) != 0, c.fg, c.bg);
       }
-      if (cursor_line && cursor_col < cells && redrawn[std::size_t(cursor_col)]) {
+      if (cursor_line && redrawn[std::size_t(cursor_col)]) {
         const CellInk& c = ink[std::size_t(cursor_col)];
-        put_dots(dst + cursor_col * CELL_WIDTH, 0xFF, true, c.fg, c.bg);
+        put_dots<DOTS>(dst + cursor_col * DOTS, 0xFF, true, c.fg, c.bg);
       }
       if (shift != 0 && whole) {
-        std::memcpy(screen_line, line.data() + shift, VGA_WIDTH * sizeof(std::uint32_t));
+        std::memcpy(screen_line, line.data() + shift, WIDTH * sizeof(std::uint32_t));
       } else if (shift != 0) {
         for (int col = 0; col < cells; ++col) {
           if (!redrawn[std::size_t(col)]) continue;
-          const int from = std::max(col * CELL_WIDTH, shift);
-          const int to = std::min((col + 1) * CELL_WIDTH, VGA_WIDTH + shift);
+          const int from = std::max(col * DOTS, shift);
+          const int to = std::min((col + 1) * DOTS, WIDTH + shift);
           if (to > from) {
             std::memcpy(screen_line + (from - shift), line.data() + from,
                         std::size_t(to - from) * sizeof(std::uint32_t));
@@ -149,52 +136,68 @@ void Rasterizer::draw(const pc::Snapshot& s, std::span<std::uint32_t, VGA_WIDTH 
         }
       }
     }
-    if (scan == LAST_ROW_SCAN) {
+    if (scan == max_scan) {
       scan = 0;
-      if (++row < pc::SNAPSHOT_ROWS + 1) load_row(row);
+      if (++row < DAMAGE_ROWS) load_row(row);
     } else {
       scan = (scan + 1) & 0x1F;
     }
   }
 }
 
+}  // namespace
+
+Rasterizer::Rasterizer(Font font) : font_(plane_of(font)) {}
+
+bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b) {
+  return damage_between(a, b).empty();
+}
+
+void Rasterizer::draw_into(const pc::Snapshot& s, std::uint32_t* out, const Damage& damage) const {
+  if (damage.empty()) return;
+  const std::size_t pixels = std::size_t(pc::picture_width(s)) * VGA_HEIGHT;
+  if (!s.text_mode) {
+    std::fill(out, out + pixels, 0u);
+    return;
+  }
+  if (!s.display_on) {
+    std::fill(out, out + pixels, colour_of(s.overscan));
+    return;
+  }
+  // A snapshot made by hand has no font plane: it is drawn in the rasterizer's own font.
+  const pc::FontPlane& plane = s.font ? *s.font : *font_;
+  const std::uint16_t a = s.font ? s.font_a : 0, b = s.font ? s.font_b : 0;
+  if (pc::cell_width(s) == 8) {
+    draw_text<8>(s, plane, a, b, out, damage);
+  } else {
+    draw_text<9>(s, plane, a, b, out, damage);
+  }
+}
+
+void Rasterizer::draw(const pc::Snapshot& s,
+                      std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out) const {
+  draw_into(s, out.data(), Damage::everything());
+}
+
+void Rasterizer::draw(const pc::Snapshot& s, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out,
+                      const Damage& damage) const {
+  draw_into(s, out.data(), damage);
+}
+
 void Rasterizer::draw(const pc::Snapshot& frame, Picture& out, const Damage& damage) const {
-  draw(frame,
-       std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT>(out.pixels.data(), out.pixels.size()),
-       damage);
+  const int width = pc::picture_width(frame);
+  if (out.width != width || out.height != VGA_HEIGHT) {
+    out = Picture(width, VGA_HEIGHT);
+    draw_into(frame, out.pixels.data(), Damage::everything());
+    return;
+  }
+  draw_into(frame, out.pixels.data(), damage);
 }
 
 Picture Rasterizer::draw(const pc::Snapshot& frame) const {
-  Picture p(VGA_WIDTH, VGA_HEIGHT);
-  draw(frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT>(p.pixels.data(), p.pixels.size()));
+  Picture p(pc::picture_width(frame), VGA_HEIGHT);
+  draw_into(frame, p.pixels.data(), Damage::everything());
   return p;
-}
-
-Picture Rasterizer::draw_rows(const pc::Snapshot& display,
-                              std::span<const std::uint8_t> cells) const {
-  constexpr std::size_t ROW_BYTES = pc::TEXT_COLUMNS * 2;
-  const int rows = int(cells.size() / ROW_BYTES);
-  Picture out(VGA_WIDTH, rows * GLYPH_ROWS);
-  // A screenful at a time through the frame drawing itself, so every row comes out exactly as a
-  // screen showing it would draw it.
-  pc::Snapshot screen = display;
-  screen.text_mode = true;
-  screen.display_on = true;
-  screen.pan = 8;
-  screen.row_scan = 0;
-  screen.cursor_enabled = false;
-  std::vector<std::uint32_t> frame(std::size_t(VGA_WIDTH) * VGA_HEIGHT);
-  for (int top = 0; top < rows; top += pc::TEXT_ROWS) {
-    const int shown = std::min(pc::TEXT_ROWS, rows - top);
-    const std::size_t first = std::size_t(top) * ROW_BYTES;
-    const std::size_t count = std::min(cells.size() - first, screen.cells.size());
-    std::fill(screen.cells.begin(), screen.cells.end(), std::uint8_t(0));
-    std::copy_n(cells.begin() + std::ptrdiff_t(first), count, screen.cells.begin());
-    draw(screen, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT>(frame.data(), frame.size()));
-    std::copy_n(frame.begin(), std::size_t(shown) * GLYPH_ROWS * VGA_WIDTH,
-                out.pixels.begin() + std::ptrdiff_t(std::size_t(top) * GLYPH_ROWS * VGA_WIDTH));
-  }
-  return out;
 }
 
 }  // namespace render

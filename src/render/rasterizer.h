@@ -1,8 +1,10 @@
-// Draws what a VGA in colour text mode 3 puts on the screen for one frame: 80 cells of 9x16 dots
-// per text row, 400 scanlines, from a snapshot of display memory and the registers.
+// Draws what a VGA in colour text mode puts on the screen for one frame: 80 cells of 9 dots (or
+// 8, as the sequencer says) per text row, rows as tall as the maximum scan line makes them, 400
+// scanlines, from a snapshot of display memory, the font plane and the registers.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "pc/snapshot.h"
@@ -28,26 +30,26 @@ bool same_picture(const pc::Snapshot& a, const pc::Snapshot& b);
 
 class Rasterizer {
  public:
-  explicit Rasterizer(Font font) : font_(font) {}
+  // A snapshot is drawn from the font plane it carries; `font` draws one that carries none (a
+  // snapshot made by hand), as character map 0.
+  explicit Rasterizer(Font font);
 
-  // Draws the frame into `out`, VGA_WIDTH x VGA_HEIGHT pixels.
+  // Draws the frame into `out`: picture_width(frame) x VGA_HEIGHT pixels (720 or 640 wide), row
+  // after row with no gap, at the start of the span.
   void draw(const pc::Snapshot& frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out) const;
   // Draws only the damaged cells of the frame into `out`, which holds the picture of the frame
   // the damage was found against.
   void draw(const pc::Snapshot& frame, std::span<std::uint32_t, VGA_WIDTH * VGA_HEIGHT> out,
             const Damage& damage) const;
-  // The same into a VGA_WIDTH x VGA_HEIGHT picture.
+  // The same into a picture; one of another size than the frame's is made its size and drawn
+  // whole.
   void draw(const pc::Snapshot& frame, Picture& out, const Damage& damage) const;
   Picture draw(const pc::Snapshot& frame) const;
 
-  // Draws rows of cells (character, attribute; 160 bytes a row) one under another, 720 pixels
-  // wide and 16 lines a row, as the display in `display` draws its text rows (its colours, blink
-  // setting and phase, line graphics) with no panning, no preset row scan and no cursor: the
-  // whole of an image that a screen shows 25 rows of at a time.
-  Picture draw_rows(const pc::Snapshot& display, std::span<const std::uint8_t> cells) const;
-
  private:
-  Font font_;
+  void draw_into(const pc::Snapshot& frame, std::uint32_t* out, const Damage& damage) const;
+
+  std::shared_ptr<const pc::FontPlane> font_;
 };
 
 }  // namespace render

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "render/picture.h"
+#include "render/rows.h"
 
 namespace render {
 
@@ -33,6 +35,50 @@ Picture sharp_scale(const Picture& src, int dst_w, int dst_h);
 // rate, rounded.
 Picture sharp_scale_at(const Picture& src, int from_w, int from_h, int to_w, int to_h);
 
+// For each destination position along one axis: the two source pixels to blend and the weight
+// of the second, 0-256.
+struct ScaleTap {
+  int a, b;
+  int weight;
+};
+
+// One axis of sharp scaling at the rate that takes `from` pixels to `to`, for a source of `src`
+// pixels: the source is first enlarged by the whole factor of the rate by repetition, then
+// sampled linearly at pixel centres.
+class SharpAxis {
+ public:
+  SharpAxis(int src, int from, int to);
+  ScaleTap tap(int i) const;
+
+ private:
+  int src_, factor_, from_, to_;
+};
+
+// One row scaled across: the horizontal half of sharp scaling, from src_w pixels to dst_w.
+class RowScaler {
+ public:
+  RowScaler() = default;
+  RowScaler(int src_w, int dst_w, int from_w, int to_w);
+  int width() const { return int(taps_.size()); }
+  const std::vector<ScaleTap>& taps() const { return taps_; }
+  // Destination pixels [x0, x1) of the source row `src` into out[0, x1 - x0).
+  void scale(const std::uint32_t* src, int x0, int x1, std::uint32_t* out) const;
+  // The source pixels that destination pixels [x0, x1) are made of: [first, last).
+  std::pair<int, int> source_of(int x0, int x1) const;
+
+ private:
+  enum class Kind { copy, repeat, blend };
+  Kind kind_ = Kind::copy;
+  int factor_ = 1;  // repeat: each source pixel becomes this many destination pixels
+  std::vector<ScaleTap> taps_;
+  // blend: the taps as the loops read them, each in an array of its own; the weight twice over
+  // in each word, once for each 16-bit lane of a pair of channels.
+  std::vector<std::int32_t> a_, b_;
+  std::vector<std::uint32_t> weights_;
+  int src_w_ = 0;
+  bool windowed_ = false;  // the source pixels of 8 neighbours lie within 8 of the first's
+};
+
 // The same scaling one area at a time, into pixels a caller owns (a window's surface), so that
 // only what changed is scaled again. Every pixel it writes equals sharp_scale's.
 class SharpScaler {
@@ -52,12 +98,7 @@ class SharpScaler {
   // `pitch` the words from one of its rows to the next.
   void scale(const Picture& src, const Rect& dst_area, std::uint32_t* dst, std::size_t pitch) const;
 
-  // For each destination position along one axis: the two source pixels to blend and the weight
-  // of the second, 0-256.
-  struct Tap {
-    int a, b;
-    int weight;
-  };
+  using Tap = ScaleTap;
 
  private:
   // The destination positions along one axis that each source position reaches.
@@ -66,11 +107,33 @@ class SharpScaler {
   };
 
   int src_w_, src_h_, dst_w_, dst_h_;
-  std::vector<Tap> xs_, ys_;
+  RowScaler across_;
+  std::vector<Tap> ys_;
   std::vector<Span> x_reach_, y_reach_;
   // The two source rows scale() blends, scaled across: kept between calls, so a scaler is used
   // by one thread at a time.
   mutable std::vector<std::uint32_t> upper_, lower_;
+};
+
+// A source of any height scaled sharply at a rate, a row at a time, as sharp_scale_at scales a
+// picture: it holds two source rows scaled across and one row of its own.
+class SharpScaledRows final : public RowSource {
+ public:
+  SharpScaledRows(RowSource& src, const SharpScaler::Rate& rate);
+  int width() const override { return dst_w_; }
+  int height() const override { return dst_h_; }
+  const std::uint32_t* row(int y) override;
+
+ private:
+  // Source row `sy` scaled across, in one of the two held rows other than that of row `keep`.
+  std::vector<std::uint32_t>& held(int sy, int keep);
+
+  RowSource& src_;
+  int dst_w_ = 0, dst_h_ = 0;
+  RowScaler across_;
+  SharpAxis down_;
+  std::vector<std::uint32_t> rows_[2], out_;
+  int held_row_[2] = {-1, -1};
 };
 
 }  // namespace render

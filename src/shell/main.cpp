@@ -7,6 +7,7 @@
 #include "menu/pulse.h"
 #include "pc/services.h"
 #include "viewer/viewer.h"
+#include "viewer/wide_view.h"
 
 namespace quillmoor {
 
@@ -38,6 +39,7 @@ int program_start(int argc, char** argv, char** envp) {
   menu_load();
   pulse_load();
   viewer_load();
+  wide_view_load();
   file_list_load();
   capture_startup_attr();
   return main(argc, argv, envp);

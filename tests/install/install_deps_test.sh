@@ -105,6 +105,14 @@ run_case 0 "" run tset
 [ $status -eq 2 ] || fail "unknown group: status $status, want 2"
 grep -q "'tset'.*run test package web" "$dir/err" || fail "unknown group: said $(cat "$dir/err")"
 [ -s "$dir/log" ] && fail "unknown group: ran $(cat "$dir/log")"
+# Group names are whole words: one argument with a space in it is no group either.
+for word in "run test" " run" "run*" ""; do
+  run_case 0 "" "$word"
+  [ $status -eq 2 ] || fail "group '$word': status $status, want 2"
+  grep -qF "no group '$word'" "$dir/err" && [ "$(wc -l <"$dir/err")" -eq 1 ] ||
+    fail "group '$word': said $(cat "$dir/err")"
+  [ -s "$dir/log" ] && fail "group '$word': ran $(cat "$dir/log")"
+done
 
 # apt-get failing fails the script.
 FAKE_APT_STATUS=100 run_case 0 "" run

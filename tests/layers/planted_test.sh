@@ -20,6 +20,11 @@ src/render/png.cpp|terminal/tty.h tools/pack/pack.cpp|window/picture_window.h
 src/display/display.cpp|art/ansi.h src/pc/machine.h|shell/main.h"
 for plant in $plants; do
   IFS='|' read -r file header <<<"$plant"
+  # A plant into a file that is gone would make a new file the check may never look at.
+  if [ ! -f "$dir/$file" ]; then
+    fail "no file $file to plant into (renamed? plant into one that exists)"
+    continue
+  fi
   printf '#include "%s"\n' "$header" >>"$dir/$file"
 done
 "$dir/scripts/check-layers.sh" "$dir" >"$dir/out"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/frames.h"
+#include "pc/inspect.h"
 #include "pc/machine.h"
 #include "pc/services.h"
 
@@ -34,8 +35,8 @@ TEST_F(KeyboardInterrupts, PowerOnHandlerTakesAcknowledgesAndDropsTheByte) {
   m.schedule_key_byte(100, 0x1C);
   pc::halt();
   EXPECT_EQ(m.now(), 100u);
-  EXPECT_EQ(m.keyboard().acknowledgements(), 1);
-  EXPECT_FALSE(m.interrupt_controller().irq1_in_service());
+  EXPECT_EQ(pc::inspect(m).keyboard().acknowledgements(), 1);
+  EXPECT_FALSE(pc::inspect(m).interrupt_controller().irq1_in_service());
 }
 
 TEST_F(KeyboardInterrupts, VectorServiceSwapsTheHandler) {
@@ -60,7 +61,7 @@ TEST_F(KeyboardInterrupts, WithoutEndOfInterruptTheNextByteIsLost) {
   pc::halt();
   pc::halt();
   EXPECT_EQ(seen_bytes, (std::vector<std::uint8_t>{0x01}));
-  EXPECT_EQ(m.lost_key_bytes(), 1);
+  EXPECT_EQ(pc::inspect(m).lost_key_bytes(), 1);
 }
 
 TEST(VirtualClock, HaltWakesAtTheNextFrameEdgeOrInterrupt) {
@@ -169,7 +170,7 @@ TEST(RealTimeClock, KeysFromAnotherThreadWakeAHaltingProgram) {
     EXPECT_EQ(s.cells[1], 0x07);
   }
   EXPECT_EQ(presses, 3);
-  EXPECT_EQ(m.lost_key_bytes(), 0);
+  EXPECT_EQ(pc::inspect(m).lost_key_bytes(), 0);
 }
 
 TEST(RealTimeClock, StopRequestEndsAWait) {

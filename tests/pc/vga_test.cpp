@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pc/inspect.h"
 #include "pc/machine.h"
 #include "pc/services.h"
 
@@ -32,8 +33,8 @@ TEST(AttributeController, StatusReadThenIndexAndValueSetsPanning) {
   (void)inb(0x3DA);
   outb(0x3C0, 0x33);
   outb(0x3C0, 0x28);
-  EXPECT_EQ(m.vga().attribute_register(0x13), 8);
-  EXPECT_FALSE(m.vga().attribute_flip_flop_is_data());
+  EXPECT_EQ(pc::inspect(m).attribute_register(0x13), 8);
+  EXPECT_FALSE(pc::inspect(m).attribute_flip_flop_is_data());
   EXPECT_TRUE(m.snapshot().display_on);
 }
 
@@ -43,10 +44,10 @@ TEST(AttributeController, FlipFlopLeftInDataStateLandsTheWritesTheOtherWayRound)
   outb(0x3C0, 0x20 | 0x05);  // an odd write: index 5 selected, flip-flop now in data state
   outb(0x3C0, 0x33);         // lands as data in palette register 5
   outb(0x3C0, 0x28);         // lands as an index: 8, palette address source on
-  EXPECT_EQ(m.vga().attribute_register(0x05), 0x33);
-  EXPECT_EQ(m.vga().attribute_register(0x13), 8) << "panning must not have been written";
+  EXPECT_EQ(pc::inspect(m).attribute_register(0x05), 0x33);
+  EXPECT_EQ(pc::inspect(m).attribute_register(0x13), 8) << "panning must not have been written";
   EXPECT_EQ(inb(0x3C0), 0x28);
-  EXPECT_TRUE(m.vga().attribute_flip_flop_is_data());
+  EXPECT_TRUE(pc::inspect(m).attribute_flip_flop_is_data());
 }
 
 TEST(AttributeController, IndexWithoutPaletteAddressSourceBlanksTheScreen) {
@@ -64,13 +65,13 @@ TEST(Dac, EntryChangesOnTheThirdDataWriteAndTheIndexStepsOn) {
   outb(0x3C8, 2);
   outb(0x3C9, 10);
   outb(0x3C9, 20);
-  EXPECT_EQ(m.vga().dac(2), (std::array<std::uint8_t, 3>{0, 42, 0})) << "changed too early";
+  EXPECT_EQ(pc::inspect(m).dac(2), (std::array<std::uint8_t, 3>{0, 42, 0})) << "changed too early";
   outb(0x3C9, 30);
-  EXPECT_EQ(m.vga().dac(2), (std::array<std::uint8_t, 3>{10, 20, 30}));
+  EXPECT_EQ(pc::inspect(m).dac(2), (std::array<std::uint8_t, 3>{10, 20, 30}));
   outb(0x3C9, 0x7F);  // 6 bits only
   outb(0x3C9, 1);
   outb(0x3C9, 2);
-  EXPECT_EQ(m.vga().dac(3), (std::array<std::uint8_t, 3>{63, 1, 2}));
+  EXPECT_EQ(pc::inspect(m).dac(3), (std::array<std::uint8_t, 3>{63, 1, 2}));
   EXPECT_EQ(m.snapshot().colours[2], (pc::Rgb6{10, 20, 30}));
 }
 
@@ -82,13 +83,13 @@ TEST(Dac, ANewIndexRestartsTheCycle) {
   outb(0x3C9, 1);
   outb(0x3C9, 2);
   outb(0x3C9, 3);
-  EXPECT_EQ(m.vga().dac(2), (std::array<std::uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(pc::inspect(m).dac(2), (std::array<std::uint8_t, 3>{1, 2, 3}));
 }
 
 TEST(Crtc, WordWriteSetsPresetRowScan) {
   pc::Machine m(pc::Clock::virtual_time);
   pc::outw(0x3D4, 0x0808);
-  EXPECT_EQ(m.vga().crtc_register(0x08), 8);
+  EXPECT_EQ(pc::inspect(m).crtc_register(0x08), 8);
   EXPECT_EQ(m.snapshot().row_scan, 8);
   outb(0x3D4, 0x08);
   EXPECT_EQ(inb(0x3D5), 8);
@@ -110,9 +111,9 @@ TEST(InputStatus, RetraceBitFollowsTheClock) {
 TEST(InputStatus, PollResetsTheFlipFlopEvenWhenItReturnsAtOnce) {
   pc::Machine m(pc::Clock::virtual_time);
   outb(0x3C0, 0x33);
-  ASSERT_TRUE(m.vga().attribute_flip_flop_is_data());
+  ASSERT_TRUE(pc::inspect(m).attribute_flip_flop_is_data());
   pc::poll_port(0x3DA, 0x08, 0x08);
-  EXPECT_FALSE(m.vga().attribute_flip_flop_is_data());
+  EXPECT_FALSE(pc::inspect(m).attribute_flip_flop_is_data());
 }
 
 TEST(Bios, PowerOnIsADosPromptInMode3) {

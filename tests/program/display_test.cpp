@@ -7,6 +7,7 @@
 
 #include "common/virtual_run.h"
 #include "display/display.h"
+#include "pc/inspect.h"
 #include "pc/machine.h"
 
 namespace {
@@ -120,10 +121,10 @@ TEST(SetScrollRegs, WritesPanningThenPresetRowScan) {
     m.attach_trace(&trace);
     wait_retrace_start();
     set_scroll_regs(c.pan, c.row_scan);
-    EXPECT_EQ(m.vga().attribute_register(0x13), c.panning) << c.pan;
-    EXPECT_EQ(m.vga().crtc_register(0x08), c.preset) << c.row_scan;
+    EXPECT_EQ(pc::inspect(m).attribute_register(0x13), c.panning) << c.pan;
+    EXPECT_EQ(pc::inspect(m).crtc_register(0x08), c.preset) << c.row_scan;
     EXPECT_EQ(pc::inb(0x3C0), 0x33) << "index 0x13 with the palette address source on";
-    EXPECT_FALSE(m.vga().attribute_flip_flop_is_data());
+    EXPECT_FALSE(pc::inspect(m).attribute_flip_flop_is_data());
     EXPECT_TRUE(m.snapshot().display_on);
     ASSERT_EQ(trace.lines().size(), 2u);
     EXPECT_EQ(trace.lines()[0], "1 pan " + std::to_string(c.panning));
@@ -140,8 +141,8 @@ TEST(SetBlink, SwitchesBit7BetweenBlinkAndBrightBackgrounds) {
   EXPECT_FALSE(m.snapshot().blink_enabled);
   EXPECT_TRUE(m.snapshot().line_graphics);
   EXPECT_TRUE(m.snapshot().display_on);
-  EXPECT_EQ(m.vga().attribute_register(0x13), 8) << "panning untouched";
-  EXPECT_FALSE(m.vga().attribute_flip_flop_is_data());
+  EXPECT_EQ(pc::inspect(m).attribute_register(0x13), 8) << "panning untouched";
+  EXPECT_FALSE(pc::inspect(m).attribute_flip_flop_is_data());
   set_blink(1);
   EXPECT_TRUE(m.snapshot().blink_enabled);
   EXPECT_TRUE(m.snapshot().line_graphics);
@@ -151,7 +152,7 @@ TEST(SetColour2, LoadsDacEntry2) {
   pc::Machine m(pc::Clock::virtual_time);
   set_colour2(0, 46, 47);
   EXPECT_EQ(m.snapshot().colours[2], (pc::Rgb6{0, 46, 47}));
-  EXPECT_EQ(m.vga().dac(3), (std::array<std::uint8_t, 3>{0, 42, 42})) << "no other entry";
+  EXPECT_EQ(pc::inspect(m).dac(3), (std::array<std::uint8_t, 3>{0, 42, 42})) << "no other entry";
 }
 
 TEST(BiosServices, ClearScreenKeepsPaletteScrollRegistersAndRow25) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/keyboard.h"
+#include "pc/inspect.h"
 #include "pc/machine.h"
 
 namespace {
@@ -63,9 +64,9 @@ TEST_F(KeyTable, BreakOfAReleasedKeyAndTwoKeysHeld) {
 
 TEST_F(KeyTable, EveryByteIsAcknowledgedAndEnded) {
   send({0x01, 0x81, 0xE1, 0x1D, 0x45});
-  EXPECT_EQ(m.keyboard().acknowledgements(), 5);
-  EXPECT_FALSE(m.interrupt_controller().irq1_in_service());
-  EXPECT_EQ(m.lost_key_bytes(), 0);
+  EXPECT_EQ(pc::inspect(m).keyboard().acknowledgements(), 5);
+  EXPECT_FALSE(pc::inspect(m).interrupt_controller().irq1_in_service());
+  EXPECT_EQ(pc::inspect(m).lost_key_bytes(), 0);
 }
 
 TEST_F(KeyTable, KeyHeldAtRemovalStaysSetAndTheTableIsNoLongerWritten) {

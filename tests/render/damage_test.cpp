@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "common/virtual_run.h"
+#include "pc/machine.h"
+#include "pc/services.h"
 #include "render/console_font.h"
 #include "render/rasterizer.h"
 #include "support/snapshot.h"
+#include "support/vga_ports.h"
 
 namespace {
 
@@ -84,6 +87,7 @@ std::vector<Case> cases() {
   add("cursor moved", cursor, [](Snapshot& s) { s.cursor_address = 6 * 80; }, false,
       {{5, 7}, {6, 0}});
   add("cursor shape changed", cursor, [](Snapshot& s) { s.cursor_start = 0; }, false, {{5, 7}});
+  add("cursor's end line changed", cursor, [](Snapshot& s) { s.cursor_end = 15; }, false, {{5, 7}});
   add("cursor switched off", cursor, [](Snapshot& s) { s.cursor_enabled = false; }, false,
       {{5, 7}});
   add("blink edge", blinking, [](Snapshot& s) { s.frame = 16; }, false, {{2, 3}});
@@ -94,7 +98,15 @@ std::vector<Case> cases() {
       },
       true, {});
   add("row scan changed", blank(), [](Snapshot& s) { s.row_scan = 1; }, true, {});
+  add("line graphics bit changed", blank(), [](Snapshot& s) { s.line_graphics = false; }, true, {});
   add("panning changed", blank(), [](Snapshot& s) { s.pan = 0; }, true, {});
+  add("start address changed", blank(), [](Snapshot& s) { s.start_address = 80; }, true, {});
+  add("offset changed", blank(), [](Snapshot& s) { s.offset = 41; }, true, {});
+  add("character height changed", blank(), [](Snapshot& s) { s.max_scan_line = 7; }, true, {});
+  add("8-dot characters", blank(), [](Snapshot& s) { s.dots_per_character = 8; }, true, {});
+  add("dot clock changed", blank(), [](Snapshot& s) { s.dot_clock_hz = 25'175'000; }, true, {});
+  add("font plane changed", blank(), [](Snapshot& s) { s.font_generation = 2; }, true, {});
+  add("character map changed", blank(), [](Snapshot& s) { s.font_a = 0x4000; }, true, {});
   add("display off", blank(), [](Snapshot& s) { s.display_on = false; }, true, {});
   Snapshot dark = blank();
   dark.display_on = false;
@@ -106,10 +118,11 @@ std::vector<Case> cases() {
   add("row 25 out of sight", blank(), [](Snapshot& s) { put(s, 25, 0, 'Q', 0x07); }, false, {});
   add("row 25 scrolled into sight", scrolled, [](Snapshot& s) { put(s, 25, 0, 'Q', 0x07); }, false,
       {{25, 0}});
-  Snapshot edge = scrolled;  // display row 25 in sight, and panned: the blank after it too
+  Snapshot edge = scrolled;  // display row 25 in sight, and panned: the cell after it too
   edge.pan = 0;
   for (std::size_t i = 1; i < edge.cells.size(); i += 2) edge.cells[i] = 0x01;
-  add("blank past the snapshot in sight, its colour changed", edge,
+  put(edge, 26, 0, 0x20, 0x07);  // that cell, the next in display memory, in colour 7
+  add("cell after display row 25 in sight, its colour changed", edge,
       [](Snapshot& s) {
         s.colours[7] = {9, 9, 9};
       },
@@ -185,6 +198,55 @@ TEST(Damage, IncrementalDrawingMatchesFullDrawingThroughASession) {
   EXPECT_FALSE(mismatch) << "first at frame " << first_mismatch;
   EXPECT_GT(frames, 500);
   EXPECT_GT(partial, 0);  // the pulse and the menu moves draw only some cells
+}
+
+// The VGA driven through its ports, frame after frame: fonts loaded, maps, heights, clocks, start
+// address, offset and panning changed. An unchanged font costs nothing; every frame drawn from
+// the damage alone matches the frame drawn whole.
+TEST(Damage, IncrementalDrawingMatchesFullDrawingThroughTheVgasRegisters) {
+  pc::Machine m(pc::Clock::virtual_time);
+  std::uint8_t* memory = pc::real_address(0xB800, 0);
+  for (int i = 0; i < 16384; ++i) {
+    memory[2 * i] = std::uint8_t('A' + i % 26);
+    memory[2 * i + 1] = std::uint8_t(i % 128);
+  }
+  std::uint8_t glyphs[3 * 32];
+  for (int i = 0; i < 3 * 32; ++i) glyphs[i] = std::uint8_t(i * 37);
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] { memory[2 * 81] = 'z'; },
+      [&] { support::load_font(0, 'C', 2, 16, glyphs); },
+      [&] { support::load_font(1, 'A', 3, 32, glyphs); },
+      [] { support::write_sequencer(0x03, 0x04); },
+      [] { support::write_crtc(0x09, 0x0D); },
+      [] { support::write_crtc(0x09, 0x07); },
+      [] { support::write_crtc(0x08, 5); },
+      [] { support::write_crtc(0x13, 60); },
+      [] { support::write_crtc(0x0D, 33); },
+      [] { support::write_attribute(0x13, 2); },
+      [&] { memory[2 * (33 + 80)] = '!'; },
+      [] { support::set_8_dot_clock(); },
+      [] { support::write_attribute(0x13, 5); },
+      [&] { support::load_font(0, 'Z', 1, 8, glyphs); },
+      [] { support::write_crtc(0x09, 0x1F); },
+  };
+  render::Picture incremental(render::VGA_WIDTH, render::VGA_HEIGHT);
+  std::optional<Snapshot> shown;
+  int step = 0;
+  for (const auto& change : steps) {
+    change();
+    const Snapshot s = m.snapshot();
+    const Damage d = shown ? render::damage_between(*shown, s) : Damage::everything();
+    if (step == 1) {  // one cell written: the same font plane, one cell to draw
+      EXPECT_EQ(s.font, shown->font);
+      EXPECT_FALSE(d.whole());
+      EXPECT_EQ(cells_of(d), (Cells{{1, 1}}));
+    }
+    rasterizer.draw(s, incremental, d);
+    EXPECT_TRUE(incremental == rasterizer.draw(s)) << "step " << step;
+    shown = s;
+    ++step;
+  }
 }
 
 }  // namespace

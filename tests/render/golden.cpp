@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "render/png.h"
+#include "support/png_decode.h"
 
 namespace golden {
 
@@ -20,7 +21,7 @@ std::string folder() {
     return ::testing::AssertionFailure()
            << "no golden picture " << path << ": wrote a candidate; look at it and commit it";
   }
-  const auto golden = render::read_png(path, error);
+  const auto golden = support::read_png(path, error);
   if (!golden) return ::testing::AssertionFailure() << error;
   if (golden->width == picture.width && golden->height == picture.height &&
       golden->pixels == picture.pixels) {

@@ -16,6 +16,7 @@
 #include "render/png.h"
 #include "render/rasterizer.h"
 #include "render/scale.h"
+#include "support/png_decode.h"
 #include "support/snapshot.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_P(GoldenProgram, FrameMatches) {
                               std::to_string(c.frame) + ":'" + out + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::string error;
-  const auto picture = render::read_png(out, error);
+  const auto picture = support::read_png(out, error);
   ASSERT_TRUE(picture) << error;
   EXPECT_TRUE(golden::matches(*picture, std::string("program-") + c.name));
 }

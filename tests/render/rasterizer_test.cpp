@@ -5,7 +5,12 @@
 #include <array>
 #include <cstring>
 
+#include "pc/machine.h"
+#include "pc/rom_font.h"
+#include "pc/services.h"
+#include "render/scale.h"
 #include "support/snapshot.h"
+#include "support/vga_ports.h"
 
 namespace {
 
@@ -221,6 +226,131 @@ TEST(Rasterizer, DisplayOffShowsOverscanAndOtherModesShowBlack) {
   s.text_mode = false;
   p = rasterizer.draw(s);
   EXPECT_EQ(p.at(0, 0), 0u);
+}
+
+// A font where a wrong bit, line or map shows: line n of the glyph has only dot n % 8 lit, and on
+// lines 8-15 every other dot too; the glyph of map 1 is its mirror image.
+std::array<std::uint8_t, 16> test_glyph(bool mirrored) {
+  std::array<std::uint8_t, 16> lines;
+  for (int n = 0; n < 16; ++n) {
+    const int dot = mirrored ? 7 - n % 8 : n % 8;
+    lines[std::size_t(n)] = std::uint8_t((0x80 >> dot) | (n >= 8 ? 0x0F : 0x00));
+  }
+  return lines;
+}
+
+// The 8 glyph dots of the cell at text column `col` on line y, as a byte (leftmost dot in bit 7).
+unsigned glyph_dots(const Picture& p, int col, int y, std::uint32_t fg, int dots = 9) {
+  unsigned d = 0;
+  for (int i = 0; i < 8; ++i) d = d << 1 | (p.at(col * dots + i, y) == fg ? 1u : 0u);
+  return d;
+}
+
+class FontMemoryPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto a = test_glyph(false), b = test_glyph(true);
+    support::load_font(0, 'A', 1, 16, a.data());
+    support::load_font(1, 'A', 1, 16, b.data());
+  }
+  void put_cell(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+    std::uint8_t* cell = pc::real_address(0xB800, std::uint16_t((row * 80 + col) * 2));
+    cell[0] = ch;
+    cell[1] = attr;
+  }
+  pc::Machine m{pc::Clock::virtual_time};
+};
+
+TEST_F(FontMemoryPicture, GlyphsComeFromTheFontLoadedThroughThePorts) {
+  put_cell(2, 3, 'A', 0x0F);             // attribute bit 3 set
+  put_cell(2, 4, 'A', 0x07);             // and clear
+  support::write_sequencer(0x03, 0x04);  // map A (bit 3 set) is map 1, map B map 0
+  const pc::Snapshot s = m.snapshot();
+  const Picture p = rasterizer.draw(s);
+  const auto plain = test_glyph(false), mirrored = test_glyph(true);
+  for (int line = 0; line < 16; ++line) {
+    EXPECT_EQ(glyph_dots(p, 3, 32 + line, colour(s, 15)), mirrored[std::size_t(line)]) << line;
+    EXPECT_EQ(glyph_dots(p, 4, 32 + line, colour(s, 7)), plain[std::size_t(line)]) << line;
+  }
+  // One map for both: bit 3 only brightens.
+  support::write_sequencer(0x03, 0x00);
+  const Picture q = rasterizer.draw(m.snapshot());
+  for (int line = 0; line < 16; ++line)
+    EXPECT_EQ(glyph_dots(q, 3, 32 + line, colour(s, 15)), plain[std::size_t(line)]) << line;
+  // Characters the program left alone are the BIOS's, from plane 2 too: the rasterizer's own
+  // font draws only a snapshot that carries none.
+  put_cell(5, 0, 'B', 0x07);
+  pc::Snapshot with_plane = m.snapshot();
+  const Picture bios = rasterizer.draw(with_plane);
+  for (int line = 0; line < 16; ++line) {
+    EXPECT_EQ(glyph_dots(bios, 0, 80 + line, colour(s, 7)), pc::ROM_FONT_8X16['B'][line]) << line;
+  }
+  with_plane.font.reset();
+  EXPECT_EQ(glyph_dots(rasterizer.draw(with_plane), 0, 80 + 3, colour(s, 7)), 0u)
+      << "the test font has no 'B'";
+}
+
+TEST_F(FontMemoryPicture, TheMaximumScanLineSetsHowTallRowsAre) {
+  support::write_crtc(0x09, 0x47);  // 8-line rows: 50 of them on 400 lines
+  for (int row : {0, 1, 49}) put_cell(row, 0, 'A', 0x07);
+  const pc::Snapshot s = m.snapshot();
+  const Picture p = rasterizer.draw(s);
+  const auto plain = test_glyph(false);
+  for (int row : {0, 1, 49}) {
+    for (int line = 0; line < 8; ++line) {
+      EXPECT_EQ(glyph_dots(p, 0, row * 8 + line, colour(s, 7)), plain[std::size_t(line)])
+          << "row " << row << " line " << line;
+    }
+  }
+  // A preset row scan of 3 starts row 0 three lines down; the picture then ends on row 50.
+  support::write_crtc(0x08, 3);
+  put_cell(50, 0, 'A', 0x07);
+  const Picture scrolled = rasterizer.draw(m.snapshot());
+  EXPECT_EQ(glyph_dots(scrolled, 0, 0, colour(s, 7)), plain[3]);
+  EXPECT_EQ(glyph_dots(scrolled, 0, 5, colour(s, 7)), plain[0]) << "row 1 follows after 5 lines";
+  EXPECT_EQ(glyph_dots(scrolled, 0, 397, colour(s, 7)), plain[0]) << "row 50's first line";
+}
+
+TEST_F(FontMemoryPicture, EightDotFramesAre640WideAndPanInEightDotSteps) {
+  support::set_8_dot_clock();
+  put_cell(0, 79, 0xDB, 0x0E);  // a full block, line graphics: no 9th dot at 8 dots
+  put_cell(1, 0, 'A', 0x07);
+  pc::Snapshot s = m.snapshot();
+  Picture p = rasterizer.draw(s);
+  ASSERT_EQ(p.width, 640);
+  ASSERT_EQ(p.height, 400);
+  EXPECT_EQ(p.at(632, 0), colour(s, 14));
+  EXPECT_EQ(p.at(639, 0), colour(s, 14));
+  EXPECT_EQ(p.at(631, 0), colour(s, 0));
+  const auto plain = test_glyph(false);
+  for (int line = 0; line < 16; ++line)
+    EXPECT_EQ(glyph_dots(p, 0, 16 + line, colour(s, 7), 8), plain[std::size_t(line)]);
+  // Panning 3 shifts three dots: the block moves to 629-636, and the last three dots show the
+  // cell after the row in display memory, row 1's 'A' (its line 0: the first dot only).
+  support::write_attribute(0x13, 3);
+  p = rasterizer.draw(m.snapshot());
+  EXPECT_EQ(p.at(628, 0), colour(s, 0));
+  EXPECT_EQ(p.at(629, 0), colour(s, 14));
+  EXPECT_EQ(p.at(636, 0), colour(s, 14));
+  EXPECT_EQ(p.at(637, 0), colour(s, 7));
+  EXPECT_EQ(p.at(638, 0), colour(s, 0));
+  // The 4:3 picture of it, the size a 720-dot frame scales to.
+  const Picture shaped = render::sharp_scale(p, 1440, 1080);
+  EXPECT_EQ(shaped.width, 1440);
+  EXPECT_EQ(shaped.height, 1080);
+}
+
+TEST_F(FontMemoryPicture, StartAddressAndOffsetChooseTheCellsEachRowShows) {
+  support::write_crtc(0x13, 80);  // rows of 160 cells
+  support::write_crtc(0x0D, 85);  // the screen starts at cell 85
+  put_cell(1, 5, 'A', 0x07);      // cell 85: row 0, column 0 on the screen
+  put_cell(3, 5, 'A', 0x0F);      // cell 245: row 1, column 0
+  const pc::Snapshot s = m.snapshot();
+  const Picture p = rasterizer.draw(s);
+  const auto plain = test_glyph(false);
+  EXPECT_EQ(glyph_dots(p, 0, 4, colour(s, 7)), plain[4]);
+  EXPECT_EQ(glyph_dots(p, 0, 16 + 4, colour(s, 15)), plain[4]);
+  EXPECT_EQ(glyph_dots(p, 1, 4, colour(s, 7)), 0u);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // Building snapshots by hand for picture tests.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "pc/snapshot.h"
+#include "pc/trace.h"
+#include "pc/vga.h"
 
 namespace support {
 
@@ -27,6 +33,27 @@ inline pc::Snapshot blank() {
     s.colours[std::size_t(c)] = {std::uint8_t(c * 4), std::uint8_t(63 - c), std::uint8_t(c + 30)};
   }
   s.cursor_enabled = false;
+  return s;
+}
+
+// The screen of a VGA just set to mode 3 with text rows `top` on of `bin` (character, attribute;
+// 160 bytes a row) in display memory, no cursor, and bit 7 of an attribute as a bright
+// background when `ice` (the attribute controller's blink bit off).
+inline pc::Snapshot mode3_screen(std::span<const std::uint8_t> bin, int top, bool ice) {
+  std::array<std::uint8_t, pc::SNAPSHOT_BYTES> cells{};
+  const std::size_t first = std::min(bin.size(), std::size_t(top) * pc::TEXT_COLUMNS * 2);
+  std::copy_n(bin.begin() + std::ptrdiff_t(first), std::min(bin.size() - first, cells.size()),
+              cells.begin());
+  std::vector<std::uint8_t> memory(pc::VIDEO_MEMORY_BYTES), bios(256);
+  const pc::Ticks now = 0;
+  pc::EventLog log(now);
+  pc::Vga vga(memory.data(), bios.data(), log);
+  pc::VgaPowerOn power_on;
+  power_on.screen = cells;
+  vga.power_on(power_on);
+  pc::Snapshot s = vga.snapshot(0);
+  s.cursor_enabled = false;
+  s.blink_enabled = !ice;
   return s;
 }
 

@@ -54,7 +54,22 @@ GlyphTable build_glyph_table(const PsfFont& font) {
 std::string glyph_table_to_cpp(const GlyphTable& table, const std::string& source) {
   std::string out = "// Made by quillmoor-font from " + source +
                     " at build time.\n#include \"font/vga_font.h\"\n\nnamespace vga_font {\n\n"
-                    "const std::uint8_t glyphs[256][16] = {\n";
+                    "const char32_t unicode[256] = {\n";
+  char buf[16];
+  for (int code = 0; code < 256; ++code) {
+    std::snprintf(buf, sizeof buf, "%s0x%04x,", code % 8 == 0 ? "    " : " ",
+                  static_cast<unsigned>(table.unicode[static_cast<std::size_t>(code)]));
+    out += buf;
+    if (code % 8 == 7) out += '\n';
+  }
+  out += "};\n\n}  // namespace vga_font\n";
+  return out;
+}
+
+std::string rom_font_to_cpp(const GlyphTable& table, const std::string& source) {
+  std::string out = "// Made by quillmoor-font from " + source +
+                    " at build time.\n#include \"pc/rom_font.h\"\n\nnamespace pc {\n\n"
+                    "const std::uint8_t ROM_FONT_8X16[256][ROM_FONT_HEIGHT] = {\n";
   char buf[16];
   for (int code = 0; code < 256; ++code) {
     out += "    {";
@@ -66,14 +81,7 @@ std::string glyph_table_to_cpp(const GlyphTable& table, const std::string& sourc
     std::snprintf(buf, sizeof buf, "},  // 0x%02x\n", code);
     out += buf;
   }
-  out += "};\n\nconst char32_t unicode[256] = {\n";
-  for (int code = 0; code < 256; ++code) {
-    std::snprintf(buf, sizeof buf, "%s0x%04x,", code % 8 == 0 ? "    " : " ",
-                  static_cast<unsigned>(table.unicode[static_cast<std::size_t>(code)]));
-    out += buf;
-    if (code % 8 == 7) out += '\n';
-  }
-  out += "};\n\n}  // namespace vga_font\n";
+  out += "};\n\n}  // namespace pc\n";
   return out;
 }
 

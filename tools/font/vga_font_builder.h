@@ -18,7 +18,10 @@ struct GlyphTable {
 // character at its code (code 0 must be an empty glyph).
 GlyphTable build_glyph_table(const PsfFont& font);
 
-// The .cpp that defines vga_font::glyphs and vga_font::unicode.
+// The .cpp that defines vga_font::unicode, the character each code draws.
 std::string glyph_table_to_cpp(const GlyphTable& table, const std::string& source);
+
+// The .cpp that defines pc::ROM_FONT_8X16, the glyphs the emulated VGA's BIOS holds.
+std::string rom_font_to_cpp(const GlyphTable& table, const std::string& source);
 
 }  // namespace font

@@ -6,19 +6,15 @@
 //   quillmoor-art cpp FILE.ans OUT.cpp      a pack image as C++ data (pack rules checked)
 //   quillmoor-art png FILE OUT.png [--aspect]   the whole image as the VGA draws it
 //
-// FILE must be a regular file of at most a few MB. OUT is replaced whole when it is a regular
-// file or missing (through a temporary file beside it), written in place when it is a device or
-// a pipe, refused when it is a directory or the input itself.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+// check, bin and cpp read FILE as the build reads the pack's sources (strictly, at most 255 rows
+// and 4 MiB); png reads it as the viewer opens a user's file (by its kind, leniently, 4,096 rows
+// and 32 MiB). OUT is written through the front ends' one output writer (common/output_file.h);
+// the input itself as OUT is refused before anything is read.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +23,8 @@
 #include "art/input_file.h"
 #include "art/open_file.h"
 #include "art/printable.h"
+#include "common/options.h"
+#include "common/output_file.h"
 #include "pack/cpp_writer.h"
 #include "pack/pack.h"
 #include "render/png.h"
@@ -52,9 +50,16 @@ constexpr const char* HELP =
     "  check --pack  also the rules of the pack's image of that file name\n"
     "  bin           the picture as raw cells, 160 bytes a row\n"
     "  cpp           a pack image as C++ data, its rules checked\n"
-    "  png           every row of any file the viewer opens (.ans, .bin, .asc, .txt) as the\n"
-    "                VGA draws it; --aspect in the 4:3 shape of the screen\n"
-    "Bad arguments: exit 2.\n";
+    "  png           every row and column of any file the viewer opens (.ans, .bin, .asc,\n"
+    "                .txt, .xb, .adf, .idf, .tnd, .pcb) as the VGA draws it, at its own\n"
+    "                width and dot width, in its own font and palette; --aspect in the 4:3\n"
+    "                shape of the screen\n"
+    "check, bin and cpp read FILE.ans as the build reads the pack: strictly (what renderers\n"
+    "read in different ways is an error), at most 255 rows and 4 MiB. png reads FILE as the\n"
+    "viewer opens it: by its kind, leniently, up to 4,096 rows and 32 MiB.\n"
+    "OUT is replaced whole, or written in place when it is a device or a pipe; OUT as the\n"
+    "input file itself is refused.\n"
+    "Bad arguments, and OUT as the input: exit 2.\n";
 
 // Bad arguments: one line on stderr, exit status 2.
 struct Usage {
@@ -70,137 +75,23 @@ class Failure {
   std::string message_;
 };
 
-// The file being converted, as the output check needs it: the same file must never be both.
-struct Input {
-  std::vector<std::uint8_t> bytes;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-
-// The device and inode of a file, and no bytes.
-Input identity_of(const std::string& path) {
-  Input in;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    in.device = st.st_dev;
-    in.inode = st.st_ino;
-  }
-  return in;
-}
-
-Input read_input(const std::string& path) {
-  Input in;
+std::vector<std::uint8_t> read_input(const std::string& path,
+                                     std::size_t max_bytes = art::MAX_INPUT_FILE_BYTES) {
   try {
-    in.bytes = art::read_input_file(path);
+    return art::read_input_file(path, max_bytes);
   } catch (const art::InputFileError& e) {
     throw Failure(e.what());
   }
-  const Input id = identity_of(path);
-  in.device = id.device;
-  in.inode = id.inode;
-  return in;
 }
 
-[[noreturn]] void fail_errno(const std::string& path, const char* what, int error) {
-  throw Failure(path + ": " + what + ": " + std::strerror(error));
+// Refused before anything is read or written: an output that is the input under any name.
+void refuse_output_over_input(const std::string& input, const std::string& output) {
+  if (frontend::output_is_an_input({output}, {input})) throw Usage{output + ": is the input file"};
 }
 
-// Writes all of `data` to `fd`; false with errno set on a failed write.
-bool write_all(int fd, const void* data, std::size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// A temporary file beside the output; removed again unless it was renamed into place.
-class TempFile {
- public:
-  explicit TempFile(const std::string& target) : path_(target + ".XXXXXX") {
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) fail_errno(target, "cannot create", errno);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!renamed_) ::unlink(path_.c_str());
-  }
-  int fd() const { return fd_; }
-  // Closes the file; false with errno set when the last data could not be written.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-  bool rename_to(const std::string& target) {
-    renamed_ = ::rename(path_.c_str(), target.c_str()) == 0;
-    return renamed_;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool renamed_ = false;
-};
-
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// A regular file (or a missing one) is replaced whole: the data goes to a temporary file beside
-// it that is renamed over it, so a failed run never leaves a half-written output that a later
-// build would take for finished. A symbolic link stays a link: what it points to is written.
-// Anything else that takes data (a terminal, a pipe, /dev/null) is written in place.
-void write_file(const std::string& path, const Input& input, const void* data, std::size_t size) {
-  if (path.empty()) fail_errno(path, "cannot create", ENOENT);
-  if (path.back() == '/') fail_errno(path, "cannot write", EISDIR);
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) fail_errno(path, "cannot write", errno);
-  if (exists && st.st_dev == input.device && st.st_ino == input.inode) {
-    throw Failure(path + ": is the input file");
-  }
-  if (exists && S_ISDIR(st.st_mode)) fail_errno(path, "cannot write", EISDIR);
-
-  if (exists && !S_ISREG(st.st_mode)) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) fail_errno(path, "cannot open", errno);
-    const bool written = write_all(fd, data, size);
-    const int write_error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written) fail_errno(path, "cannot write", write_error);
-    if (!closed) fail_errno(path, "cannot write", errno);
-    return;
-  }
-
-  // The temporary file and the rename act on where a link points, never on the link.
-  std::string target = path;
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    // A link to nowhere: creating what it names could write anywhere.
-    if (!exists) fail_errno(path, "cannot write", ENOENT);
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) fail_errno(path, "cannot write", errno);
-    target = resolved;
-    std::free(resolved);
-  }
-  TempFile temp(target);
-  if (::fchmod(temp.fd(), exists ? (st.st_mode & 07777) : new_file_mode()) != 0) {
-    fail_errno(path, "cannot write", errno);
-  }
-  if (!write_all(temp.fd(), data, size)) fail_errno(path, "cannot write", errno);
-  if (!temp.close()) fail_errno(path, "cannot write", errno);
-  if (!temp.rename_to(target)) fail_errno(path, "cannot write", errno);
+void write_file(const std::string& path, const void* data, std::size_t size) {
+  frontend::OutputError error;
+  if (!frontend::write_output(path, data, size, error)) throw Failure(path + ": " + error.text());
 }
 
 std::string located(const std::string& file, int line, const std::string& what) {
@@ -208,9 +99,10 @@ std::string located(const std::string& file, int line, const std::string& what) 
 }
 
 // Converts, printing the error in the file:line form; nullopt when the file is bad.
-std::optional<art::Conversion> convert_file(const std::string& path, const Input& input) {
+std::optional<art::Conversion> convert_file(const std::string& path,
+                                            const std::vector<std::uint8_t>& bytes) {
   try {
-    return art::convert(input.bytes);
+    return art::convert(bytes);
   } catch (const art::FormatError& e) {
     std::cerr << art::printable(located(path, e.line(), e.what())) << '\n';
     return std::nullopt;
@@ -240,79 +132,88 @@ const art::pack::PackImage& pack_image(const std::string& path) {
   return *which;
 }
 
-// png FILE OUT [--aspect]: every row of the image in one picture, indexed when it can be.
-int write_whole_png(const std::vector<std::string>& args) {
-  render::WholeImageOptions options;
-  std::vector<std::string> paths;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--aspect") {
-      options.aspect = true;
-    } else {
-      paths.push_back(args[i]);
-    }
-  }
-  if (paths.size() != 2) throw Usage{USAGE};
-  // Read as the viewer opens a user's file: .ans leniently, .bin and text by their kind, to the
-  // viewer's size limit. Of the input itself only its identity is kept, so OUT cannot be it.
-  const Input input = identity_of(paths[0]);
+// png FILE OUT [--aspect]: every row and column of the image in one picture, indexed when it
+// can be.
+int write_whole_png(const std::string& input, const std::string& output, bool aspect) {
+  refuse_output_over_input(input, output);
+  // Read as the viewer opens a user's file: .ans leniently, the other kinds by their formats, at
+  // the picture's own width, to the viewer's size limit. What the file holds is reported as
+  // file:line (file:offset for binary formats), as check does.
+  const std::vector<std::uint8_t> bytes = read_input(input, art::MAX_OPEN_FILE_BYTES);
   std::optional<art::OpenedFile> opened;
   try {
-    opened = art::open_file(paths[0]);
+    art::OpenOptions open_options;
+    open_options.wide = true;
+    opened = art::open_bytes(input, bytes, open_options);
   } catch (const art::OpenError& e) {
     std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
     return EXIT_PROBLEM;
   }
-  std::string error;
-  const auto png =
-      render::encode_png(render::whole_image(opened->image, opened->ice, options), error);
-  if (!png) throw Failure(paths[1] + ": " + error);
-  write_file(paths[1], input, png->data(), png->size());
+  // Drawn, scaled and encoded a row at a time as the file takes it: the picture is never whole.
+  const std::unique_ptr<render::RowSource> rows =
+      render::whole_image_rows(*opened, {.aspect = aspect});
+  frontend::OutputError error;
+  std::optional<frontend::OutputFile> out = frontend::OutputFile::open(output, error);
+  if (!out) throw Failure(output + ": " + error.text());
+  bool write_failed = false;
+  const render::PngSink to_file = [&](const std::uint8_t* data, std::size_t size) {
+    if (out->write(data, size, error)) return true;
+    write_failed = true;
+    return false;
+  };
+  std::string encode_error;
+  if (!render::encode_png(*rows, to_file, encode_error)) {
+    throw Failure(output + ": " + (write_failed ? error.text() : encode_error));
+  }
+  if (!out->commit(error)) throw Failure(output + ": " + error.text());
   return 0;
 }
 
-int run(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
-    std::cout << (args[0] == "--help" ? HELP : "quillmoor-art " QUILLMOOR_VERSION "\n")
-              << std::flush;
-    return std::cout ? 0 : EXIT_PROBLEM;
-  }
-  if (args.size() >= 2 && args[0] == "check") {
-    const bool pack = args[1] == "--pack";
-    if (args.size() != (pack ? 3u : 2u)) throw Usage{USAGE};
-    const std::string& path = args.back();
+// The command and its words: `args` are the operands, --pack and --aspect the flags.
+int run(const std::vector<std::string>& args, bool pack, bool aspect) {
+  const std::string command = args.empty() ? "" : args[0];
+  if (aspect && command != "png") throw Usage{USAGE};
+  if (pack && command != "check") throw Usage{USAGE};
+  if (command == "check" && args.size() == 2) {
+    const std::string& path = args[1];
     const art::pack::PackImage* which = pack ? &pack_image(path) : nullptr;
     const auto conv = convert_file(path, read_input(path));
     if (!conv) return EXIT_PROBLEM;
     if (which && !pack_rules_hold(path, *which, *conv)) return EXIT_PROBLEM;
     return 0;
   }
-  if (args.size() == 3 && args[0] == "bin") {
-    const Input input = read_input(args[1]);
-    const auto conv = convert_file(args[1], input);
+  if (command == "bin" && args.size() == 3) {
+    refuse_output_over_input(args[1], args[2]);
+    const auto conv = convert_file(args[1], read_input(args[1]));
     if (!conv) return EXIT_PROBLEM;
     const std::vector<std::uint8_t> bin = conv->image.to_bin();
-    write_file(args[2], input, bin.data(), bin.size());
+    write_file(args[2], bin.data(), bin.size());
     return 0;
   }
-  if (args.size() == 3 && args[0] == "cpp") {
+  if (command == "cpp" && args.size() == 3) {
     const art::pack::PackImage& which = pack_image(args[1]);
-    const Input input = read_input(args[1]);
-    const auto conv = convert_file(args[1], input);
+    refuse_output_over_input(args[1], args[2]);
+    const auto conv = convert_file(args[1], read_input(args[1]));
     if (!conv || !pack_rules_hold(args[1], which, *conv)) return EXIT_PROBLEM;
     const std::string name = std::filesystem::path(args[1]).filename().string();
     const std::string text = art::image_to_cpp(conv->image, which.symbol, name);
-    write_file(args[2], input, text.data(), text.size());
+    write_file(args[2], text.data(), text.size());
     return 0;
   }
-  if (args.size() >= 3 && args[0] == "png") return write_whole_png(args);
+  if (command == "png" && args.size() == 3) return write_whole_png(args[1], args[2], aspect);
   throw Usage{USAGE};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  bool pack = false, aspect = false;
+  frontend::OptionTable options("quillmoor-art", HELP, frontend::OptionTable::Unknown::refuse);
+  options.flag("--pack", pack).flag("--aspect", aspect).operands(args).usage(USAGE);
+  if (const auto status = options.parse(argc, argv)) return *status;
   try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    return run(args, pack, aspect);
   } catch (const Usage& u) {
     std::cerr << "quillmoor-art: " << art::printable(u.message) << '\n';
     return EXIT_USAGE;

@@ -2,13 +2,13 @@
 // it: the quill over the moor, cut from the VGA picture in the shape a 4:3 screen gave it and
 // scaled to a square of the size asked for.
 //
-//   quillmoor-icon SIZE OUT.png
-#include <charconv>
+//   quillmoor-icon SIZE OUT.png   (--help, --version)
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "common/options.h"
 #include "common/virtual_run.h"
 #include "render/console_font.h"
 #include "render/png.h"
@@ -59,6 +59,11 @@ render::Picture shrink(const render::Picture& src, int w, int h) {
   return out;
 }
 
+constexpr char HELP[] =
+    "usage: quillmoor-icon SIZE OUT.png\n"
+    "The application icon, SIZE x SIZE pixels (16 to 1024): the menu's quill as the program\n"
+    "draws it, in the shape a 4:3 screen gave it.\n";
+
 int usage() {
   std::fputs("usage: quillmoor-icon SIZE OUT.png   (SIZE 16 to 1024)\n", stderr);
   return 2;
@@ -67,11 +72,13 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return usage();
-  const std::string_view size_arg = argv[1];
-  int size = 0;
-  const auto [end, ec] = std::from_chars(size_arg.data(), size_arg.data() + size_arg.size(), size);
-  if (ec != std::errc() || end != size_arg.data() + size_arg.size() || size < 16 || size > 1024) {
+  std::vector<std::string> args;
+  frontend::OptionTable table("quillmoor-icon", HELP, frontend::OptionTable::Unknown::refuse);
+  table.operands(args);
+  if (const auto status = table.parse(argc, argv)) return *status;
+  std::uint64_t size = 0;
+  if (args.size() != 2 || !frontend::OptionTable::parse_number(args[0], size) || size < 16 ||
+      size > 1024) {
     return usage();
   }
 
@@ -89,10 +96,11 @@ int main(int argc, char** argv) {
   const render::Rasterizer rasterizer(render::console_font());
   const render::Picture quill =
       crop(rasterizer.draw(frontend::picture_of(result, MENU_FRAME)), QUILL);
-  const render::Picture icon =
-      size < QUILL.h ? shrink(quill, size, size) : render::sharp_scale(quill, size, size);
+  const render::Picture icon = int(size) < QUILL.h
+                                   ? shrink(quill, int(size), int(size))
+                                   : render::sharp_scale(quill, int(size), int(size));
   std::string error;
-  if (!render::write_png(argv[2], icon, error)) {
+  if (!render::write_png(args[1], icon, error)) {
     std::fprintf(stderr, "quillmoor-icon: %s\n", error.c_str());
     return 1;
   }

@@ -1,315 +1,37 @@
 // quillmoor-capture: the program on a fresh PC with the virtual clock, headless. Key scripts in;
 // device trace and screen dumps out; the program's standard output and exit status pass through.
-#include <algorithm>
-#include <cerrno>
-#include <charconv>
+//
+// Three steps: the command line to a request (command_line), the request to a run ready to start
+// with everything that can be refused refused (setup), then the run and its outputs (outputs).
 #include <cstdio>
-#include <cstring>
-#include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
-
-#include <unistd.h>
 
 #include "art/printable.h"
-#include "capture/recording.h"
-#include "common/opened_files.h"
-#include "common/virtual_run.h"
-#include "render/console_font.h"
-#include "render/png.h"
-#include "render/rasterizer.h"
-#include "render/scale.h"
+#include "capture/command_line.h"
+#include "capture/outputs.h"
+#include "capture/setup.h"
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_STOPPED = 3;
 
-constexpr char USAGE[] =
-    "usage: quillmoor-capture [--keys SCRIPT | --keys-file FILE] [--trace FILE] [--screen "
-    "N:FILE]...\n"
-    "                         [--png N:FILE]... [--scale 1|2] [--max-frames N]\n"
-    "                         [--video FILE [--from N] [--to M]] [--open FILE...]\n"
-    "                         [-- PROGRAM-ARGS...]\n"
-    "       quillmoor-capture --help | --version\n"
-    "Runs quillmoor on an emulated PC with a virtual clock.\n"
-    "  --keys SCRIPT     comma-separated steps: press KEY, release KEY, tap KEY, wait N,\n"
-    "                    byte 0xNN; each acts in the middle of the current frame\n"
-    "  --keys-file FILE  the same script from a file; line ends separate steps as commas do\n"
-    "  --trace FILE      one line per device event: <frame> <event> <values>\n"
-    "  --screen N:FILE   display rows 0-25 (4160 bytes) as the screen shows frame N\n"
-    "  --png N:FILE      frame N as a 720x400 PNG, as the VGA draws it\n"
-    "  --scale 1|2       PNG size: 1 is 720x400 (default); 2 is 1440x1080, the picture in\n"
-    "                    the 4:3 shape of the screen it was made for, sharply scaled\n"
-    "  --video FILE      frames --from N (default 0) --to M (default: the end of the run)\n"
-    "                    at 283220/4041 (70.086) a second: .mp4 (H.264) or .webm (VP9),\n"
-    "                    1440x1080; .apng or .gif, 720x400, every pixel exact; --scale\n"
-    "                    sets the size\n"
-    "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
-    "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt) in a file list instead\n"
-    "                    of the menu; every word up to the next option is a file\n"
-    "Keys: esc tab enter kp-enter home up pgup left right end down pgdn, and grey-home,\n"
-    "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// An output the run is asked for: frame N's screen dump or PNG.
-struct FrameOutput {
-  enum class Kind { screen, png };
-  Kind kind;
-  std::uint64_t frame;
-  std::string path;
-};
-
-std::string quoted(std::string_view word) {
-  std::string out(1, '\'');
-  out += art::printable(word);
-  out += '\'';
-  return out;
-}
-
-int usage_error(std::string_view what, std::string_view word) {
-  std::fprintf(stderr, "quillmoor-capture: %.*s %s (see --help)\n", int(what.size()), what.data(),
-               quoted(word).c_str());
-  return EXIT_USAGE;
-}
-
-// An output that could not be written: one line with the reason.
-void write_error(const std::string& path, int error) {
-  std::fprintf(stderr, "quillmoor-capture: cannot write %s: %s\n", quoted(path).c_str(),
-               std::strerror(error));
-}
-
-bool parse_number(std::string_view s, std::uint64_t& out) {
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
-}
-
-// Parses N:FILE.
-bool parse_frame_file(std::string_view s, FrameOutput& out) {
-  const std::size_t colon = s.find(':');
-  if (colon == std::string_view::npos || !parse_number(s.substr(0, colon), out.frame) ||
-      colon + 1 == s.size()) {
-    return false;
-  }
-  out.path = std::string(s.substr(colon + 1));
-  return true;
-}
-
-// A key script can be longer than one argument may be; read from a file, its line ends separate
-// steps. Regular files and pipes are read, up to a limit far above any real script.
-constexpr std::size_t MAX_KEY_FILE_BYTES = std::size_t{16} << 20;
-
-bool read_key_file(const std::string& path, std::string& script) {
-  File in(std::fopen(path.c_str(), "rb"));
-  if (!in) {
-    std::fprintf(stderr, "quillmoor-capture: cannot read %s: %s\n", quoted(path).c_str(),
-                 std::strerror(errno));
-    return false;
-  }
-  std::string text;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0) {
-    text.append(buf, n);
-    if (text.size() > MAX_KEY_FILE_BYTES) {
-      std::fprintf(stderr, "quillmoor-capture: %s: too large\n", quoted(path).c_str());
-      return false;
-    }
-  }
-  if (std::ferror(in.get())) {
-    std::fprintf(stderr, "quillmoor-capture: cannot read %s: %s\n", quoted(path).c_str(),
-                 std::strerror(errno));
-    return false;
-  }
-  // Each non-blank line is one or more steps.
-  script.clear();
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (!script.empty()) script += ',';
-    script += line;
-  }
-  return true;
-}
-
-// Writes a whole file; false with errno set when any of it could not be written.
-bool write_whole(const std::string& path, const void* data, std::size_t size) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool written = std::fwrite(data, 1, size, out) == size;
-  const int error = errno;
-  if (std::fclose(out) != 0) return false;
-  errno = error;
-  return written;
-}
-
-// The picture of a frame as the PNG holds it.
-render::Picture png_picture(const pc::Snapshot& frame, int scale) {
-  static const render::Rasterizer rasterizer(render::console_font());
-  render::Picture picture = rasterizer.draw(frame);
-  if (scale == 2) return render::sharp_scale(picture, 1440, 1080);
-  return picture;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  frontend::SessionOptions options;
-  std::vector<FrameOutput> outputs;
-  int scale = 0;  // not given: 1 for PNGs, the format's own for a video
-  capture::VideoRequest video;
-  std::string trace_path;
-  std::vector<std::string> open_paths;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--help" || arg == "-h" || arg == "--version") {
-      std::fputs(arg == "--version" ? "quillmoor-capture " QUILLMOOR_VERSION "\n" : USAGE, stdout);
-      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    } else if (arg == "--") {
-      options.program_args.assign(argv + i + 1, argv + argc);
-      break;
-    } else if (arg == "--keys" || arg == "--keys-file") {
-      const char* value_of = value();
-      if (!value_of) return usage_error("missing value after", arg);
-      std::string script = value_of;
-      if (arg == "--keys-file" && !read_key_file(value_of, script)) return EXIT_USAGE;
-      std::string bad;
-      if (!frontend::parse_key_script(script, options.keys, bad)) {
-        return usage_error("bad word in key script:", bad);
-      }
-    } else if (arg == "--trace") {
-      const char* path = value();
-      if (!path) return usage_error("missing value after", arg);
-      trace_path = path;
-    } else if (arg == "--screen" || arg == "--png") {
-      const char* frame_file = value();
-      if (!frame_file) return usage_error("missing value after", arg);
-      FrameOutput request{arg == "--png" ? FrameOutput::Kind::png : FrameOutput::Kind::screen, 0,
-                          ""};
-      if (!parse_frame_file(frame_file, request)) {
-        return usage_error(
-            arg == "--png" ? "bad --png value, want N:FILE:" : "bad --screen value, want N:FILE:",
-            frame_file);
-      }
-      outputs.push_back(request);
-      options.picture_frames.push_back(request.frame);
-    } else if (arg == "--scale") {
-      const char* n = value();
-      if (!n) return usage_error("missing value after", arg);
-      const std::string_view v = n;
-      if (v != "1" && v != "2") return usage_error("bad --scale, want 1 or 2:", v);
-      scale = v == "1" ? 1 : 2;
-    } else if (arg == "--open") {
-      while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
-        open_paths.emplace_back(argv[++i]);
-      }
-      if (open_paths.empty()) return usage_error("missing file after", arg);
-    } else if (arg == "--video") {
-      const char* path = value();
-      if (!path) return usage_error("missing value after", arg);
-      video.path = path;
-    } else if (arg == "--from" || arg == "--to") {
-      const char* n = value();
-      std::uint64_t frame = 0;
-      if (!n) return usage_error("missing value after", arg);
-      if (!parse_number(n, frame)) return usage_error("bad number", n);
-      (arg == "--from" ? video.from : video.to.emplace()) = frame;
-    } else if (arg == "--max-frames") {
-      const char* n = value();
-      if (!n) return usage_error("missing value after", arg);
-      if (!parse_number(n, options.max_frames) || options.max_frames > pc::LAST_FRAME) {
-        return usage_error("bad number", n);
-      }
-    } else {
-      return usage_error("unknown option", arg);
-    }
-  }
+  capture::Request request;
+  if (const auto status = capture::parse_command_line(argc, argv, request)) return *status;
+  capture::Run run;
+  if (const auto status = capture::set_up(request, run)) return *status;
 
-  // Every file is read and converted before the PC starts: a refused one draws nothing.
-  std::optional<frontend::OpenedFiles> files;
-  if (!open_paths.empty()) {
-    try {
-      files.emplace(open_paths);
-    } catch (const art::OpenError& e) {
-      std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
-      return EXIT_USAGE;
-    }
-    options.files = &*files;
-  }
+  const frontend::SessionResult result = frontend::run_session(run.session);
 
-  File trace_file;
-  std::unique_ptr<frontend::FileTrace> trace;
-  if (!trace_path.empty()) {
-    trace_file.reset(std::fopen(trace_path.c_str(), "w"));
-    if (!trace_file) {
-      write_error(trace_path, errno);
-      return EXIT_USAGE;
-    }
-    trace = std::make_unique<frontend::FileTrace>(trace_file.get());
-    options.trace = trace.get();
+  int failed_writes = capture::write_frame_outputs(request.frame_outputs, request.scale, result);
+  if (frontend::OutputError error; run.trace && !run.trace->finish(error)) {
+    capture::report_write_error(request.trace_path, error.reason());
+    ++failed_writes;
   }
-
-  if (video.path.empty() && (video.from != 0 || video.to)) {
-    return usage_error("--from and --to belong to --video, which is missing:",
-                       video.to ? "--to" : "--from");
-  }
-  std::unique_ptr<capture::VideoRecording> recording;
-  if (!video.path.empty()) {
-    video.scale = scale;
-    video.progress = ::isatty(STDERR_FILENO) == 1;
-    std::string error;
-    recording = capture::VideoRecording::start(video, options, error);
-    if (!recording) {
-      std::fprintf(stderr, "quillmoor-capture: %s\n", art::printable(error).c_str());
-      return EXIT_USAGE;
-    }
-  }
-
-  const frontend::SessionResult result = frontend::run_session(options);
-
-  int failed_writes = 0;
-  for (const FrameOutput& o : outputs) {
-    if (result.stopped && !result.pictures.count(o.frame)) {
-      std::fprintf(stderr, "quillmoor-capture: frame %llu was not reached; %s not written\n",
-                   static_cast<unsigned long long>(o.frame), quoted(o.path).c_str());
-      continue;
-    }
-    const pc::Snapshot& frame = frontend::picture_of(result, o.frame);
-    if (o.kind == FrameOutput::Kind::screen) {
-      if (!write_whole(o.path, frame.cells.data(), frame.cells.size())) {
-        write_error(o.path, errno);
-        ++failed_writes;
-      }
-    } else {
-      std::string error;
-      if (!render::write_png(o.path, png_picture(frame, scale), error)) {
-        std::fprintf(stderr, "quillmoor-capture: %s\n", art::printable(error).c_str());
-        ++failed_writes;
-      }
-    }
-  }
-  if (trace_file) {
-    // The last lines are still buffered: only closing says whether they reached the file.
-    const bool flushed = std::fflush(trace_file.get()) == 0 && !std::ferror(trace_file.get());
-    const int error = errno;
-    const bool closed = std::fclose(trace_file.release()) == 0;
-    if (!flushed || !closed) {
-      write_error(trace_path, flushed ? errno : error);
-      ++failed_writes;
-    }
-  }
-  if (std::string error; recording && !recording->finish(result, error)) {
+  if (std::string error; run.recording && !run.recording->finish(result, error)) {
     std::fprintf(stderr, "quillmoor-capture: %s\n", art::printable(error).c_str());
     ++failed_writes;
   }

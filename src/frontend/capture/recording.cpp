@@ -104,6 +104,7 @@ int lane_count() {
 struct VideoRecording::State {
   VideoRequest request;
   int scale = 1;
+  int width = render::VGA_WIDTH;  // of the frames at scale 1: the first frame's
   std::uint64_t total = 0;
   std::unique_ptr<VideoWriter> writer;
   render::Rasterizer rasterizer{render::console_font()};
@@ -125,6 +126,8 @@ struct VideoRecording::State {
   render::Picture picture(const pc::Snapshot& s) const {
     render::Picture p = rasterizer.draw(s);
     if (scale == 2) return render::sharp_scale(p, 1440, 1080);
+    // A frame of the other character width than the video's first, in the same 4:3 shape.
+    if (p.width != width) return render::sharp_scale(p, width, render::VGA_HEIGHT);
     return p;
   }
 
@@ -208,8 +211,10 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
   std::uint64_t reached = 0;
   std::vector<std::uint32_t> colours;
   bool any = false;
+  pc::DotTiming timing;  // of the first frame recorded: the video's rate and width
   rehearsal.every_frame = [&](const pc::Snapshot& s) {
     if (!state->in_range(s.frame)) return;
+    if (!any) timing = {s.dot_clock_hz, pc::cell_width(s)};
     ++reached;
     any = true;
     if (state->scale == 1 && colours.size() <= 256) add_colours(s, colours);
@@ -220,6 +225,8 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
     const std::uint64_t first_after = std::max(request.from, rehearsed.end_frame + 1);
     reached += *request.to - first_after + 1;
     if (state->scale == 1) add_colours(rehearsed.final_picture, colours);
+    if (!any)
+      timing = {rehearsed.final_picture.dot_clock_hz, pc::cell_width(rehearsed.final_picture)};
     any = true;
   }
   if (!any) {
@@ -231,8 +238,11 @@ std::unique_ptr<VideoRecording> VideoRecording::start(const VideoRequest& reques
 
   VideoFormat format;
   format.kind = *kind;
-  format.width = state->scale == 2 ? 1440 : render::VGA_WIDTH;
+  state->width = int(pc::TEXT_COLUMNS * timing.dots_per_character);
+  format.width = state->scale == 2 ? 1440 : state->width;
   format.height = state->scale == 2 ? 1080 : render::VGA_HEIGHT;
+  format.rate = timing.frame_rate();
+  format.frames = state->total;
   if (lossless(*kind) && state->scale == 1) format.colours = colours;
   const int lanes = lane_count();
   state->writer = VideoWriter::open(request.path, format, lanes, error);

@@ -1,4 +1,7 @@
-#include "capture/video.h"
+// The video module: FFmpeg encoding a run's frames (video_encoder.h). Built as the shared object
+// that the capture tool loads for --video, its one exported symbol the entry below.
+#include "capture/apng.h"
+#include "capture/video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -7,37 +10,17 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <unordered_map>
 
 namespace capture {
 namespace {
 
-struct KindInfo {
-  VideoKind kind;
-  std::string_view extension;
-  const char* muxer;
-  const char* encoder;
-};
-constexpr KindInfo KINDS[] = {
-    {VideoKind::mp4, ".mp4", "mp4", "libx264"},
-    {VideoKind::webm, ".webm", "webm", "libvpx-vp9"},
-    {VideoKind::apng, ".apng", "apng", "apng"},
-    {VideoKind::gif, ".gif", "gif", "gif"},
-};
-
-const KindInfo& info(VideoKind kind) {
-  for (const KindInfo& k : KINDS) {
+const VideoKindInfo& info(VideoKind kind) {
+  for (const VideoKindInfo& k : VIDEO_KINDS) {
     if (k.kind == kind) return k;
   }
-  return KINDS[0];
+  return VIDEO_KINDS[0];
 }
 
 std::string av_error(int rc) {
@@ -62,49 +45,38 @@ struct SwsFree {
   void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
-// Where a finished file may go: nowhere that is not a regular file (a directory, a device, a
-// link, whose replacement would lose what the name stood for).
-bool target_usable(const std::string& path, std::string& error) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = "cannot write " + path + ": not a regular file";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-std::optional<VideoKind> video_kind(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  for (const KindInfo& k : KINDS) {
-    if (name.size() > k.extension.size() && name.ends_with(k.extension)) return k.kind;
-  }
-  return std::nullopt;
-}
+// A picture converted for the encoder: an AVFrame of the codec's pixel format.
+struct FfmpegFrame final : PreparedPicture {
+  explicit FfmpegFrame(AVFrame* f) : frame(f) {}
+  ~FfmpegFrame() override { av_frame_free(&frame); }
+  FfmpegFrame(const FfmpegFrame&) = delete;
+  FfmpegFrame& operator=(const FfmpegFrame&) = delete;
+  AVFrame* frame;
+};
 
-struct VideoWriter::State {
-  std::string path, temp;
-  bool finished = false;
+class FfmpegEncoder final : public VideoEncoder {
+ public:
+  bool open(const std::string& file, const VideoFormat& f, int lanes, std::string& error);
+
+  PreparedFrame prepare(const render::Picture& picture, int lane,
+                        std::string& error) const override;
+  bool add(PreparedFrame frame, std::string& error) override;
+  bool repeat(std::string& error) override;
+  bool finish(std::string& error) override;
+  std::int64_t frames() const override { return next_pts; }
+
+  std::string path;  // the file the user named, for messages
   VideoFormat format;
   std::unique_ptr<AVFormatContext, FormatFree> muxer;
   std::unique_ptr<AVCodecContext, CodecFree> codec;
   AVStream* stream = nullptr;
-  PreparedFrame last;  // the frame sent last, for repeats
+  std::unique_ptr<FfmpegFrame> last;  // the frame sent last, for repeats
   std::unique_ptr<AVPacket, PacketFree> packet;
   std::vector<std::unique_ptr<SwsContext, SwsFree>> to_yuv;  // one for each lane
   std::unordered_map<std::uint32_t, std::uint8_t> index_of;
   std::int64_t next_pts = 0;
-
-  ~State() {
-    if (!finished && !temp.empty()) ::unlink(temp.c_str());
-  }
 
   bool fail(const std::string& what, std::string& error) const {
     error = "cannot write " + path + ": " + what;
@@ -125,82 +97,84 @@ struct VideoWriter::State {
     if (rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) return fail("encoding: " + av_error(rc), error);
     return true;
   }
-
-  PreparedFrame prepare(const render::Picture& picture, int lane, std::string& error) const {
-    if (picture.width != format.width || picture.height != format.height) {
-      fail("a frame of another size", error);
-      return nullptr;
-    }
-    PreparedFrame frame(av_frame_alloc());
-    if (!frame) {
-      fail("out of memory", error);
-      return nullptr;
-    }
-    frame->format = codec->pix_fmt;
-    frame->width = format.width;
-    frame->height = format.height;
-    const int rc = av_frame_get_buffer(frame.get(), 0);
-    if (rc < 0) {
-      fail(av_error(rc), error);
-      return nullptr;
-    }
-    const std::size_t w = std::size_t(picture.width);
-    switch (codec->pix_fmt) {
-      case AV_PIX_FMT_YUV420P: {
-        // The words 0x00RRGGBB lie in memory as B, G, R, 0.
-        const auto* src = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
-        const int stride = int(w * 4);
-        sws_scale(to_yuv[std::size_t(lane)].get(), &src, &stride, 0, picture.height, frame->data,
-                  frame->linesize);
-        break;
-      }
-      case AV_PIX_FMT_PAL8: {
-        auto* palette = reinterpret_cast<std::uint32_t*>(frame->data[1]);
-        for (std::size_t i = 0; i < 256; ++i) {
-          palette[i] = i < format.colours.size() ? 0xFF000000u | format.colours[i] : 0xFF000000u;
-        }
-        std::uint32_t last_colour = ~0u;
-        std::uint8_t index = 0;
-        for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
-          std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
-          for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t p = picture.pixels[y * w + x];
-            if (p != last_colour) {
-              const auto it = index_of.find(p);
-              if (it == index_of.end()) {
-                fail("a colour outside the video's palette", error);
-                return nullptr;
-              }
-              last_colour = p;
-              index = it->second;
-            }
-            row[x] = index;
-          }
-        }
-        break;
-      }
-      default: {  // RGB24
-        for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
-          std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
-          for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t p = picture.pixels[y * w + x];
-            row[x * 3] = std::uint8_t(p >> 16);
-            row[x * 3 + 1] = std::uint8_t(p >> 8);
-            row[x * 3 + 2] = std::uint8_t(p);
-          }
-        }
-        break;
-      }
-    }
-    return frame;
-  }
-
-  bool open(const VideoFormat& f, int lanes, std::string& error);
 };
 
-bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& error) {
+PreparedFrame FfmpegEncoder::prepare(const render::Picture& picture, int lane,
+                                     std::string& error) const {
+  if (picture.width != format.width || picture.height != format.height) {
+    fail("a frame of another size", error);
+    return nullptr;
+  }
+  AVFrame* allocated = av_frame_alloc();
+  if (!allocated) {
+    fail("out of memory", error);
+    return nullptr;
+  }
+  auto prepared = std::make_unique<FfmpegFrame>(allocated);
+  AVFrame* frame = prepared->frame;
+  frame->format = codec->pix_fmt;
+  frame->width = format.width;
+  frame->height = format.height;
+  const int rc = av_frame_get_buffer(frame, 0);
+  if (rc < 0) {
+    fail(av_error(rc), error);
+    return nullptr;
+  }
+  const std::size_t w = std::size_t(picture.width);
+  switch (codec->pix_fmt) {
+    case AV_PIX_FMT_YUV420P: {
+      // The words 0x00RRGGBB lie in memory as B, G, R, 0.
+      const auto* src = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
+      const int stride = int(w * 4);
+      sws_scale(to_yuv[std::size_t(lane)].get(), &src, &stride, 0, picture.height, frame->data,
+                frame->linesize);
+      break;
+    }
+    case AV_PIX_FMT_PAL8: {
+      auto* palette = reinterpret_cast<std::uint32_t*>(frame->data[1]);
+      for (std::size_t i = 0; i < 256; ++i) {
+        palette[i] = i < format.colours.size() ? 0xFF000000u | format.colours[i] : 0xFF000000u;
+      }
+      std::uint32_t last_colour = ~0u;
+      std::uint8_t index = 0;
+      for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
+        std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
+        for (std::size_t x = 0; x < w; ++x) {
+          const std::uint32_t p = picture.pixels[y * w + x];
+          if (p != last_colour) {
+            const auto it = index_of.find(p);
+            if (it == index_of.end()) {
+              fail("a colour outside the video's palette", error);
+              return nullptr;
+            }
+            last_colour = p;
+            index = it->second;
+          }
+          row[x] = index;
+        }
+      }
+      break;
+    }
+    default: {  // RGB24
+      for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
+        std::uint8_t* row = frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0];
+        for (std::size_t x = 0; x < w; ++x) {
+          const std::uint32_t p = picture.pixels[y * w + x];
+          row[x * 3] = std::uint8_t(p >> 16);
+          row[x * 3 + 1] = std::uint8_t(p >> 8);
+          row[x * 3 + 2] = std::uint8_t(p);
+        }
+      }
+      break;
+    }
+  }
+  return prepared;
+}
+
+bool FfmpegEncoder::open(const std::string& file, const VideoFormat& f, int lanes,
+                         std::string& error) {
   format = f;
-  const KindInfo& kind = info(format.kind);
+  const VideoKindInfo& kind = info(format.kind);
   av_log_set_level(AV_LOG_ERROR);  // the libraries' notes are not the tool's to print
   const AVCodec* encoder = avcodec_find_encoder_by_name(kind.encoder);
   if (!encoder) return fail(std::string("this FFmpeg has no ") + kind.encoder + " encoder", error);
@@ -213,36 +187,31 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
                           std::to_string(format.colours.size()) + " (use .apng)",
                 error);
   }
-  if (!target_usable(path, error)) return false;
-
-  // The temporary file beside the target, so that the rename stays on one file system.
-  const std::filesystem::path target(path);
-  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  std::string name = ".";
-  name += target.filename().string();
-  name += ".XXXXXX";
-  std::string pattern = (dir / name).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return fail(std::strerror(errno), error);
-  ::close(fd);
-  temp = pattern;
+  // FFmpeg reaches the file through its file protocol, and only that: the name is the writer's
+  // (/proc/self/fd/N), never read as a URL, and the MP4 muxer reopens it by that name to move
+  // its index to the front.
+  const std::string url = "file:" + file;
 
   AVFormatContext* raw_muxer = nullptr;
-  int rc = avformat_alloc_output_context2(&raw_muxer, nullptr, kind.muxer, temp.c_str());
+  int rc = avformat_alloc_output_context2(&raw_muxer, nullptr, kind.muxer, url.c_str());
   if (rc < 0 || !raw_muxer) return fail(av_error(rc), error);
   muxer.reset(raw_muxer);
+  rc = av_opt_set(muxer.get(), "protocol_whitelist", "file", 0);
+  if (rc < 0) return fail(av_error(rc), error);
 
   codec.reset(avcodec_alloc_context3(encoder));
   packet.reset(av_packet_alloc());
   if (!codec || !packet) return fail("out of memory", error);
   codec->width = format.width;
   codec->height = format.height;
-  // The frame's own 720x400 has pixels 1.35 times as tall as wide (400 lines on a 4:3 screen);
-  // MP4 and WebM can say so, and players then show it in its shape.
+  // The frame's own 720x400 has pixels 1.35 times as tall as wide (400 lines on a 4:3 screen;
+  // 640x400 1.2 times); MP4 and WebM can say so, and players then show it in its shape.
   const bool tall_pixels = format.height == render::VGA_HEIGHT && !lossless(format.kind);
-  codec->sample_aspect_ratio = tall_pixels ? AVRational{20, 27} : AVRational{1, 1};
-  codec->time_base = {int(FRAME_RATE_DEN), int(FRAME_RATE_NUM)};
-  codec->framerate = {int(FRAME_RATE_NUM), int(FRAME_RATE_DEN)};
+  AVRational shape{1, 1};
+  if (tall_pixels) av_reduce(&shape.num, &shape.den, 4 * format.height, 3 * format.width, 1 << 16);
+  codec->sample_aspect_ratio = shape;
+  codec->time_base = {int(format.rate.den), int(format.rate.num)};
+  codec->framerate = {int(format.rate.num), int(format.rate.den)};
   if (format.kind == VideoKind::gif) {
     // GIF counts time in hundredths of a second, and players hold a frame of less than two for a
     // tenth: every frame lasts two, the fastest rate that plays alike everywhere.
@@ -286,7 +255,10 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
   stream->avg_frame_rate = codec->framerate;
   stream->r_frame_rate = codec->framerate;
 
-  rc = avio_open(&muxer->pb, temp.c_str(), AVIO_FLAG_WRITE);
+  AVDictionary* io_options = nullptr;
+  av_dict_set(&io_options, "protocol_whitelist", "file", 0);
+  rc = avio_open2(&muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &io_options);
+  av_dict_free(&io_options);
   if (rc < 0) return fail(av_error(rc), error);
   AVDictionary* options = nullptr;
   if (format.kind == VideoKind::mp4) av_dict_set(&options, "movflags", "+faststart", 0);
@@ -311,70 +283,44 @@ bool VideoWriter::State::open(const VideoFormat& f, int lanes, std::string& erro
   return true;
 }
 
-void AvFrameFree::operator()(AVFrame* frame) const {
-  av_frame_free(&frame);
-}
-
-VideoWriter::VideoWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
-VideoWriter::~VideoWriter() = default;
-
-std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, const VideoFormat& format,
-                                               int lanes, std::string& error) {
-  auto state = std::make_unique<State>();
-  state->path = path;
-  if (!state->open(format, lanes, error)) return nullptr;
-  return std::unique_ptr<VideoWriter>(new VideoWriter(std::move(state)));
-}
-
-PreparedFrame VideoWriter::prepare(const render::Picture& picture, int lane,
-                                   std::string& error) const {
-  return state_->prepare(picture, lane, error);
-}
-
-bool VideoWriter::add(PreparedFrame frame, std::string& error) {
-  if (!frame) return state_->fail("no frame", error);
-  state_->last = std::move(frame);
+bool FfmpegEncoder::add(PreparedFrame frame, std::string& error) {
+  if (!frame) return fail("no frame", error);
+  last.reset(static_cast<FfmpegFrame*>(frame.release()));  // made by prepare above
   return repeat(error);
 }
 
-bool VideoWriter::add(const render::Picture& picture, std::string& error) {
-  PreparedFrame frame = prepare(picture, 0, error);
-  return frame && add(std::move(frame), error);
+bool FfmpegEncoder::repeat(std::string& error) {
+  if (!last) return fail("no frame to repeat", error);
+  last->frame->pts = next_pts++;
+  return send(last->frame, error);
 }
 
-bool VideoWriter::repeat(std::string& error) {
-  State& s = *state_;
-  if (!s.last) return s.fail("no frame to repeat", error);
-  s.last->pts = s.next_pts++;
-  return s.send(s.last.get(), error);
-}
-
-bool VideoWriter::finish(std::string& error) {
-  State& s = *state_;
-  if (!s.send(nullptr, error)) return false;
-  int rc = av_write_trailer(s.muxer.get());
-  if (rc < 0) return s.fail(av_error(rc), error);
-  rc = avio_closep(&s.muxer->pb);
-  if (rc < 0) return s.fail(av_error(rc), error);
-  // The mode a new file gets (mkstemp made the temporary one private), or the old file's.
-  struct stat st {};
-  mode_t mode = 0;
-  if (::stat(s.path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::chmod(s.temp.c_str(), mode) != 0) return s.fail(std::strerror(errno), error);
-  if (!target_usable(s.path, error)) return false;
-  if (::rename(s.temp.c_str(), s.path.c_str()) != 0) return s.fail(std::strerror(errno), error);
-  s.finished = true;
+bool FfmpegEncoder::finish(std::string& error) {
+  if (!send(nullptr, error)) return false;
+  int rc = av_write_trailer(muxer.get());
+  if (rc < 0) return fail(av_error(rc), error);
+  rc = avio_closep(&muxer->pb);
+  if (rc < 0) return fail(av_error(rc), error);
   return true;
 }
 
-std::int64_t VideoWriter::frames() const {
-  return state_->next_pts;
+}  // namespace capture
+
+extern "C" {
+
+[[gnu::visibility("default")]] extern const char quillmoor_video_version[];
+const char quillmoor_video_version[] = QUILLMOOR_VERSION;
+
+[[gnu::visibility("default")]] capture::VideoEncoder* QUILLMOOR_VIDEO_ENTRY(
+    const std::string& file, const std::string& path, const capture::VideoFormat& format, int lanes,
+    std::string& error) {
+  if (format.kind == capture::VideoKind::apng) {
+    return capture::open_apng(file, path, format, lanes, error).release();
+  }
+  auto encoder = std::make_unique<capture::FfmpegEncoder>();
+  encoder->path = path;
+  if (!encoder->open(file, format, lanes, error)) return nullptr;
+  return encoder.release();
 }
 
-}  // namespace capture
+}  // extern "C"

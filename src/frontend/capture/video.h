@@ -1,5 +1,7 @@
 // Video files of a run's frames, through FFmpeg's libraries: H.264 in MP4 for sharing, VP9 in
-// WebM, and animated PNG and GIF with every pixel exact.
+// WebM, and animated PNG and GIF with every pixel exact. FFmpeg and everything it needs live in
+// the video module (video_encoder.h), loaded only when a video is written: a run without one
+// starts without them.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +14,6 @@
 
 #include "pc/timing.h"
 #include "render/picture.h"
-
-struct AVFrame;
 
 namespace capture {
 
@@ -41,24 +41,29 @@ constexpr bool lossless(VideoKind kind) {
 struct VideoFormat {
   VideoKind kind = VideoKind::mp4;
   int width = 0, height = 0;
+  // How many frames the video will hold, where known (animated PNG states it first).
+  std::uint64_t frames = 0;
+  // Frames a second: the rate of the dot clock the run's frames were made on.
+  pc::Rational rate{std::uint64_t(FRAME_RATE_NUM), std::uint64_t(FRAME_RATE_DEN)};
   // For the lossless kinds: every colour any frame holds, at most 256, so that the frames can be
   // indexed through one palette. Empty, or more than 256: animated PNG stores RGB, and GIF, which
   // holds at most 256, cannot be written.
   std::vector<std::uint32_t> colours;
 };
 
-// A picture converted for the encoder.
-struct AvFrameFree {
-  void operator()(AVFrame* frame) const;
+// A picture converted for the encoder (what it holds is the encoder's).
+class PreparedPicture {
+ public:
+  virtual ~PreparedPicture() = default;
 };
-using PreparedFrame = std::unique_ptr<AVFrame, AvFrameFree>;
+using PreparedFrame = std::unique_ptr<PreparedPicture>;
 
-// Writes frames, one after another at the VGA's frame rate, to a temporary file beside the
-// target, which takes its place only when the video is finished whole. Any failure, and a writer
-// destroyed before finish, leaves nothing behind.
+// Writes frames, one after another at the VGA's frame rate, through the front ends' output
+// writer (common/output_file.h): the video takes the target's place only when it is finished
+// whole. Any failure, and a writer destroyed before finish, leaves nothing behind.
 class VideoWriter {
  public:
-  // Refuses a target that exists and is not a regular file. nullptr and `error` on failure.
+  // nullptr and `error` on failure (the video module missing among them).
   // `lanes`: how many threads may prepare frames at once.
   static std::unique_ptr<VideoWriter> open(const std::string& path, const VideoFormat& format,
                                            int lanes, std::string& error);

@@ -2,12 +2,16 @@
 
 #include <pthread.h>
 
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+
+#include "pc/timing.h"
 #include "shell/main.h"
 
 namespace frontend {
 
-LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges,
-               std::function<void()> published)
+LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges, Published published)
     : edges_(frames_, edges, std::move(published)),
       machine_(pc::Clock::real_time),
       pacer_([this](pc::Set1Key key, bool down) { machine_.deliver_key(key, down); }) {
@@ -27,10 +31,14 @@ LivePc::LivePc(std::FILE* program_stdout, std::vector<FrameEdge>* edges,
     }
     ended_ = true;
     frames_.close();
+    edges_.ended();
   });
 }
 
 LivePc::~LivePc() {
+  // No Esc after the program: the ender goes first.
+  ender_.request_stop();
+  if (ender_.joinable()) ender_.join();
   if (!ended_) machine_.request_stop();
   if (cpu_.joinable()) cpu_.join();
 }
@@ -40,18 +48,32 @@ std::optional<int> LivePc::exit_status() const {
   return status_.load();
 }
 
-bool LivePc::end_as_user(std::chrono::milliseconds timeout) {
-  using namespace std::chrono;
-  const auto deadline = steady_clock::now() + timeout;
-  // About four frames between each change: long enough for every loop to see the level.
-  constexpr auto gap = milliseconds(60);
-  while (!ended_ && steady_clock::now() < deadline) {
-    machine_.deliver_key(pc::keys::esc, true);
-    std::this_thread::sleep_for(gap);
-    machine_.deliver_key(pc::keys::esc, false);
-    std::this_thread::sleep_for(gap);
-  }
-  return ended_;
+void LivePc::ask_to_end() {
+  if (ender_.joinable()) return;
+  // The process's signals are the front end's to take: this thread starts with all of them
+  // blocked, so that a second close or signal is seen at once where it is waited for.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  ender_ = std::jthread([this](std::stop_token stop) {
+    // About four frames between each change: long enough for every loop to see the level.
+    constexpr auto GAP = std::chrono::milliseconds(60);
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    // False once the LivePc is going away.
+    auto pause = [&] {
+      wake.wait_for(lock, stop, GAP, [] { return false; });
+      return !stop.stop_requested();
+    };
+    while (!ended_ && !stop.stop_requested()) {
+      machine_.deliver_key(pc::keys::esc, true);
+      if (!pause() || ended_) break;
+      machine_.deliver_key(pc::keys::esc, false);
+      pause();
+    }
+  });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace frontend

@@ -27,10 +27,13 @@ class LivePc {
  public:
   // Powers the PC on and starts the program. Its standard output goes to `program_stdout`.
   // With `edges`, the CPU thread notes there when each frame is published; read it only once
-  // the LivePc is gone. With `published`, the CPU thread calls it after each frame is published
-  // (to wake a front end that waits for its display's events and the frames at once).
+  // the LivePc is gone. With `published`, the CPU thread calls it after each frame is published,
+  // with the frame (valid during the call: a front end may draw it there, or wake its thread,
+  // which waits for its own events and the frames at once), and once more with nullptr when the
+  // program has ended.
+  using Published = std::function<void(const pc::Snapshot* frame)>;
   explicit LivePc(std::FILE* program_stdout = stdout, std::vector<FrameEdge>* edges = nullptr,
-                  std::function<void()> published = {});
+                  Published published = {});
   // Stops the program if it still runs (at its next wait) and joins the CPU thread.
   ~LivePc();
   LivePc(const LivePc&) = delete;
@@ -51,17 +54,18 @@ class LivePc {
   std::optional<int> exit_status() const;
   bool ended() const { return ended_.load(); }
 
-  // Asks the program to end the way a user would: Esc pressed and released, a few frames
-  // apart, until it has ended or `timeout` has passed. Returns whether it ended.
-  bool end_as_user(std::chrono::milliseconds timeout);
+  // Asks the program to end the way a user would, and returns at once: from now on Esc is
+  // pressed and released, a few frames apart, until the program has ended. It ends as soon as it
+  // reads the keys again (after a Home or End move on a tall page that can take a while: every
+  // stretch without a look at the keys is bounded).
+  void ask_to_end();
 
  private:
   // Each frame on its way into the mailbox: its edge told to the key pacer, and stamped when
   // asked for.
   class Edges : public pc::FrameSink {
    public:
-    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps,
-          std::function<void()> published)
+    Edges(pc::FrameMailbox& mailbox, std::vector<FrameEdge>* stamps, Published published)
         : mailbox_(mailbox), stamps_(stamps), published_(std::move(published)) {}
     void pace(KeyPacer* pacer) { pacer_ = pacer; }
     std::uint64_t next_wanted(std::uint64_t frame) const override {
@@ -71,13 +75,16 @@ class LivePc {
       if (stamps_) stamps_->push_back({snapshot.frame, std::chrono::steady_clock::now()});
       if (pacer_) pacer_->frame_edge(snapshot.frame);
       mailbox_.frame(snapshot);
-      if (published_) published_();
+      if (published_) published_(&snapshot);
+    }
+    void ended() {
+      if (published_) published_(nullptr);
     }
 
    private:
     pc::FrameMailbox& mailbox_;
     std::vector<FrameEdge>* stamps_;
-    std::function<void()> published_;
+    Published published_;
     KeyPacer* pacer_ = nullptr;
   };
 
@@ -89,6 +96,7 @@ class LivePc {
   std::atomic<bool> ended_{false};
   std::atomic<int> status_{0};
   std::jthread cpu_;
+  std::jthread ender_;  // the Esc presses of ask_to_end
 };
 
 }  // namespace frontend

@@ -1,7 +1,7 @@
 #include "common/opened_files.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <new>
 
 #include "art/printable.h"
 #include "filelist/filelist.h"
@@ -13,11 +13,15 @@ namespace frontend {
 struct OpenedFiles::File {
   std::vector<quillmoor::Cell> cells;
   std::uint16_t rows = 0;
+  std::uint8_t columns = 80;
+  std::vector<std::uint8_t> palette;  // 16 x red, green, blue; empty: mode 3's colours
+  std::vector<std::uint8_t> font;     // glyph bits; empty: the console font
+  int glyphs = 256, height = 16, dots = 9;
   bool ice = false;
   bool has_sauce = false;
   std::string label, title, author, group, date, size, shape;
-  std::vector<std::string> comments;
-  std::vector<const char*> comment_text;
+  std::vector<std::string> comments, notes;
+  std::vector<const char*> comment_text, note_text;
 };
 
 namespace {
@@ -81,13 +85,21 @@ std::string size_text(std::uint32_t n) {
   return out;
 }
 
-// What the picture is, and what its SAUCE record asks of the screen.
+// What the picture is and what it asks of the screen: its size, colours, font and dots.
 std::string shape_text(const art::OpenedFile& f) {
-  std::string s = "80 x " + std::to_string(f.image.rows());
+  std::string s = std::to_string(f.image.columns()) + " x " + std::to_string(f.image.rows());
   if (f.ice) s += ", iCE colours";
+  if (f.palette) s += ", own palette";
+  if (f.font) {
+    s += ", own font " + std::to_string(f.font->height) + " lines";
+    if (f.font->glyphs > 256) s += " of 512";
+  }
+  if (f.dots == 8) {
+    s += ", 8-dot font";
+  } else if (f.sauce && f.sauce->letter_spacing() == 2) {
+    s += ", 9-dot font";
+  }
   if (f.sauce) {
-    if (f.sauce->letter_spacing() == 1) s += ", 8-dot font (drawn 9-dot)";
-    if (f.sauce->letter_spacing() == 2) s += ", 9-dot font";
     if (f.sauce->aspect_ratio() == 2) s += ", square pixels (drawn 4:3)";
     if (!f.sauce->font.empty()) s += ", " + f.sauce->font;
   }
@@ -108,58 +120,58 @@ std::string file_label(const std::string& path) {
   return label;
 }
 
-std::vector<std::string> file_arguments(int argc, char** argv,
-                                        const std::vector<std::string>& with_value) {
-  std::vector<std::string> paths;
-  bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      if (std::find(with_value.begin(), with_value.end(), arg) != with_value.end()) ++i;
-    } else {
-      paths.push_back(arg);
-    }
-  }
-  return paths;
-}
-
-std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths) {
+std::unique_ptr<OpenedFiles> open_files(const std::vector<FileSource>& sources,
+                                        std::string_view program, std::string& refusal,
+                                        const FileOptions& options) {
   try {
-    auto files = std::make_unique<OpenedFiles>(paths);
-    files->install();
-    return files;
+    return std::make_unique<OpenedFiles>(sources, options);
+  } catch (const TooManyFiles& e) {
+    refusal = program.empty() ? e.what() : std::string(program) + ": " + e.what();
   } catch (const art::OpenError& e) {
-    std::fprintf(stderr, "%s\n", art::printable(e.what()).c_str());
-    return nullptr;
+    refusal = art::printable(e.what());
+  } catch (const std::bad_alloc&) {
+    refusal = "too large to open in the memory there is";
   }
+  return nullptr;
 }
 
-void OpenedFiles::check_count(std::size_t count) {
-  if (count > quillmoor::MAX_FILES) {
-    throw art::OpenError("too many files: at most " + std::to_string(quillmoor::MAX_FILES) +
-                         " open at once");
+OpenedFiles::OpenedFiles(const std::vector<FileSource>& sources, const FileOptions& options) {
+  if (sources.size() > quillmoor::MAX_FILES) {
+    throw TooManyFiles("too many files: at most " + std::to_string(quillmoor::MAX_FILES) +
+                       " open at once");
   }
+  for (const FileSource& source : sources) add(read(source, options));
 }
 
-OpenedFiles::OpenedFiles(const std::vector<std::string>& paths) {
-  check_count(paths.size());
-  for (const std::string& path : paths) add(art::open_file(path));
-}
-
-OpenedFiles::OpenedFiles(const std::vector<FileInMemory>& files) {
-  check_count(files.size());
-  for (const FileInMemory& file : files) add(art::open_bytes(file.name, file.bytes));
+art::OpenedFile OpenedFiles::read(const FileSource& source, const FileOptions& options) {
+  art::OpenOptions reading;
+  reading.wide = true;
+  reading.columns = options.columns;
+  return source.bytes ? art::open_bytes(source.name, *source.bytes, reading)
+                      : art::open_file(source.name, reading);
 }
 
 void OpenedFiles::add(const art::OpenedFile& opened) {
   auto f = std::make_unique<File>();
-  const auto cells = opened.image.cells();
+  // A picture narrower than the screen fills its left part.
+  const art::Image image =
+      opened.image.columns() < art::COLUMNS ? opened.image.widened(art::COLUMNS) : opened.image;
+  const auto cells = image.cells();
   f->cells.reserve(cells.size());
   for (const art::Cell& c : cells) f->cells.push_back({c.ch, c.attr});
-  f->rows = static_cast<std::uint16_t>(opened.image.rows());
+  f->rows = static_cast<std::uint16_t>(image.rows());
+  f->columns = static_cast<std::uint8_t>(image.columns());
+  if (opened.palette) {
+    for (const art::Rgb6& c : *opened.palette) f->palette.insert(f->palette.end(), {c.r, c.g, c.b});
+  }
+  if (opened.font) {
+    f->font = opened.font->bits;
+    f->glyphs = opened.font->glyphs;
+    f->height = opened.font->height;
+  }
+  f->dots = opened.dots;
   f->ice = opened.ice;
+  f->notes = opened.notes;
   f->label = file_label(opened.path);
   f->shape = shape_text(opened);
   if (opened.sauce) {
@@ -183,6 +195,7 @@ void OpenedFiles::add(const art::OpenedFile& opened) {
     }
   }
   for (const std::string& c : f->comments) f->comment_text.push_back(c.c_str());
+  for (const std::string& n : f->notes) f->note_text.push_back(n.c_str());
   files_.push_back(std::move(f));
 }
 
@@ -195,7 +208,13 @@ void OpenedFiles::install() const {
     e.label = f.label.c_str();
     e.image = f.cells.data();
     e.rows = f.rows;
-    e.ice = f.ice ? 1 : 0;
+    e.columns = f.columns;
+    e.look.palette = f.palette.empty() ? nullptr : f.palette.data();
+    e.look.font = f.font.empty() ? nullptr : f.font.data();
+    e.look.glyphs = static_cast<std::uint16_t>(f.glyphs);
+    e.look.height = static_cast<std::uint8_t>(f.height);
+    e.look.dots = static_cast<std::uint8_t>(f.dots);
+    e.look.ice = f.ice ? 1 : 0;
     e.has_sauce = f.has_sauce ? 1 : 0;
     e.title = f.title.c_str();
     e.author = f.author.c_str();
@@ -205,6 +224,8 @@ void OpenedFiles::install() const {
     e.shape = f.shape.c_str();
     e.comments = f.comment_text.data();
     e.comment_count = static_cast<std::uint8_t>(std::min<std::size_t>(f.comment_text.size(), 255));
+    e.notes = f.note_text.data();
+    e.note_count = static_cast<std::uint8_t>(std::min<std::size_t>(f.note_text.size(), 255));
   }
   quillmoor::file_count = static_cast<std::uint16_t>(files_.size());
 }

@@ -1,29 +1,50 @@
-// The files a user names on the command line, opened and converted for the program: their cells,
-// labels and SAUCE text kept here, and handed to the program's file table before it runs.
+// The files a user gives a front end (named on its command line, dropped onto the page), opened
+// and converted for the program: their cells, labels and SAUCE text kept here, and handed to the
+// program's file table before it runs.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/open_file.h"
 
 namespace frontend {
 
-// A file's name and content, handed over without a file system (dropped onto a web page).
-struct FileInMemory {
+// One thing to open: a file on the file system, or one whose content is already in memory
+// (dropped onto a web page). Every front end opens what it is given as a list of these.
+struct FileSource {
+  FileSource(std::string path) : name(std::move(path)) {}  // NOLINT: a path is a source
+  FileSource(const char* path) : name(path) {}             // NOLINT
+  FileSource(std::string name_, std::vector<std::uint8_t> content)
+      : name(std::move(name_)), bytes(std::move(content)) {}
   std::string name;
-  std::vector<std::uint8_t> bytes;
+  std::optional<std::vector<std::uint8_t>> bytes;  // none: read `name` from the file system
+};
+
+// More files than the list holds: a message about the command line, not about a file, so it is
+// printed with the program's name in front.
+class TooManyFiles : public art::OpenError {
+ public:
+  using art::OpenError::OpenError;
+};
+
+// How the files are read, as the command line asks.
+struct FileOptions {
+  // The width (1 to art::MAX_COLUMNS) to read a file at that gives none of its own; 0: what the
+  // file says, 80 columns where it says nothing (a .bin without SAUCE: 160).
+  int columns = 0;
 };
 
 class OpenedFiles {
  public:
-  // Opens every file, in order. Throws art::OpenError for the first one that cannot be shown,
-  // with its one-line message; then nothing has been drawn.
-  explicit OpenedFiles(const std::vector<std::string>& paths);
-  // The same for files already in memory, read by the same rules.
-  explicit OpenedFiles(const std::vector<FileInMemory>& files);
+  // Opens every source, in order, by the same rules, each at its own width
+  // (art::OpenOptions::wide). Throws art::OpenError for the first one that cannot be shown, with
+  // its one-line message (TooManyFiles for too many); then nothing has been drawn.
+  explicit OpenedFiles(const std::vector<FileSource>& sources, const FileOptions& options = {});
   ~OpenedFiles();
   OpenedFiles(const OpenedFiles&) = delete;
   OpenedFiles& operator=(const OpenedFiles&) = delete;
@@ -37,19 +58,18 @@ class OpenedFiles {
 
  private:
   struct File;
-  static void check_count(std::size_t count);
+  // Where a source is read: every picture the list shows comes through here.
+  static art::OpenedFile read(const FileSource& source, const FileOptions& options);
   void add(const art::OpenedFile& opened);
   std::vector<std::unique_ptr<File>> files_;
 };
 
-// The files of a command line: every argument that is not an option (after "--", every one),
-// skipping the values of the options in `with_value`.
-std::vector<std::string> file_arguments(int argc, char** argv,
-                                        const std::vector<std::string>& with_value = {});
-
-// Opens the files and installs them for the program. On a file that cannot be shown, prints its
-// one-line message to standard error and returns nullptr; the caller exits with status 2.
-std::unique_ptr<OpenedFiles> open_for_program(const std::vector<std::string>& paths);
+// The front ends' way to open what they are given (nothing: no files, and the program shows its
+// menu): nullptr when a source cannot be shown (or memory runs out), and `refusal` the one
+// printable line that says why (for too many files, after "`program`: " when a program is named).
+std::unique_ptr<OpenedFiles> open_files(const std::vector<FileSource>& sources,
+                                        std::string_view program, std::string& refusal,
+                                        const FileOptions& options = {});
 
 // A file name as a label of code page 437 characters: what the VGA font has of its UTF-8, a
 // question mark for the rest, cut to the label's room.

@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/frame_signal.h"
 #include "common/live_pc.h"
+#include "common/program_output.h"
 #include "terminal/capabilities.h"
 #include "terminal/encoder.h"
 #include "terminal/frame_writer.h"
@@ -39,10 +42,9 @@ constexpr milliseconds LONE_ESC_WAIT{50};
 // How long the terminal has to answer the keyboard protocol and device attributes queries.
 // Every terminal answers the device attributes query; only a dead line takes this long.
 constexpr milliseconds QUERY_WAIT{1000};
-// The main loop looks for a new frame this often (a frame lasts about 14 ms).
+// Where no frame signal can be made, the main loop looks for a new frame this often (a frame
+// lasts about 14 ms).
 constexpr milliseconds FRAME_POLL{4};
-// How long an ending signal waits for the program to end the way Esc ends it.
-constexpr milliseconds END_WAIT{3000};
 
 // Keyboard protocol flags query, then primary device attributes: a terminal without the kitty
 // protocol answers only the second.
@@ -55,31 +57,6 @@ constexpr int EXIT_FAILURE_STATUS = 1;
 void complain(const std::string& what) {
   std::fprintf(stderr, "quillmoor-term: %s\n", what.c_str());
 }
-
-// Collects what the program prints while the terminal shows the picture; it is passed on to
-// standard output once the terminal is restored.
-class ProgramOutput {
- public:
-  ProgramOutput() : file_(::open_memstream(&data_, &size_)) {}
-  ~ProgramOutput() {
-    if (file_) std::fclose(file_);
-    std::free(data_);
-  }
-  ProgramOutput(const ProgramOutput&) = delete;
-  ProgramOutput& operator=(const ProgramOutput&) = delete;
-  std::FILE* file() const { return file_; }
-  // Writes what was collected to standard output; false if that failed.
-  bool pass_on() {
-    if (!file_ || std::fflush(file_) != 0) return false;
-    if (size_ > 0 && std::fwrite(data_, 1, size_, stdout) != size_) return false;
-    return std::fflush(stdout) == 0;
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_ = nullptr;
-};
 
 int milliseconds_until(Clock::time_point when, Clock::time_point now) {
   if (when <= now) return 0;
@@ -120,30 +97,54 @@ class Viewer {
     }
   }
 
-  // Runs until the program ends; returns its exit status, or nullopt when it had to be left
-  // running (an ending signal it did not answer, or a terminal that went away).
+  // Runs until the program ends; returns its exit status. An ending signal, or a terminal that
+  // went away, ends it as Esc does, as soon as it reads the keys again; meanwhile the picture goes
+  // on (a second signal leaves at once, in the signal handler).
+  //
+  // Each frame is drawn on the CPU thread as it is published, so that a frame costs the process
+  // one wake-up; this thread sleeps until the terminal sends something, a signal comes, or a
+  // frame waits for it (the terminal could not take the last one at once, or it must be drawn
+  // again whole). Whatever both threads touch is used under screen_mutex_.
   std::optional<int> run(std::FILE* program_stdout) {
-    frontend::LivePc live(program_stdout);
-    live_ = &live;
+    const frontend::FrameSignal frames;
+    frames_ = &frames;
+    std::optional<frontend::LivePc> live;
+    {
+      const std::lock_guard lock(screen_mutex_);
+      size_ = tty_.size();
+      live.emplace(program_stdout, nullptr, [this](const pc::Snapshot*) { published(); });
+      live_ = &*live;
+    }
     for (const InputEvent& e : early_keys_) apply_key(e, Clock::now());
     early_keys_.clear();
-    size_ = tty_.size();
     bool redraw = true;
-    while (!live.ended()) {
+    while (!live->ended()) {
       const auto now = Clock::now();
-      int timeout = int(FRAME_POLL.count());
-      if (!input_.empty())
-        timeout = std::min(timeout, milliseconds_until(last_input_ + LONE_ESC_WAIT, now));
-      if (const auto expiry = levels_.next_expiry())
-        timeout = std::min(timeout, milliseconds_until(*expiry, now));
-      pollfd fds[2] = {{tty_.fd(), short(POLLIN | (writer_.blocked() ? POLLOUT : 0)), 0},
-                       {signals_.fd(), POLLIN, 0}};
-      ::poll(fds, 2, timeout);
+      int timeout = frames.fd() >= 0 ? -1 : int(FRAME_POLL.count());
+      auto bound = [&](Clock::time_point when) {
+        const int ms = milliseconds_until(when, now);
+        timeout = timeout < 0 ? ms : std::min(timeout, ms);
+      };
+      if (!input_.empty()) bound(last_input_ + LONE_ESC_WAIT);
+      if (const auto expiry = levels_.next_expiry()) bound(*expiry);
+      bool blocked = false;
+      {
+        const std::lock_guard lock(screen_mutex_);
+        blocked = writer_.blocked();
+      }
+      // A terminal that has gone away is not looked at again.
+      const int terminal_fd = terminal_gone_ ? -1 : tty_.fd();
+      pollfd fds[3] = {{terminal_fd, short(POLLIN | (blocked ? POLLOUT : 0)), 0},
+                       {signals_.fd(), POLLIN, 0},
+                       {frames.fd(), POLLIN, 0}};
+      ::poll(fds, 3, timeout);
+      if (fds[2].revents & POLLIN) frames.clear();
 
       std::vector<int> arrived;
       signals_.take(arrived);
+      const std::lock_guard lock(screen_mutex_);
       for (const int sig : arrived) {
-        if (SignalWatch::ends(sig)) return end_by_signal();
+        if (SignalWatch::ends(sig)) end_as_user();
         if (sig == SIGWINCH) redraw = true;
         if (sig == SIGTSTP) suspend();
         if (sig == SIGTSTP || sig == SIGCONT) {
@@ -158,23 +159,52 @@ class Viewer {
       }
 
       // A terminal that has gone away (read at its end, write refused) is a hangup.
-      if ((fds[0].revents & (POLLIN | POLLHUP)) && !read_input()) return end_by_signal();
+      if ((fds[0].revents & (POLLIN | POLLHUP)) && !read_input()) lose_terminal();
+      if (terminal_gone_) continue;
       handle_input(Clock::now());
 
-      if (writer_.blocked()) writer_.flush();
-      if (writer_.broken()) return end_by_signal();
+      if (writer_.blocked()) flush();
+      if (writer_.broken()) lose_terminal();
       // Frames that come while the terminal is blocked replace each other; the newest is drawn
       // once it can take more.
-      if (live.take_frame(snapshot_)) have_frame_ = undrawn_ = true;
-      if (!writer_.blocked() && have_frame_ && (undrawn_ || redraw)) {
-        draw();
-        undrawn_ = redraw = false;
-      }
+      draw_newest(redraw);
+      redraw = false;
     }
-    return live.exit_status();
+    {
+      const std::lock_guard lock(screen_mutex_);
+      live_ = nullptr;
+    }
+    const std::optional<int> status = live->exit_status();
+    live.reset();
+    frames_ = nullptr;
+    return status;
   }
 
  private:
+  // The CPU thread: a frame has been published, or the program has ended.
+  void published() {
+    {
+      const std::lock_guard lock(screen_mutex_);
+      if (live_ && !terminal_gone_) {
+        draw_newest(false);
+        // Nothing for this thread to do unless the frame waits for the terminal to drain, or the
+        // program has ended.
+        if (!writer_.blocked() && !live_->ended()) return;
+      }
+    }
+    if (frames_) frames_->raise();
+  }
+
+  // Takes the newest frame, if there is one, and draws it unless the terminal is still taking
+  // the one before; `redraw` draws the last one again whole. Under screen_mutex_.
+  void draw_newest(bool redraw) {
+    if (live_->take_frame(snapshot_)) have_frame_ = undrawn_ = true;
+    if (!writer_.blocked() && have_frame_ && (undrawn_ || redraw)) {
+      draw();
+      undrawn_ = false;
+    }
+  }
+
   // False when the terminal has gone away.
   bool read_input() {
     char buf[4096];
@@ -209,6 +239,7 @@ class Viewer {
   }
 
   void deliver(const std::vector<KeyChange>& changes) {
+    if (ending_) return;
     for (const KeyChange& c : changes) live_->key(set1_key(c.key), c.down);
   }
 
@@ -220,14 +251,24 @@ class Viewer {
 
   void draw() {
     if (!picture_fits(size_)) {
-      if (!notice_shown_) writer_.send(size_notice(size_, caps_.output.synchronized_update));
+      if (!notice_shown_) send(size_notice(size_, caps_.output.synchronized_update));
       notice_shown_ = true;
       encoder_.invalidate();
       return;
     }
     encoder_.set_placement(centred(size_));
     std::string bytes;
-    if (encoder_.encode(compose(snapshot_), bytes) > 0) writer_.send(std::move(bytes));
+    if (encoder_.encode(compose(snapshot_), bytes) > 0) send(std::move(bytes));
+  }
+
+  // Every frame is one synchronized update; the terminal is told whether one is left open.
+  void send(std::string bytes) {
+    writer_.send(std::move(bytes));
+    tty_.note_frame_cut_short(writer_.cut_short());
+  }
+  void flush() {
+    writer_.flush();
+    tty_.note_frame_cut_short(writer_.cut_short());
   }
 
   // SIGTSTP: give the terminal back, stop, and take it again when continued. Keys held now are
@@ -242,11 +283,19 @@ class Viewer {
     if (flags) tty_.push_keyboard_flags();
   }
 
-  // Ends the program as Esc does (for ending signals and a lost terminal).
-  std::optional<int> end_by_signal() {
+  // Ends the program as Esc does (for ending signals and a lost terminal); keys typed after it
+  // are not given to the program.
+  void end_as_user() {
+    if (ending_) return;
     release_all();
-    if (live_->end_as_user(END_WAIT)) return live_->exit_status();
-    return std::nullopt;
+    ending_ = true;
+    live_->ask_to_end();
+  }
+
+  void lose_terminal() {
+    terminal_gone_ = true;
+    writer_.drop();
+    end_as_user();
   }
 
   Tty& tty_;
@@ -255,7 +304,10 @@ class Viewer {
   FrameEncoder encoder_;
   FrameWriter writer_;
   KeyLevels levels_;
+  // The CPU thread draws while this thread handles input: what both use, under this lock.
+  std::mutex screen_mutex_;
   frontend::LivePc* live_ = nullptr;
+  const frontend::FrameSignal* frames_ = nullptr;
   std::string input_;
   Clock::time_point last_input_{};
   std::vector<InputEvent> early_keys_;
@@ -264,6 +316,8 @@ class Viewer {
   bool undrawn_ = false;
   TermSize size_{};
   bool notice_shown_ = false;
+  bool ending_ = false;
+  bool terminal_gone_ = false;
 };
 
 }  // namespace
@@ -289,7 +343,7 @@ int run(int, char**) {
     complain("cannot watch signals");
     return EXIT_FAILURE_STATUS;
   }
-  ProgramOutput program_output;
+  frontend::ProgramOutput program_output;
   if (!program_output.file()) {
     complain("cannot collect the program's output");
     return EXIT_FAILURE_STATUS;

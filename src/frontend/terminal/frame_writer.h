@@ -15,6 +15,8 @@ class FrameWriter {
   bool blocked() const { return sent_ < pending_.size(); }
   // The terminal refused a write for good (it has gone away).
   bool broken() const { return broken_; }
+  // The terminal has the start of a frame and not yet its end (a synchronized update it began).
+  bool cut_short() const { return sent_ > 0 && blocked(); }
   // Starts sending a frame; only while not blocked.
   void send(std::string bytes);
   // Sends more of a waiting frame, as much as the terminal takes now.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string_view>
 #include <utility>
 
 #include "font/vga_font.h"
+#include "pc/rom_font.h"
 
 namespace terminal {
 namespace {
@@ -26,7 +30,92 @@ char look_alike_of_code(std::uint8_t code) {
   return LOOK_ALIKE_HIGH[code - 0x80u];
 }
 
+// A glyph seen from a distance: how many of each patch's dots are lit, patches of 2 dots by 2
+// lines of the glyph stretched to 16 lines, 4 across and 8 down.
+using Patches = std::array<std::uint8_t, 32>;
+
+Patches patches_of(const std::uint8_t* glyph, int height) {
+  Patches p{};
+  for (int y = 0; y < 16; ++y) {
+    const unsigned row = glyph[y * height / 16];
+    for (int x = 0; x < 8; ++x) {
+      if (row >> (7 - x) & 1u) ++p[std::size_t((y / 2) * 4 + x / 2)];
+    }
+  }
+  return p;
+}
+
+int distance(const Patches& a, const Patches& b) {
+  int d = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) d += std::abs(int(a[i]) - int(b[i]));
+  return d;
+}
+
+// The BIOS font as seen for matching: each glyph's patches, and the glyphs by their lines.
+struct RomGlyphs {
+  std::array<Patches, 256> patches;
+  std::map<std::array<std::uint8_t, 16>, int> by_lines;
+  RomGlyphs() {
+    for (int code = 255; code >= 0; --code) {  // the lowest code of glyphs alike wins
+      patches[std::size_t(code)] = patches_of(pc::ROM_FONT_8X16[code], 16);
+      std::array<std::uint8_t, 16> lines;
+      std::memcpy(lines.data(), pc::ROM_FONT_8X16[code], 16);
+      by_lines[lines] = code;
+    }
+  }
+};
+
+char32_t choose(const std::uint8_t* glyph, int height, std::uint8_t code) {
+  static const RomGlyphs rom;
+  if (height == 16) {
+    if (std::memcmp(glyph, pc::ROM_FONT_8X16[code], 16) == 0) return glyph_code_point(code);
+    std::array<std::uint8_t, 16> lines;
+    std::memcpy(lines.data(), glyph, 16);
+    if (const auto it = rom.by_lines.find(lines); it != rom.by_lines.end()) {
+      return glyph_code_point(std::uint8_t(it->second));
+    }
+  }
+  // A glyph is taken for another character only when that one's shape is clearly nearer, a third
+  // of the distance or less: a font that restyles the BIOS's characters keeps their meaning.
+  const Patches p = patches_of(glyph, height);
+  const int own = distance(p, rom.patches[code]);
+  int best = code, best_distance = own;
+  for (int c = 0; c < 256 && best_distance > 0; ++c) {
+    const int d = distance(p, rom.patches[std::size_t(c)]);
+    if (d < best_distance) {
+      best = c;
+      best_distance = d;
+    }
+  }
+  return glyph_code_point(std::uint8_t(best_distance * 3 < own ? best : code));
+}
+
 }  // namespace
+
+const std::array<char32_t, 512>& GlyphChoice::of(const pc::Snapshot& s) {
+  const int height = pc::cell_height(s);
+  if (valid_ && font_ == s.font && generation_ == s.font_generation && a_ == s.font_a &&
+      b_ == s.font_b && height_ == height) {
+    return chosen_;
+  }
+  font_ = s.font;
+  generation_ = s.font_generation;
+  a_ = s.font_a;
+  b_ = s.font_b;
+  height_ = height;
+  valid_ = true;
+  for (int i = 0; i < 512; ++i) {
+    const auto code = std::uint8_t(i);
+    if (!font_) {
+      chosen_[std::size_t(i)] = glyph_code_point(code);
+      continue;
+    }
+    const std::size_t map = i < 256 ? b_ : a_;
+    chosen_[std::size_t(i)] =
+        choose(font_->data() + map + std::size_t(code) * pc::GLYPH_BYTES, height, code);
+  }
+  return chosen_;
+}
 
 char32_t ascii_look_alike(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return cp;

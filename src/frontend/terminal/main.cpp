@@ -1,21 +1,21 @@
 // quillmoor-term: the viewer in the terminal it is started from.
 #include <cstdio>
-#include <string_view>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/opened_files.h"
+#include "common/options.h"
 #include "terminal/app.h"
 
 namespace {
 
-// Standard output is buffered: a failed write shows only at the flush.
-int print(const char* text) {
-  return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-}
-
 constexpr char HELP[] =
     "usage: quillmoor-term [--help] [--version] [FILE...]\n"
     "The quillmoor 1997 art release viewer, in the terminal it is started from (80x25 or more).\n"
-    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
+    "With FILEs (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd, .pcb) it shows them in a file\n"
+    "list instead of the menu, each in its own palette, font and dot width; a picture wider\n"
+    "than the screen pans with Right and Left (Tab: half a screen).\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "TERM names the terminal (terminfo); COLORTERM=truecolor or 24bit gives 24-bit colour\n"
@@ -25,15 +25,17 @@ constexpr char HELP[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before the terminal is opened, so they work without one.
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") return print(HELP);
-    if (arg == "--version") return print("quillmoor-term " QUILLMOOR_VERSION "\n");
-  }
+  // Answered before the terminal is opened, so --help and --version work without one.
+  frontend::FileOptions file_options;  // how the FILEs are read
+  std::vector<std::string> paths;
+  frontend::OptionTable table("quillmoor-term", HELP, frontend::OptionTable::Unknown::ignore);
+  table.operands(paths);
+  if (const auto status = table.parse(argc, argv)) return *status;
   // Files named on the command line are opened before the terminal is touched.
-  const auto paths = frontend::file_arguments(argc, argv);
-  std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths))) return 2;
+  std::string refusal;
+  const auto files =
+      frontend::open_files({paths.begin(), paths.end()}, "quillmoor-term", refusal, file_options);
+  if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
+  files->install();  // none: the menu
   return terminal::run(argc, argv);
 }

@@ -20,14 +20,19 @@ TermFrame compose(const pc::Snapshot& s) {
     for (TermCell& cell : frame.cells) cell = {U' ', fill, fill, false};
     return frame;
   }
-  const int first_row = s.row_scan >= ROW_SCAN_NEXT_ROW ? 1 : 0;
+  // Whole rows and whole cells: a preset row scan past half a row shows the next row at the top,
+  // a pel panning past half a cell the next cell at the left (term_frame.h).
+  const int first_row = s.row_scan * 2 > pc::cell_height(s) ? 1 : 0;
+  const int first_col = pc::pel_shift(s) * 2 > pc::cell_width(s) ? 1 : 0;
+  thread_local GlyphChoice glyphs;
+  const std::array<char32_t, 512>& chosen = glyphs.of(s);
   for (int row = 0; row < ROWS; ++row) {
     for (int col = 0; col < COLUMNS; ++col) {
-      const std::size_t at = std::size_t(((row + first_row) * COLUMNS + col) * 2);
-      const std::uint8_t code = s.cells[at];
-      const std::uint8_t attr = s.cells[at + 1];
+      const std::uint8_t* at = pc::display_cell(s, row + first_row, col + first_col);
+      const std::uint8_t code = at[0];
+      const std::uint8_t attr = at[1];
       TermCell cell;
-      cell.ch = glyph_code_point(code);
+      cell.ch = chosen[std::size_t((attr & 0x08) << 5 | code)];
       cell.fg = rgb_of(s.colours[std::size_t(pc::foreground_of(attr))]);
       cell.bg = rgb_of(s.colours[std::size_t(pc::background_of(s, attr))]);
       cell.blink = pc::blinks(s, attr);
@@ -39,9 +44,10 @@ TermFrame compose(const pc::Snapshot& s) {
     }
   }
   if (pc::cursor_shape_shown(s)) {
-    const int row = s.cursor_address / COLUMNS - first_row;
-    const int col = s.cursor_address % COLUMNS;
-    if (row >= 0 && row < ROWS) frame.cursor = row * COLUMNS + col;
+    for (int row = 0; row < ROWS && frame.cursor < 0; ++row) {
+      const int col = pc::cursor_column(s, row + first_row) - first_col;
+      if (col >= 0) frame.cursor = row * COLUMNS + col;
+    }
   }
   return frame;
 }

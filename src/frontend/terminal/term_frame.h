@@ -38,12 +38,14 @@ struct TermFrame {
 };
 
 // The preset row scan moves the picture up by scanlines; a terminal can only show whole rows.
-// Up to half a row (8 of 16 scanlines) the picture keeps its rows in place; more than half shows
-// it one row further on. Half-way is kept in place because the row it would bring in, display row
-// 25, is one that the program never writes: showing it would flash a stale row at the bottom of
+// Up to half a row (8 of 16 scanlines) the picture keeps its rows in place; more than half (9)
+// shows it one row further on. Half-way is kept in place because the row it would bring in, display
+// row 25, is one that the program never writes: showing it would flash a stale row at the bottom of
 // every other frame of a smooth scroll, where keeping the rows makes the picture move one whole
-// row every second frame.
-inline constexpr int ROW_SCAN_NEXT_ROW = 9;
+// row every second frame. Rows of other heights follow the same rule (more than half), and so
+// does pel panning across a cell: the terminal pans by whole cells. The display rows themselves
+// start where the CRT controller's start address and offset put them; a terminal shows the first
+// 25 of them, whatever the character height.
 
 TermFrame compose(const pc::Snapshot& snapshot);
 

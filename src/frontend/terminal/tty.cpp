@@ -19,7 +19,7 @@ constexpr char ENTER_SCREEN[] =
 // Flags 1 | 2 | 8: disambiguate escape codes, report event types (press, repeat, release),
 // report all keys as escape codes (so Enter, Tab and Esc report their releases too).
 constexpr char PUSH_KEYBOARD_FLAGS[] = "\x1b[>11u";
-constexpr char END_UPDATE[] = "\x1b[?2026l";  // end a synchronized update cut short by a signal
+constexpr char END_UPDATE[] = "\x1b[?2026l";  // end a synchronized update cut short
 constexpr char LEAVE_BEFORE_POP[] =
     "\x1b[r"     // scroll region: whole screen
     "\x1b[0m"    // attributes reset
@@ -40,6 +40,7 @@ constexpr int WRITE_WAIT_TRIES = 10;
 struct Entered {
   volatile std::sig_atomic_t active = 0;
   volatile std::sig_atomic_t flags_pushed = 0;
+  volatile std::sig_atomic_t update_open = 0;  // a frame's start went out without its end
   int fd = -1;
   termios saved{};
   bool synchronized_update = false;
@@ -89,7 +90,8 @@ void leave_state() {
   if (!entered_state.active) return;
   entered_state.active = 0;
   const int fd = entered_state.fd;
-  if (entered_state.synchronized_update) write_text(fd, END_UPDATE);
+  if (entered_state.synchronized_update && entered_state.update_open) write_text(fd, END_UPDATE);
+  entered_state.update_open = 0;
   write_text(fd, LEAVE_BEFORE_POP);
   if (entered_state.flags_pushed) write_text(fd, POP_KEYBOARD_FLAGS);
   entered_state.flags_pushed = 0;
@@ -141,6 +143,7 @@ bool Tty::enter() {
   entered_state.fd = fd_;
   entered_state.saved = saved;
   entered_state.flags_pushed = 0;
+  entered_state.update_open = 0;
   entered_state.synchronized_update = modes_.synchronized_update;
   entered_state.console_palette = modes_.console_palette;
   entered_state.leave_alternate = modes_.leave_alternate;
@@ -169,6 +172,10 @@ void Tty::reapply_raw_mode() {
   termios raw = entered_state.saved;
   make_raw(raw);
   ::tcsetattr(fd_, TCSANOW, &raw);
+}
+
+void Tty::note_frame_cut_short(bool cut_short) {
+  if (entered_state.active) entered_state.update_open = cut_short ? 1 : 0;
 }
 
 void Tty::leave() {

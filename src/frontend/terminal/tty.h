@@ -18,7 +18,7 @@ struct TermSize {
 struct TtyModes {
   // Both empty: the terminal has no alternate screen, and leaving clears the screen instead.
   std::string enter_alternate, leave_alternate;
-  bool synchronized_update = false;  // a frame cut short by a signal is ended on leaving
+  bool synchronized_update = false;  // a frame cut short is ended on leaving
   bool console_palette = false;      // the console's palette is reset on leaving
 };
 
@@ -46,10 +46,14 @@ class Tty {
   bool keyboard_flags_pushed() const;
   // Sets raw mode again (after a stop, the shell may have changed the modes).
   void reapply_raw_mode();
-  // Undoes enter() in this order: synchronized update ended, scroll region reset, attributes
-  // reset, cursor shown, line wrap on, keyboard protocol popped, palette reset, alternate screen
-  // left (or the screen cleared), the saved modes back with pending input discarded. Does
-  // nothing when not entered.
+  // Whether the terminal holds the start of a frame whose end it has not had: leaving then ends
+  // the synchronized update it began, and only then (a terminal told to end an update it is not
+  // in may complain).
+  void note_frame_cut_short(bool cut_short);
+  // Undoes enter() in this order: synchronized update ended (if one is open), scroll region reset,
+  // attributes reset, cursor shown, line wrap on, keyboard protocol popped, palette reset,
+  // alternate screen left (or the screen cleared), the saved modes back with pending input
+  // discarded. Does nothing when not entered.
   void leave();
 
   // Writes all of `bytes`, waiting a short while for a blocked terminal (for the few bytes of

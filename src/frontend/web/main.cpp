@@ -26,6 +26,8 @@
 #include "common/key_pacer.h"
 #include "common/keymap.h"
 #include "common/opened_files.h"
+#include "common/options.h"
+#include "common/program_output.h"
 #include "common/virtual_run.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -51,41 +53,20 @@ bool show(web::Screen& screen, const pc::Snapshot& frame) {
   return true;
 }
 
-// The program's standard output, kept in memory for the screen DOS shows after it.
-class OutputBuffer {
- public:
-  OutputBuffer() : file_(open_memstream(&data_, &size_)) {}
-  ~OutputBuffer() {
-    if (file_) std::fclose(file_);
-    std::free(data_);
-  }
-  OutputBuffer(const OutputBuffer&) = delete;
-  OutputBuffer& operator=(const OutputBuffer&) = delete;
-  std::FILE* file() const { return file_; }
-  std::string_view text() {
-    std::fflush(file_);
-    return {data_, size_};
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-};
-
 // The files given to the page, opened for the program; nullptr when they were refused, and the
 // page then shows the one line that says why.
 std::unique_ptr<frontend::OpenedFiles> open_given_files() {
+  std::string refusal;
+  std::unique_ptr<frontend::OpenedFiles> files;
   try {
-    auto files = std::make_unique<frontend::OpenedFiles>(web::page::take_files());
-    web::page::show_message("");
-    return files;
-  } catch (const art::OpenError& e) {
-    web::page::show_message(art::printable(e.what()));
+    files = frontend::open_files(web::page::take_files(), "", refusal);
+  } catch (const art::OpenError& e) {  // a file too large to take from the page at all
+    refusal = art::printable(e.what());
   } catch (const std::bad_alloc&) {
-    web::page::show_message("too large to open in this page");
+    refusal = "too large to open in this page";
   }
-  return nullptr;
+  web::page::show_message(files ? "" : refusal);
+  return files;
 }
 
 // Each frame edge waits for its moment on the real-time clock (while the picture changes, for the
@@ -225,7 +206,7 @@ void install(const frontend::OpenedFiles* files) {
 // page dozes between. Returns the files to run on next: nullptr for the release.
 std::unique_ptr<frontend::OpenedFiles> run_live(web::Screen& screen,
                                                 const frontend::OpenedFiles* files) {
-  OutputBuffer output;
+  frontend::ProgramOutput output;
   pc::Machine machine(pc::Clock::virtual_time);
   machine.set_stdout(output.file());
   PacedFrames frames(machine, screen);
@@ -278,7 +259,7 @@ int run_test(web::Screen& screen, std::uint64_t wanted, std::string_view script,
     std::fprintf(stderr, "quillmoor: bad key script near \"%s\"\n", bad_word.c_str());
     return 2;
   }
-  OutputBuffer output;
+  frontend::ProgramOutput output;
   options.program_stdout = output.file();
   options.picture_frames = {wanted};
   options.max_frames = wanted + 1;
@@ -296,15 +277,22 @@ constexpr std::uint64_t MAX_TEST_FRAME = 1'000'000;
 
 int main(int argc, char** argv) {
   web::Screen screen(render::console_font());
-  std::string_view script;
+  // The page's URL parameters; what the page does not know it leaves out, and so does this.
+  std::string script;
   std::uint64_t test_frame = NEVER;
   bool open = false;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view option = argv[i];
-    if (option == "--keys") script = argv[i + 1];
-    if (option == "--frame") test_frame = std::strtoull(argv[i + 1], nullptr, 10);
-    if (option == "--open") open = std::string_view(argv[i + 1]) == "1";
-  }
+  frontend::OptionTable options("quillmoor", "", frontend::OptionTable::Unknown::ignore);
+  options.value("--keys", script)
+      .value("--frame",
+             [&](std::string_view v) {
+               test_frame = std::strtoull(std::string(v).c_str(), nullptr, 10);
+               return frontend::OptionTable::Refusal();
+             })
+      .value("--open", [&](std::string_view v) {
+        open = v == "1";
+        return frontend::OptionTable::Refusal();
+      });
+  if (const auto status = options.parse(argc, argv)) return *status;
   if (test_frame != NEVER) {
     if (test_frame > MAX_TEST_FRAME) {
       std::fprintf(stderr, "quillmoor: test frame over %llu\n", (unsigned long long)MAX_TEST_FRAME);

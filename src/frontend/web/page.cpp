@@ -135,22 +135,21 @@ bool files_waiting() {
 }
 
 // The page keeps each file's name as UTF-8 bytes, so that no string crosses as text.
-std::vector<frontend::FileInMemory> take_files() {
+std::vector<frontend::FileSource> take_files() {
   // On every way out, the page lets go of them: a refused set is not offered again.
   struct Taken {
     ~Taken() { js_files_taken(); }
   } taken;
-  std::vector<frontend::FileInMemory> files(static_cast<std::size_t>(js_files_waiting()));
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const int at = int(i);
-    std::vector<std::uint8_t> name(std::size_t(js_file_name_size(at)));
-    js_copy_file_name(at, name.data());
-    files[i].name.assign(name.begin(), name.end());
+  std::vector<frontend::FileSource> files;
+  for (int at = 0, count = js_files_waiting(); at < count; ++at) {
+    std::vector<std::uint8_t> name_bytes(std::size_t(js_file_name_size(at)));
+    js_copy_file_name(at, name_bytes.data());
+    std::string name(name_bytes.begin(), name_bytes.end());
     const double size = js_file_size(at);
-    if (size > double(art::MAX_OPEN_FILE_BYTES))
-      throw art::OpenError(files[i].name + ": too large");
-    files[i].bytes.resize(std::size_t(size));
-    js_copy_file(at, files[i].bytes.data());
+    if (size > double(art::MAX_OPEN_FILE_BYTES)) throw art::OpenError(name + ": too large");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    js_copy_file(at, bytes.data());
+    files.emplace_back(std::move(name), std::move(bytes));
   }
   return files;
 }

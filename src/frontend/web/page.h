@@ -59,7 +59,7 @@ void show_rows(const std::uint8_t* rgba, int width, int height, int first, int e
 bool files_waiting();
 // Takes them, in the order the user gave them. Throws art::OpenError for a file larger than any
 // that can be opened, before its bytes are copied.
-std::vector<frontend::FileInMemory> take_files();
+std::vector<frontend::FileSource> take_files();
 // The one line that says why the files were refused, on the page; empty hides it.
 void show_message(const std::string& text);
 

@@ -26,10 +26,12 @@ RowSpan Screen::show(const pc::Snapshot& frame) {
   shown_ = frame;
   if (damage.empty()) return {};
   rasterizer_.draw(frame, picture_, damage);
+  // 8-dot text is 640 wide: its rows lie packed at the start of the buffer.
+  const std::size_t width = std::size_t(picture_.width);
   RowSpan rows{H, 0};
   for (const render::Rect& r : damage.areas(frame)) {
     for (int y = r.y; y < r.y + r.h; ++y) {
-      const std::size_t at = std::size_t(y) * W + std::size_t(r.x);
+      const std::size_t at = std::size_t(y) * width + std::size_t(r.x);
       std::transform(picture_.pixels.begin() + at, picture_.pixels.begin() + at + r.w,
                      rgba_.begin() + at, rgba_word);
     }

@@ -26,7 +26,7 @@ class Screen {
   RowSpan show(const pc::Snapshot& frame);
   // Forgets what is shown, so that the next frame is handed over whole.
   void reset() { shown_.reset(); }
-  // The picture's size in pixels.
+  // The picture's size in pixels: 720x400, or 640x400 in 8-dot text.
   int width() const { return picture_.width; }
   int height() const { return picture_.height; }
   // width() x height() pixels, 4 bytes each in R, G, B, A order, as a canvas ImageData holds

@@ -1,19 +1,25 @@
 #include "window/live_window.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "art/printable.h"
+#include "common/frame_signal.h"
 #include "common/keymap.h"
 #include "common/live_pc.h"
+#include "common/output_file.h"
 #include "render/console_font.h"
 #include "render/damage.h"
 #include "render/rasterizer.h"
@@ -23,49 +29,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Set by SIGINT, SIGTERM, SIGHUP and SIGQUIT, on whichever thread takes them; lock-free, so a
-// handler may store.
-std::atomic<bool> end_signal{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// Counts SIGINT, SIGTERM, SIGHUP and SIGQUIT, on whichever thread takes them; lock-free, so a
+// handler may add.
+std::atomic<int> end_signals{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void on_end_signal(int) {
-  end_signal.store(true);
+  end_signals.fetch_add(1);
 }
 
 // The program is asked to end when the user closes the window or the process gets one of the
-// ending signals; it has this long to leave through its own shutdown.
+// ending signals: the window goes at once, and the program leaves through its own shutdown as
+// soon as it reads the keys again. A second close or signal does not wait for it.
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr auto END_TIMEOUT = std::chrono::seconds(2);
+constexpr int EXIT_STOPPED = 1;
 // Longest sleep between looks at the window's events while no frame comes, where the display's
 // events cannot be waited for.
 constexpr auto EVENT_POLL = std::chrono::milliseconds(4);
-// Where they can: the wait ends on an event or a frame; this only bounds it.
-constexpr int EVENT_WAIT_MS = 100;
+// Where they can, and the window's thread draws the frames: the wait ends on an event or a frame;
+// this only bounds it.
+constexpr auto EVENT_WAIT = std::chrono::milliseconds(100);
 
-// Becomes readable when the CPU thread has published a frame: the window waits for its display's
-// events and the frames in one poll, and sleeps until one of them comes.
-class FrameSignal {
- public:
-  FrameSignal() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-  ~FrameSignal() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FrameSignal(const FrameSignal&) = delete;
-  FrameSignal& operator=(const FrameSignal&) = delete;
-
-  int fd() const { return fd_; }
-  void raise() const {
-    const std::uint64_t one = 1;
-    if (fd_ >= 0) (void)!write(fd_, &one, sizeof one);
-  }
-  void clear() const {
-    std::uint64_t count;
-    if (fd_ >= 0) (void)!read(fd_, &count, sizeof count);
-  }
-
- private:
-  int fd_;
-};
+using frontend::FrameSignal;
 
 struct FrameRecord {
   std::uint64_t frame;
@@ -79,58 +64,154 @@ std::int64_t ns(Clock::time_point t) {
 void write_frame_log(const Options& options, const PictureWindow& screen,
                      const std::vector<frontend::FrameEdge>& edges,
                      const std::vector<FrameRecord>& frames) {
-  const std::string& path = options.frame_log;
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) {
-    std::fprintf(stderr, "quillmoor: cannot write %s\n", path.c_str());
-    return;
-  }
+  std::string log;
+  log.reserve((edges.size() + frames.size()) * 48 + 1024);
+  auto line = [&](const char* format, auto... values) {
+    char text[256];
+    const int n = std::snprintf(text, sizeof text, format, values...);
+    if (n > 0) log.append(text, std::min(std::size_t(n), sizeof text - 1));
+  };
   // The two clocks side by side, so that steady times can be set against the wall clock.
   const auto wall = std::chrono::system_clock::now();
   const auto steady = Clock::now();
-  std::fprintf(
-      out, "clock %lld %lld\n",
-      static_cast<long long>(
-          std::chrono::duration_cast<std::chrono::nanoseconds>(wall.time_since_epoch()).count()),
-      static_cast<long long>(ns(steady)));
-  std::fprintf(out, "started %lld\n", static_cast<long long>(ns(options.started)));
-  std::fprintf(out, "renderer %s vsync %d\n", screen.drawing_path().c_str(),
-               screen.synchronised_to_refresh() ? 1 : 0);
+  line("clock %lld %lld\n",
+       static_cast<long long>(
+           std::chrono::duration_cast<std::chrono::nanoseconds>(wall.time_since_epoch()).count()),
+       static_cast<long long>(ns(steady)));
+  line("started %lld\n", static_cast<long long>(ns(options.started)));
+  line("renderer %s vsync %d\n", screen.drawing_path().c_str(),
+       screen.synchronised_to_refresh() ? 1 : 0);
   for (const StartStep& step : options.start_steps) {
-    std::fprintf(out, "step %s %lld\n", step.name, static_cast<long long>(ns(step.done)));
+    line("step %s %lld\n", step.name, static_cast<long long>(ns(step.done)));
   }
   for (const frontend::FrameEdge& e : edges) {
-    std::fprintf(out, "edge %llu %lld\n", static_cast<unsigned long long>(e.frame),
-                 static_cast<long long>(ns(e.published)));
+    line("edge %llu %lld\n", static_cast<unsigned long long>(e.frame),
+         static_cast<long long>(ns(e.published)));
   }
   for (const FrameRecord& f : frames) {
-    std::fprintf(out, "frame %llu %lld %lld %lld\n", static_cast<unsigned long long>(f.frame),
-                 static_cast<long long>(f.taken_ns), static_cast<long long>(f.drawn_ns),
-                 static_cast<long long>(f.shown_ns));
+    line("frame %llu %lld %lld %lld\n", static_cast<unsigned long long>(f.frame),
+         static_cast<long long>(f.taken_ns), static_cast<long long>(f.drawn_ns),
+         static_cast<long long>(f.shown_ns));
   }
-  std::fclose(out);
+  frontend::OutputError error;
+  if (!frontend::write_output(options.frame_log, log.data(), log.size(), error)) {
+    std::fprintf(stderr, "quillmoor: cannot write %s: %s\n",
+                 art::printable(options.frame_log).c_str(), error.reason().c_str());
+  }
 }
 
 bool is_enter(SDL_Scancode code) {
   return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
 }
 
-// Shows the program's frames and gives it the keys until it has ended; returns the exit status.
-int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& screen, Options& options,
-         std::vector<FrameRecord>* log) {
-  const render::Rasterizer rasterizer(render::console_font());
-  options.note("font");
-  render::Picture picture(render::VGA_WIDTH, render::VGA_HEIGHT);
-  pc::Snapshot snapshot;
-  std::optional<pc::Snapshot> shown;  // the frame on the screen
+// Draws the program's frames. Where the window's way of drawing may be used from any thread (the
+// X canvas), each frame is drawn on the CPU thread as soon as it is published, so that a frame
+// costs the process one wake-up; otherwise the window's thread is woken to draw it. Every use of
+// the window's picture happens under the one lock.
+class Presenter {
+ public:
+  Presenter(PictureWindow& screen, Options& options, std::vector<FrameRecord>* log,
+            const FrameSignal& wake)
+      : screen_(screen),
+        options_(options),
+        log_(log),
+        wake_(wake),
+        direct_(screen.drawn_from_any_thread()),
+        rasterizer_(render::console_font()) {
+    options.note("font");
+  }
 
-  auto end_as_user = [&] {
-    live.release_all();
-    if (live.end_as_user(END_TIMEOUT)) return *live.exit_status();
-    std::fputs("quillmoor: the program did not end within 2 seconds of being asked to; stopped\n",
-               stderr);
-    return 1;
+  void attach(frontend::LivePc* live) {
+    const std::lock_guard lock(mutex_);
+    live_ = live;
+  }
+  // No drawing after this (the window has gone, or the PC goes).
+  void stop() {
+    const std::lock_guard lock(mutex_);
+    live_ = nullptr;
+  }
+  // Whether frames are drawn where they are published: the window's thread draws them only
+  // after a change of the window.
+  bool direct() const { return direct_; }
+
+  // The CPU thread: `frame` has been published, or the program has ended (nullptr).
+  void published(const pc::Snapshot* frame) {
+    if (direct_ && frame) {
+      const std::lock_guard lock(mutex_);
+      if (live_) {
+        draw_frame(*frame, false);
+        return;
+      }
+    }
+    wake_.raise();
+  }
+  // The window's thread: draws the newest frame if it is new, and all of the window again when
+  // `redraw` (after an expose, a resize).
+  void draw(bool redraw) {
+    const std::lock_guard lock(mutex_);
+    if (live_) draw_newest(redraw);
+  }
+  // The window's thread: `change` alters the window (full screen, its size), under the lock.
+  template <typename Change>
+  void change_window(Change change) {
+    const std::lock_guard lock(mutex_);
+    change();
+  }
+
+ private:
+  void draw_newest(bool redraw) {
+    if (live_->take_frame(snapshot_)) {
+      draw_frame(snapshot_, redraw);
+    } else if (redraw && shown_) {
+      screen_.show_all(picture_);
+    }
+  }
+
+  void draw_frame(const pc::Snapshot& frame, bool redraw) {
+    FrameRecord record{frame.frame, ns(Clock::now()), 0, 0};
+    // Only what changed since the frame on the screen is drawn and sent; a frame that changes
+    // nothing costs nothing.
+    const render::Damage damage =
+        shown_ ? render::damage_between(*shown_, frame) : render::Damage::everything();
+    if (!damage.empty() || redraw) {
+      rasterizer_.draw(frame, picture_, damage);
+      if (!shown_) options_.note("first raster");
+      changed_ = damage.areas(frame);
+      record.drawn_ns = ns(Clock::now());
+      screen_.show(picture_, changed_);
+      record.shown_ns = ns(Clock::now());
+      shown_ = frame;
+    }
+    if (log_) log_->push_back(record);
+  }
+
+  PictureWindow& screen_;
+  Options& options_;
+  std::vector<FrameRecord>* log_;
+  const FrameSignal& wake_;
+  const bool direct_;
+  std::mutex mutex_;
+  frontend::LivePc* live_ = nullptr;
+  const render::Rasterizer rasterizer_;
+  render::Picture picture_{render::VGA_WIDTH, render::VGA_HEIGHT};
+  pc::Snapshot snapshot_;
+  std::optional<pc::Snapshot> shown_;  // the frame on the screen
+  std::vector<render::Rect> changed_;
+};
+
+// Gives the program the keys and takes the window's events until the program has ended; returns
+// the exit status.
+// The ending signals stay blocked on this thread except while it sleeps, in ppoll with
+// `sleeping_mask`: one that comes is never missed between the look at the count and the sleep.
+int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& screen,
+         Presenter& presenter, const sigset_t& sleeping_mask) {
+  auto sleep = [&](pollfd* fds, nfds_t count, std::optional<std::chrono::milliseconds> most) {
+    timespec limit{};
+    if (most) limit = {time_t(most->count() / 1000), long(most->count() % 1000) * 1000000L};
+    return ppoll(fds, count, most ? &limit : nullptr, &sleeping_mask);
   };
+  bool ending = false;
+  int signals_seen = 0;
 
   bool redraw = false;
   // Whether the display may have sent something since events were last read: SDL is asked to
@@ -158,7 +239,7 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
               break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-              screen.invalidate();
+              presenter.change_window([&] { screen.invalidate(); });
               redraw = true;
               break;
             default:
@@ -169,7 +250,7 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
           const SDL_Scancode code = e.key.keysym.scancode;
           // Host keys: F11 and Alt+Enter switch full screen and never reach the PC.
           if (code == SDL_SCANCODE_F11 || (is_enter(code) && (e.key.keysym.mod & KMOD_ALT))) {
-            if (!e.key.repeat) screen.toggle_fullscreen();
+            if (!e.key.repeat) presenter.change_window([&] { screen.toggle_fullscreen(); });
             break;
           }
           // A typematic repeat sends the make code again; the pacer knows the keys that are down.
@@ -194,42 +275,41 @@ int show(frontend::LivePc& live, const FrameSignal& frames, PictureWindow& scree
           break;
       }
     }
-    if (close || end_signal || screen.gone()) return end_as_user();
+    if (ending && (close || end_signals.load() > signals_seen)) return EXIT_STOPPED;
+    if (!ending && (close || end_signals.load() > 0 || screen.gone())) {
+      live.release_all();
+      presenter.stop();
+      screen.hide();
+      live.ask_to_end();
+      ending = true;
+      signals_seen = end_signals.load();
+    }
     if (live.ended()) return live.exit_status().value_or(1);
+    if (ending) {
+      // Nothing to show any more: only the end, or a second close or signal, is waited for.
+      sleep(nullptr, 0, EVENT_POLL);
+      continue;
+    }
 
-    if (live.take_frame(snapshot)) {
-      FrameRecord record{snapshot.frame, ns(Clock::now()), 0, 0};
-      // Only what changed since the frame on the screen is drawn and sent; a frame that changes
-      // nothing costs nothing.
-      const render::Damage damage =
-          shown ? render::damage_between(*shown, snapshot) : render::Damage::everything();
-      if (!damage.empty() || redraw) {
-        rasterizer.draw(snapshot, picture, damage);
-        if (!shown) options.note("first raster");
-        const std::vector<render::Rect> changed = damage.areas(snapshot);
-        record.drawn_ns = ns(Clock::now());
-        screen.show(picture, changed);
-        record.shown_ns = ns(Clock::now());
-        shown = snapshot;
-        redraw = false;
-      }
-      if (log) log->push_back(record);
-    } else if (redraw && shown) {
-      screen.show_all(picture);
+    if (!presenter.direct() || redraw) {
+      presenter.draw(redraw);
       redraw = false;
     }
-    // Sleep until the display has an event or the next frame comes: once a frame, and not at all
-    // while events are already read and waiting.
+    // Sleep until the display has an event or a frame comes that this thread draws (or the
+    // program ends): not at all while events are already read and waiting.
     if (screen.event_fd() >= 0 && frames.fd() >= 0) {
       display_spoke = true;
       if (!screen.events_waiting()) {
         pollfd fds[2] = {{screen.event_fd(), POLLIN, 0}, {frames.fd(), POLLIN, 0}};
-        const int ready = poll(fds, 2, EVENT_WAIT_MS);
+        const int ready =
+            sleep(fds, 2, presenter.direct() ? std::nullopt : std::optional(EVENT_WAIT));
         if (ready > 0 && (fds[1].revents & POLLIN)) frames.clear();
         display_spoke = ready <= 0 || fds[0].revents != 0;
       }
     } else {
-      live.wait_frame(EVENT_POLL);
+      // The display's events cannot be waited for: looked at every EVENT_POLL.
+      pollfd fd{frames.fd(), POLLIN, 0};
+      if (sleep(&fd, frames.fd() >= 0 ? 1 : 0, EVENT_POLL) > 0) frames.clear();
     }
   }
 }
@@ -251,15 +331,20 @@ int run_live(PictureWindow& screen, Options& options) {
   }
   int status = 1;
   {
-    // The CPU thread starts with the ending signals blocked, so that this thread takes them.
+    // The CPU thread starts with the ending signals blocked, so that this thread takes them, as
+    // it sleeps.
     sigset_t ending, previous;
     sigemptyset(&ending);
     for (int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
     pthread_sigmask(SIG_BLOCK, &ending, &previous);
     const FrameSignal frames;
-    frontend::LivePc live(stdout, logging ? &edges : nullptr, [&frames] { frames.raise(); });
+    Presenter presenter(screen, options, logging ? &log : nullptr, frames);
+    frontend::LivePc live(stdout, logging ? &edges : nullptr,
+                          [&presenter](const pc::Snapshot* frame) { presenter.published(frame); });
+    presenter.attach(&live);
+    status = show(live, frames, screen, presenter, previous);
+    presenter.stop();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    status = show(live, frames, screen, options, logging ? &log : nullptr);
   }
   if (logging) write_frame_log(options, screen, edges, log);
   return status;

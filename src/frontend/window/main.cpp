@@ -9,9 +9,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "art/printable.h"
 #include "common/opened_files.h"
+#include "common/options.h"
+#include "common/output_file.h"
 #include "window/live_window.h"
 #include "window/picture_window.h"
 
@@ -22,13 +25,17 @@ namespace {
 constexpr char HELP[] =
     "usage: quillmoor [--help] [--version] [FILE...]\n"
     "The quillmoor 1997 art release viewer, in a window.\n"
-    "With FILEs (.ans, .bin, .asc, .txt) it shows them in a file list instead of the menu.\n"
+    "With FILEs (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd, .pcb) it shows them in a file\n"
+    "list instead of the menu, each in its own palette, font and dot width; a picture wider\n"
+    "than the screen pans with Right and Left (Tab: half a screen).\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
-    "F11 or Alt+Enter switches full screen. Closing the window ends the viewer.\n"
+    "F11 or Alt+Enter switches full screen.\n"
     "Without a display, on a terminal, the viewer runs in the terminal instead.\n"
     "Other options are ignored.\n"
-    "  --frame-log FILE  write the timing of every frame shown to FILE at the end\n";
+    "  --frame-log FILE  write the timing of every frame shown to FILE at the end\n"
+    "Closing the window (or SIGINT, SIGTERM, SIGHUP, SIGQUIT) takes it away at once and ends\n"
+    "the program as Esc does, as soon as it reads the keys again; a second one ends it at once.\n";
 
 bool named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -38,20 +45,25 @@ bool named(const char* variable) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  window::Options options;  // notes the time first
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "--version") {
-      std::fputs(arg == "--help" ? HELP : "quillmoor " QUILLMOOR_VERSION "\n", stdout);
-      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    }
-    if (arg == "--frame-log" && i + 1 < argc) options.frame_log = argv[++i];
-  }
+  window::Options options;             // notes the time first
+  frontend::FileOptions file_options;  // how the FILEs are read
+  std::vector<std::string> paths;
+  frontend::OptionTable table("quillmoor", HELP, frontend::OptionTable::Unknown::ignore);
+  table.value("--frame-log", options.frame_log).operands(paths);
+  if (const auto status = table.parse(argc, argv)) return *status;
 
-  // Files named on the command line are opened before a window or terminal is touched.
-  const auto paths = frontend::file_arguments(argc, argv, {"--frame-log"});
-  std::unique_ptr<frontend::OpenedFiles> files;
-  if (!paths.empty() && !(files = frontend::open_for_program(paths))) return 2;
+  // Files named on the command line are opened before a window or terminal is touched, and the
+  // frame log may be none of them.
+  if (!options.frame_log.empty() && frontend::output_is_an_input({options.frame_log}, paths)) {
+    std::fprintf(stderr, "quillmoor: cannot write %s: it is the input file\n",
+                 art::printable(options.frame_log).c_str());
+    return 2;
+  }
+  std::string refusal;
+  const auto files =
+      frontend::open_files({paths.begin(), paths.end()}, "quillmoor", refusal, file_options);
+  if (!files) return std::fprintf(stderr, "%s\n", refusal.c_str()), 2;
+  files->install();  // none: the menu
 
   std::string why;
   if (named("DISPLAY") || named("WAYLAND_DISPLAY")) {

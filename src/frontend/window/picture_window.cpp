@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "render/damage.h"
+#include "window/x_canvas.h"
+
 namespace window {
 namespace {
 
@@ -109,87 +112,158 @@ void watch_x_window(SDL_Window* w) {
 class PictureWindow::Path {
  public:
   virtual ~Path() = default;
-  // Draws the changed areas of `frame` (all of the window when `all`) and sends them on.
-  virtual void show(const render::Picture& frame, std::span<const render::Rect> changed,
-                    bool all) = 0;
+  // Draws the changed areas of `frame` (all of the window when `all`) and sends them on, to a
+  // window of w x h pixels.
+  virtual void show(const render::Picture& frame, std::span<const render::Rect> changed, bool all,
+                    int w, int h) = 0;
   virtual bool vsync() const = 0;
+  // Whether show may be called from any thread (one at a time).
+  virtual bool any_thread() const { return false; }
 };
 
 namespace {
 
-// The CPU scales into the window's own surface, and only the rectangles that changed go to the
-// display (on X, through shared memory when the server is local).
+// The CPU scales into a window-sized canvas, and only the rectangles that changed go to the
+// display: on X through a connection of their own (XCanvas), elsewhere through the window's SDL
+// surface.
 class SurfacePath : public PictureWindow::Path {
  public:
   explicit SurfacePath(SDL_Window* w) : window_(w) {
-    if (!SDL_GetWindowSurface(window_)) fail("cannot draw into the window");
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) {
+      x_ = XCanvas::open(DisplayString(info.info.x11.display), std::uint32_t(info.info.x11.window));
+    }
+    if (!x_ && !SDL_GetWindowSurface(window_)) fail("cannot draw into the window");
   }
 
+  std::string name() const {
+    if (!x_) return "window surface";
+    return x_->shared() ? "X, shared memory" : "X";
+  }
   bool vsync() const override { return false; }
+  // The X canvas is the path's own, on a connection of its own; SDL's surface is not.
+  bool any_thread() const override { return x_ != nullptr; }
 
-  void show(const render::Picture& frame, std::span<const render::Rect> changed,
-            bool all) override {
-    SDL_Surface* s = SDL_GetWindowSurface(window_);  // made anew after a resize
-    if (!s) return;
-    const render::Rect area = render::fit_4_3(s->w, s->h);
-    if (!scaler_ || scaler_->width() != area.w || scaler_->height() != area.h || area_ != area) {
+  void show(const render::Picture& frame, std::span<const render::Rect> changed, bool all, int w,
+            int h) override {
+    Canvas c = canvas(w, h);
+    if (!c.pixels) return;
+    const render::Rect area = render::fit_4_3(c.w, c.h);
+    if (!scaler_ || scaler_->width() != area.w || scaler_->height() != area.h || area_ != area ||
+        source_w_ != frame.width) {
       scaler_.emplace(frame.width, frame.height, area.w, area.h);
       area_ = area;
+      source_w_ = frame.width;  // 720, or 640 in 8-dot text: the same 4:3 area either way
       all = true;
     }
-    const SDL_PixelFormat* f = s->format;
-    // X's usual 24-bit visual is the rasterizer's own word layout; any other is converted.
-    const bool native =
-        f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    std::uint32_t* origin;
-    std::size_t pitch;
-    if (native) {
-      origin = static_cast<std::uint32_t*>(s->pixels) +
-               std::size_t(area.y) * std::size_t(s->pitch / 4) + std::size_t(area.x);
-      pitch = std::size_t(s->pitch / 4);
-    } else {
-      staging_.resize(std::size_t(area.w) * std::size_t(area.h));
-      origin = staging_.data();
-      pitch = std::size_t(area.w);
-    }
+    std::uint32_t* origin = c.pixels + std::size_t(area.y) * c.pitch + std::size_t(area.x);
     rects_.clear();
-    if (all) {
-      SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));
-      scaler_->scale(frame, {0, 0, area.w, area.h}, origin, pitch);
-      rects_.push_back({area.x, area.y, area.w, area.h});
+    const bool cleared = all || shown_.width != frame.width || shown_.height != frame.height;
+    if (cleared) {
+      for (int y = 0; y < c.h; ++y) std::fill_n(c.pixels + std::size_t(y) * c.pitch, c.w, 0u);
+      scaler_->scale(frame, {0, 0, area.w, area.h}, origin, c.pitch);
+      rects_.push_back({0, 0, c.w, c.h});
+      shown_ = frame;
     } else {
+      // A change of the whole picture (the preset row scan while scrolling) leaves rows as they
+      // were: blank rows, and the art's rows that repeat; only the rows that differ go again.
+      std::vector<render::Rect> rows;
+      if (changed.size() == 1 && changed[0] == render::Rect{0, 0, frame.width, frame.height}) {
+        rows = render::changed_rows(shown_, frame);
+        changed = rows;
+      }
       for (const render::Rect& r : changed) {
         const render::Rect d = scaler_->reach(r);
         if (d.w <= 0 || d.h <= 0) continue;
-        scaler_->scale(frame, d, origin, pitch);
-        rects_.push_back({area.x + d.x, area.y + d.y, d.w, d.h});
+        scaler_->scale(frame, d, origin, c.pitch);
+        const render::Rect sent{area.x + d.x, area.y + d.y, d.w, d.h};
+        // Rows apart by one blend their seams into the same destination rows: one rectangle.
+        render::Rect* last = rects_.empty() ? nullptr : &rects_.back();
+        if (last && last->x == sent.x && last->w == sent.w && sent.y <= last->y + last->h) {
+          last->h = std::max(last->y + last->h, sent.y + sent.h) - last->y;
+        } else {
+          rects_.push_back(sent);
+        }
+        copy_area(frame, r);
       }
     }
-    if (!native) {
-      for (const SDL_Rect& r : rects_) {
-        const std::size_t at =
-            std::size_t(r.y - area.y) * std::size_t(area.w) + std::size_t(r.x - area.x);
+    send(cleared);
+  }
+
+ private:
+  // Where the scaler draws: 0x00RRGGBB words, `pitch` to a row.
+  struct Canvas {
+    std::uint32_t* pixels = nullptr;
+    std::size_t pitch = 0;
+    int w = 0, h = 0;
+  };
+
+  Canvas canvas(int w, int h) {
+    if (x_) {
+      if (w <= 0 || h <= 0) return {};
+      return {x_->pixels(w, h), std::size_t(w), w, h};
+    }
+    SDL_Surface* s = SDL_GetWindowSurface(window_);  // made anew after a resize
+    if (!s) return {};
+    surface_ = s;
+    const SDL_PixelFormat* f = s->format;
+    // X's usual 24-bit visual is the rasterizer's own word layout; any other is converted.
+    native_ =
+        f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    if (native_)
+      return {static_cast<std::uint32_t*>(s->pixels), std::size_t(s->pitch / 4), s->w, s->h};
+    staging_.resize(std::size_t(s->w) * std::size_t(s->h));
+    return {staging_.data(), std::size_t(s->w), s->w, s->h};
+  }
+
+  void send(bool whole) {
+    if (x_) {
+      x_->put(rects_);
+      return;
+    }
+    SDL_Surface* s = surface_;
+    const SDL_PixelFormat* f = s->format;
+    if (!native_) {
+      for (const render::Rect& r : rects_) {
+        const std::size_t at = std::size_t(r.y) * std::size_t(s->w) + std::size_t(r.x);
         SDL_ConvertPixels(
-            r.w, r.h, SDL_PIXELFORMAT_XRGB8888, staging_.data() + at, area.w * 4, f->format,
+            r.w, r.h, SDL_PIXELFORMAT_XRGB8888, staging_.data() + at, s->w * 4, f->format,
             static_cast<std::uint8_t*>(s->pixels) + r.y * s->pitch + r.x * f->BytesPerPixel,
             s->pitch);
       }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    if (all) {
+    if (whole) {
       SDL_UpdateWindowSurface(window_);
     } else if (!rects_.empty()) {
-      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+      sdl_rects_.clear();
+      for (const render::Rect& r : rects_) sdl_rects_.push_back({r.x, r.y, r.w, r.h});
+      SDL_UpdateWindowSurfaceRects(window_, sdl_rects_.data(), int(sdl_rects_.size()));
     }
   }
 
- private:
+  // An area of the frame into the copy of what the window shows.
+  void copy_area(const render::Picture& frame, const render::Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::size_t at = std::size_t(y) * std::size_t(frame.width) + std::size_t(r.x);
+      std::copy_n(frame.pixels.begin() + std::ptrdiff_t(at), r.w,
+                  shown_.pixels.begin() + std::ptrdiff_t(at));
+    }
+  }
+
   SDL_Window* window_;
+  std::unique_ptr<XCanvas> x_;
+  SDL_Surface* surface_ = nullptr;  // without x_: the surface of the frame being shown
+  bool native_ = true;
   std::optional<render::SharpScaler> scaler_;
   render::Rect area_{};
+  int source_w_ = 0;
   std::vector<std::uint32_t> staging_;
-  std::vector<SDL_Rect> rects_;
+  std::vector<render::Rect> rects_;  // in window pixels
+  std::vector<SDL_Rect> sdl_rects_;
+  render::Picture shown_;  // the frame as the window shows it
 };
 
 // A GPU renderer: the changed rectangles of the frame go into its texture, which the GPU scales
@@ -214,8 +288,16 @@ class RendererPath : public PictureWindow::Path {
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
 
-  void show(const render::Picture& frame, std::span<const render::Rect> changed,
-            bool all) override {
+  void show(const render::Picture& frame, std::span<const render::Rect> changed, bool all, int,
+            int) override {
+    if (frame.width != frame_w_) {  // 8-dot text is 640 wide, 9-dot 720
+      frame_ = make_texture(frame.width, frame.height, SDL_TEXTUREACCESS_STREAMING,
+                            SDL_ScaleModeNearest);
+      if (!frame_) fail("cannot make the frame texture");
+      frame_w_ = frame.width;
+      enlarged_.reset();
+      all = true;
+    }
     const int pitch = frame.width * int(sizeof(std::uint32_t));
     if (all) {
       SDL_UpdateTexture(frame_.get(), nullptr, frame.pixels.data(), pitch);
@@ -259,8 +341,8 @@ class RendererPath : public PictureWindow::Path {
     const render::Rect area = render::fit_4_3(out_w, out_h);
     const SDL_Rect dst{area.x, area.y, area.w, area.h};
     const render::WholeFactors k =
-        render::whole_factors(render::VGA_WIDTH, render::VGA_HEIGHT, area.w, area.h);
-    const int big_w = render::VGA_WIDTH * k.x, big_h = render::VGA_HEIGHT * k.y;
+        render::whole_factors(frame_w_, render::VGA_HEIGHT, area.w, area.h);
+    const int big_w = frame_w_ * k.x, big_h = render::VGA_HEIGHT * k.y;
 
     SDL_Texture* source = frame_.get();
     if (area.w == big_w && area.h == big_h) {
@@ -270,9 +352,11 @@ class RendererPath : public PictureWindow::Path {
     } else {
       // Whole factors first, nearest neighbour, into a texture that the last step then scales
       // linearly by less than 2 on each axis.
-      if (!enlarged_ || enlarged_factors_.x != k.x || enlarged_factors_.y != k.y) {
+      if (!enlarged_ || enlarged_factors_.x != k.x || enlarged_factors_.y != k.y ||
+          enlarged_w_ != big_w) {
         enlarged_ = make_texture(big_w, big_h, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
         enlarged_factors_ = k;
+        enlarged_w_ = big_w;
       }
       SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
       if (enlarged_ && SDL_SetRenderTarget(r, enlarged_.get()) == 0) {
@@ -288,9 +372,11 @@ class RendererPath : public PictureWindow::Path {
   }
 
   std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
-  Texture frame_;     // 720x400, as the rasterizer draws it
+  Texture frame_;  // 720x400 (640x400 in 8-dot text), as the rasterizer draws it
+  int frame_w_ = render::VGA_WIDTH;
   Texture enlarged_;  // the frame enlarged by whole factors, nearest neighbour
   render::WholeFactors enlarged_factors_{0, 0};
+  int enlarged_w_ = 0;
 };
 
 }  // namespace
@@ -363,10 +449,12 @@ PictureWindow::PictureWindow(const SdlVideo&) {
   if (!path_) {
     // The X window's own shared-memory image, not a texture behind SDL's back.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    path_ = std::make_unique<SurfacePath>(window_.get());
-    path_name_ = "window surface";
+    auto surface = std::make_unique<SurfacePath>(window_.get());
+    path_name_ = surface->name();
+    path_ = std::move(surface);
   }
   SDL_ShowWindow(window_.get());
+  SDL_GetWindowSizeInPixels(window_.get(), &pixels_w_, &pixels_h_);
   watch_x_window(window_.get());
   x_display_ = x_display_of(window_.get());
 }
@@ -409,13 +497,27 @@ bool PictureWindow::synchronised_to_refresh() const {
 }
 
 void PictureWindow::show(const render::Picture& frame, std::span<const render::Rect> changed) {
-  path_->show(frame, changed, stale_);
+  path_->show(frame, changed, stale_, pixels_w_, pixels_h_);
   stale_ = false;
 }
 
 void PictureWindow::show_all(const render::Picture& frame) {
-  path_->show(frame, {}, true);
+  path_->show(frame, {}, true, pixels_w_, pixels_h_);
   stale_ = false;
+}
+
+void PictureWindow::invalidate() {
+  SDL_GetWindowSizeInPixels(window_.get(), &pixels_w_, &pixels_h_);
+  stale_ = true;
+}
+
+bool PictureWindow::drawn_from_any_thread() const {
+  return path_->any_thread();
+}
+
+void PictureWindow::hide() {
+  if (gone()) return;  // another client destroyed it: there is nothing left to take away
+  SDL_HideWindow(window_.get());
 }
 
 void PictureWindow::toggle_fullscreen() {
@@ -439,7 +541,7 @@ void PictureWindow::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
-  stale_ = true;
+  invalidate();
 }
 
 }  // namespace window

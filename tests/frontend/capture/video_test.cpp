@@ -21,6 +21,7 @@ extern "C" {
 #include "capture/video.h"
 #include "common/virtual_run.h"
 #include "render/png.h"
+#include "support/png_decode.h"
 #include "support/process.h"
 
 namespace capture {
@@ -165,7 +166,7 @@ class Video : public ::testing::Test {
   std::string png(std::uint64_t frame) const { return path("f" + std::to_string(frame) + ".png"); }
   Picture read_png(std::uint64_t frame) const {
     std::string error;
-    const auto p = render::read_png(png(frame), error);
+    const auto p = support::read_png(png(frame), error);
     EXPECT_TRUE(p) << error;
     return p ? *p : Picture();
   }
@@ -236,6 +237,24 @@ TEST_F(Video, LosslessFormatsHoldEveryFrameExactly) {
   }
 }
 
+TEST_F(Video, AnimatedPngOfTheMenuHoldsEveryFrameExactly) {
+  // The menu coming up and standing: frames that change whole, in part (a colour of the bar)
+  // and not at all, each stored as the area that changed.
+  const std::uint64_t from = 0, to = 40;
+  const support::ProcessResult r =
+      capture({"--keys", "wait 60, press esc, wait 3, release esc", "--video", path("menu.apng"),
+               "--from", std::to_string(from), "--to", std::to_string(to)},
+              from, to);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto video = decode(path("menu.apng"));
+  ASSERT_TRUE(video);
+  ASSERT_EQ(video->pictures.size(), to - from + 1);
+  for (std::size_t i = 0; i < video->pictures.size(); ++i) {
+    EXPECT_TRUE(video->pictures[i] == read_png(from + i)) << "frame " << from + i;
+  }
+  EXPECT_EQ(apng_delays(path("menu.apng")).size(), to - from + 1);
+}
+
 TEST_F(Video, SharedFormatsRunAtTheExactRateIn709) {
   const std::uint64_t from = scroll_start() - 3, to = scroll_start() + 14;
   const std::size_t count = to - from + 1;
@@ -269,6 +288,44 @@ TEST_F(Video, SharedFormatsRunAtTheExactRateIn709) {
       EXPECT_EQ(av_cmp_q(video->avg_frame_rate, rate), 0);
       EXPECT_EQ(av_cmp_q(video->r_frame_rate, rate), 0);
       EXPECT_EQ(video->time_base.den % FRAME_RATE_NUM, 0);
+    }
+  }
+}
+
+// A picture drawn 8 dots a character runs the VGA on its 25.175 MHz clock: a video that starts on
+// it is 640 pixels wide and plays at that clock's rate, 125875/1796 frames a second.
+TEST_F(Video, AnEightDotPictureRecordsAtTheRateOfItsClock) {
+  // An XBin of 80 x 25 cells, in the console font and the BIOS's colours: 8 dots by nature.
+  std::string xbin =
+      std::string("XBIN\x1a") + char(80) + char(0) + char(25) + char(0) + char(16) + char(0);
+  for (int i = 0; i < 80 * 25; ++i) xbin += {char('A' + i % 26), char(0x1E)};
+  const std::string file = path("eight.xb");
+  std::ofstream(file, std::ios::binary) << xbin;
+  const pc::Rational rate = pc::DotTiming{pc::DOT_CLOCK_25_HZ, 8}.frame_rate();
+  // Enter tapped in frame 5 shows the page from frame 7 on.
+  const std::string keys = "wait 5, tap enter, wait 30, tap esc, wait 20, tap esc";
+  for (const std::string name : {"eight.mp4", "eight.apng"}) {
+    SCOPED_TRACE(name);
+    const support::ProcessResult r = capture({"--open", file, "--keys", keys, "--video", path(name),
+                                              "--from", "10", "--to", "20", "--scale", "1"},
+                                             10, 20);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto video = decode(path(name));
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 640);
+    EXPECT_EQ(video->height, 400);
+    ASSERT_EQ(video->pictures.size(), 11u);
+    if (name.ends_with(".mp4")) {
+      const AVRational want{int(rate.num), int(rate.den)};
+      EXPECT_EQ(av_cmp_q(video->avg_frame_rate, want), 0);
+      EXPECT_EQ(av_cmp_q(video->r_frame_rate, want), 0);
+    } else {
+      int num = 0, den = 0;
+      av_reduce(&num, &den, std::int64_t(rate.den), std::int64_t(rate.num), 65535);
+      for (const auto& d : apng_delays(path(name))) EXPECT_EQ(d, std::make_pair(num, den));
+      for (std::size_t i = 0; i < 11; ++i) {
+        EXPECT_TRUE(video->pictures[i] == read_png(10 + i)) << "frame " << 10 + i;
+      }
     }
   }
 }
@@ -350,7 +407,7 @@ TEST_F(Video, OutputErrorsSayWhyExitTwoAndLeaveNothing) {
       {{"--video", path("clip.avi")}, "unknown video type"},
       {{"--video", path("clip")}, "unknown video type"},
       {{"--video", path("no/such/dir/clip.mp4")}, "No such file or directory"},
-      {{"--video", path("a-dir.mp4")}, "not a regular file"},
+      {{"--video", path("a-dir.mp4")}, "Is a directory"},
       {{"--video", path("clip.gif"), "--from", "9", "--to", "8"}, "before --from"},
       {{"--video", path("clip.gif"), "--from", "5000"}, "before --from 5000"},
       {{"--video", path("clip.gif"), "--scale", "2"}, "256 colours"},

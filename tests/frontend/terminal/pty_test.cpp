@@ -63,13 +63,18 @@ class PtyRun {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
     run_command("rm -rf " + TmuxSession::quote(dir_));
   }
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
 
   void send(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
+  // The terminal goes away, as when its window is closed or the ssh connection drops.
+  void hang_up() {
+    ::close(master_);
+    master_ = -1;
+  }
 
   // Reads what the viewer writes until `text` has appeared after `from`; returns its position.
   std::optional<std::size_t> wait_for(const std::string& text, std::size_t from = 0,
@@ -199,6 +204,85 @@ TEST(PtyTerminal, ClassicTerminalLoneEsc) {
   EXPECT_EQ(run.seen().find(PUSH_FLAGS), std::string::npos);
   EXPECT_EQ(run.seen().find(POP_FLAGS), std::string::npos);
   EXPECT_NE(run.seen().rfind("\x1b[?1049l"), std::string::npos);
+}
+
+// Each frame is one synchronized update; leaving ends one only when a frame was cut short, so a
+// terminal never hears of the end of an update it was not in (kitty logs that as an error).
+TEST(PtyTerminal, SynchronizedUpdatesEndOnlyWhatBegan) {
+  for (const int sig : {0, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    PtyRun run;
+    ASSERT_TRUE(run.wait_for(QUERY));
+    run.send("\x1b[?62;22c");
+    ASSERT_TRUE(run.wait_for("\x1b[?2026l")) << "a frame was drawn";
+    if (sig) {
+      ::kill(run.pid(), sig);
+    } else {
+      run.send("\x1b");
+    }
+    const auto status = run.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    const std::string& s = run.seen();
+    auto count = [&](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_GT(count("\x1b[?2026h"), 0u);
+    EXPECT_EQ(count("\x1b[?2026h"), count("\x1b[?2026l"));
+  }
+}
+
+// A signal while a page scrolls to its end (no key is read until it gets there, seconds on the
+// tutorial) is not a failure: the picture goes on, and the program ends as Esc ends it once it
+// reads the keys again, with its sign-off. A second signal ends it at once, the terminal restored.
+TEST(PtyTerminal, ASignalDuringALongScrollEndsTheProgramWhenItReadsKeys) {
+  for (const bool twice : {false, true}) {
+    SCOPED_TRACE(twice);
+    PtyRun run;
+    ASSERT_TRUE(run.wait_for(QUERY));
+    run.send("\x1b[?62;22c");
+    ASSERT_TRUE(run.wait_for("\x1b[?2026l")) << "a frame was drawn";
+    for (const char* key : {"\x1b[C", "\x1b[C", "\r"}) {  // right, right: the tutorial
+      run.send(key);
+      run.read_for(700ms);
+    }
+    run.send("\x1b[F");  // End: a few hundred frames of scrolling, no key read
+    run.read_for(700ms);
+    ::kill(run.pid(), SIGTERM);
+    run.read_for(1000ms);
+    ASSERT_TRUE(run.running()) << "ended before the scroll could have";
+    if (twice) {
+      ::kill(run.pid(), SIGTERM);
+      // At once: well before the scroll ends (ThreadSanitizer adds a second at every exit).
+      const auto status = run.wait_exit(3000ms);
+      ASSERT_TRUE(status) << "a second signal did not end it at once";
+      EXPECT_EQ(*status, 1);
+      EXPECT_EQ(run.out(), "");
+      EXPECT_NE(run.seen().rfind("\x1b[?1049l"), std::string::npos) << "the terminal restored";
+    } else {
+      const auto status = run.wait_exit(20000ms);
+      ASSERT_TRUE(status);
+      EXPECT_EQ(*status, 0) << run.err();
+      EXPECT_EQ(run.out(), SIGN_OFF);
+      EXPECT_EQ(run.err(), "");
+    }
+  }
+}
+
+// A terminal that goes away ends the program as Esc does; the sign-off goes to standard output,
+// here a file, so the run succeeds.
+TEST(PtyTerminal, ATerminalThatGoesAwayEndsTheProgramAsEscDoes) {
+  PtyRun run;
+  ASSERT_TRUE(run.wait_for(QUERY));
+  run.send("\x1b[?62;22c");
+  ASSERT_TRUE(run.wait_for("\x1b[?2026l")) << "a frame was drawn";
+  run.hang_up();
+  const auto status = run.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(run.out(), SIGN_OFF);
 }
 
 // A terminal that answers nothing still gets the picture, after the query's wait.

@@ -8,6 +8,7 @@ named on the page; and the page must make no request but its own.
 
 Usage: web_test.py PAGE CAPTURE [unittest options]. When the page, Chromium or Selenium is missing
 the tests are skipped, unless CI or QUILLMOOR_REQUIRE_WEB is set: then they fail.
+web_test.py PAGE CAPTURE --lacking prints what is missing (nothing when all is there) and exits 0.
 """
 import base64
 import functools
@@ -70,11 +71,11 @@ const [png, done] = arguments;
 const img = new Image();
 img.onload = () => {
   const c = document.createElement('canvas');
-  c.width = 720; c.height = 400;
+  c.width = img.width; c.height = img.height;
   const x = c.getContext('2d');
   x.drawImage(img, 0, 0);
-  const want = x.getImageData(0, 0, 720, 400).data;
-  const got = quillmoorPage.source.getContext('2d').getImageData(0, 0, 720, 400).data;
+  const want = x.getImageData(0, 0, img.width, img.height).data;
+  const got = quillmoorPage.source.getContext('2d').getImageData(0, 0, img.width, img.height).data;
   let diff = 0, first = -1;
   for (let i = 0; i < want.length; ++i) {
     if (want[i] !== got[i]) { if (first < 0) first = i >> 2; ++diff; }
@@ -210,7 +211,7 @@ class VirtualClock(OneBrowser):
                     self.assertEqual(browser_log_errors(self.driver), [])
 
 
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "files", "fixtures")
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art", "fixtures")
 
 
 def sauce_record(title, rows, width=80):
@@ -219,8 +220,20 @@ def sauce_record(title, rows, width=80):
     return b"\x1a" + rec + b"IBM VGA".ljust(22, b"\0")
 
 
+def xbin_fixture():
+    """An XBin of 100 x 12 cells with its own palette and a font of 8 lines, non-blink: 8-dot
+    text in its own look, wider than the screen."""
+    data = b"XBIN\x1a" + struct.pack("<HHBB", 100, 12, 8, 0x0B)
+    data += bytes(v for c in range(16) for v in ((c * 4 + 3) % 64, (c * 9 + 10) % 64, 63 - c * 2))
+    data += bytes((g * 37 + line * 11) & 0xFF for g in range(256) for line in range(8))
+    data += bytes(v for r in range(12) for c in range(100)
+                  for v in ((r * 7 + c * 3) & 0xFF, (r + c) % 16 | ((r * 3 + c) % 16) << 4))
+    return data
+
+
 def write_fixtures(folder):
-    """A small picture with every SAUCE field, a tall one that scrolls, and one that is refused."""
+    """A small picture with every SAUCE field, a tall one that scrolls, an XBin in a look of its
+    own, and one that is refused."""
     paths = {}
     with open(os.path.join(FIXTURES, "sauced.ans"), "rb") as f:
         paths["small"] = os.path.join(folder, "sauced.ans")
@@ -231,9 +244,12 @@ def write_fixtures(folder):
     paths["tall"] = os.path.join(folder, "tall.ans")
     with open(paths["tall"], "wb") as out:
         out.write(b"\r\n".join(rows) + b"\r\n" + sauce_record(b"tall", 120))
+    paths["xbin"] = os.path.join(folder, "look.xb")
+    with open(paths["xbin"], "wb") as out:
+        out.write(xbin_fixture())
     paths["wide"] = os.path.join(folder, "wide.ans")
     with open(paths["wide"], "wb") as out:
-        out.write(b"wide\r\n" + sauce_record(b"wide", 1, width=160))
+        out.write(b"wide\r\n" + sauce_record(b"wide", 1, width=300))
     return paths
 
 
@@ -277,12 +293,14 @@ class OpenedFilesOnTheVirtualClock(OneBrowser):
          "press down, wait 45, release down", 110),
         ("back on the list", "wait 20, tap enter, wait 20, tap esc, wait 20", 80),
         ("the sign-off", "wait 20, tap esc", 120),
+        ("the XBin in its own look, panned", "wait 20, tap down, wait 10, tap down, wait 10, "
+         "tap enter, wait 20, press right, wait 20, release right", 90),
     ]
 
     def test_frames_match_the_capture_tool(self):
         with tempfile.TemporaryDirectory() as tmp:
             fixtures = write_fixtures(tmp)
-            given = [fixtures["small"], fixtures["tall"]]
+            given = [fixtures["small"], fixtures["tall"], fixtures["xbin"]]
             for name, script, frame in self.CASES:
                 with self.subTest(name):
                     png = os.path.join(tmp, f"{frame}.png")
@@ -302,9 +320,9 @@ class OpenedFilesOnTheVirtualClock(OneBrowser):
                     wait_for(lambda: self.driver.execute_script(
                         "return quillmoorPage.testShown !== null"), what="the test frame")
                     w, h, diff, first = self.driver.execute_async_script(COMPARE, encoded)
-                    self.assertEqual((w, h), (720, 400))
+                    self.assertEqual((w, h), (640, 400) if "XBin" in name else (720, 400))
                     self.assertEqual(diff, 0, f"first differing pixel at "
-                                              f"({first % 720}, {first // 720})")
+                                              f"({first % w}, {first // w})")
                     self.assertEqual(browser_log_errors(self.driver), [])
 
 
@@ -881,7 +899,7 @@ class OpenedFilesInRealTime(LivePage):
         # A refused file leaves the list as it is and says why, on the page.
         drop(self.driver, self.fixtures["wide"])
         wait_for(self.message, what="the refusal")
-        self.assertRegex(self.message(), r"^wide\.ans:\d+: .*wider than the 80 columns")
+        self.assertRegex(self.message(), r"^wide\.ans:\d+: .*wider than the 255 columns")
         self.assertTrue(self.on_list())
         # A name's control bytes are shown, not passed on.
         drop(self.driver, self.fixtures["wide"], name="w\x1b[31m\nide.ans")
@@ -1055,6 +1073,9 @@ class OneFile(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if sys.argv[3:] == ["--lacking"]:
+        print(lacking() or "")
+        sys.exit(0)
     if lacking():
         print(f"web tests cannot run: {lacking()}", file=sys.stderr)
         sys.exit(1 if REQUIRED else 77)

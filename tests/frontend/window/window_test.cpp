@@ -27,6 +27,7 @@
 #include "render/png.h"
 #include "render/rasterizer.h"
 #include "render/scale.h"
+#include "support/png_decode.h"
 #include "support/process.h"
 
 extern char** environ;
@@ -201,15 +202,17 @@ std::string compare(const Picture& shot, const Rect& area, const Expected& e) {
         }
         continue;
       }
-      // Leave out colour 2 and one source pixel around it (scaling blends the edges).
-      const int sx = (x - area.x) * render::VGA_WIDTH / area.w;
+      // Leave out colour 2 and one source pixel around it (scaling blends the edges). The
+      // frame is 720 wide, or 640 in 8-dot text.
+      const int width = e.picture.width;
+      const int sx = (x - area.x) * width / area.w;
       const int sy = (y - area.y) * render::VGA_HEIGHT / area.h;
       bool near2 = false;
       for (int dy = -1; dy <= 1 && !near2; ++dy) {
         for (int dx = -1; dx <= 1 && !near2; ++dx) {
-          const int px = std::clamp(sx + dx, 0, render::VGA_WIDTH - 1);
+          const int px = std::clamp(sx + dx, 0, width - 1);
           const int py = std::clamp(sy + dy, 0, render::VGA_HEIGHT - 1);
-          near2 = e.colour2[std::size_t(py) * render::VGA_WIDTH + px];
+          near2 = e.colour2[std::size_t(py) * std::size_t(width) + std::size_t(px)];
         }
       }
       if (near2) continue;
@@ -246,9 +249,12 @@ class Window : public ::testing::Test {
   void SetUp() override { ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start"; }
 
   // Starts quillmoor and waits for its window; returns the window id.
-  std::string start(std::unique_ptr<Child>& q, const std::vector<std::string>& env = {}) {
+  std::string start(std::unique_ptr<Child>& q, const std::vector<std::string>& env = {},
+                    const std::vector<std::string>& args = {}) {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    q = std::make_unique<Child>(std::vector<std::string>{QUILLMOOR}, "quillmoor-" + name, env);
+    std::vector<std::string> command{QUILLMOOR};
+    command.insert(command.end(), args.begin(), args.end());
+    q = std::make_unique<Child>(command, "quillmoor-" + name, env);
     EXPECT_TRUE(q->started());
     std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --name '^quillmoor$'");
     id = id.substr(0, id.find('\n'));
@@ -274,7 +280,7 @@ class Window : public ::testing::Test {
         ::testing::TempDir() + "/window-" + name + "-" + std::to_string(++shots_) + ".png";
     shell("import -window " + id + " png:" + path);
     std::string error;
-    auto p = render::read_png(path, error);
+    auto p = support::read_png(path, error);
     EXPECT_TRUE(p) << error;
     return p ? *p : Picture();
   }
@@ -398,6 +404,59 @@ TEST_F(Window, DestroyedByAnotherClientEndsAsOnAClose) {
   expect_sign_off(*q, 3000ms);
 }
 
+// A close while a page scrolls to its end (no key is read until it gets there, seconds on the
+// tutorial) is no failure: the window goes at once, and the program ends as Esc ends it when it
+// reads the keys again, with its sign-off. A second close or signal ends it at once.
+TEST_F(Window, ACloseDuringALongScrollTakesTheWindowAwayAtOnce) {
+  for (const bool twice : {false, true}) {
+    SCOPED_TRACE(twice);
+    std::unique_ptr<Child> q;
+    const std::string id = start(q);
+    ASSERT_FALSE(id.empty());
+    for (const char* key : {"Right", "Right", "Return"}) {  // the tutorial
+      tap(key);
+      std::this_thread::sleep_for(300ms);
+    }
+    tap("End");
+    std::this_thread::sleep_for(300ms);
+    shell(std::string(X_HELPER) + " close " + id);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(shell("xdotool search --onlyvisible --name '^quillmoor$'"), "") << "still shown";
+    ASSERT_TRUE(q->running()) << "ended before the scroll could have";
+    if (twice) {
+      kill(q->pid(), SIGTERM);
+      // At once: well before the scroll ends (ThreadSanitizer adds a second at every exit).
+      const auto status = q->wait(3000ms);
+      ASSERT_TRUE(status) << "a second signal did not end it at once";
+      EXPECT_EQ(*status, 1);
+      EXPECT_EQ(q->out(), "");
+    } else {
+      expect_sign_off(*q, 20000ms);
+    }
+  }
+}
+
+// The frame log is written whole when the viewer ends; a path it cannot be written to is named
+// in the error with its control bytes shown, not sent to the terminal.
+TEST_F(Window, FrameLogIsWrittenAndAFailureNamesItSafely) {
+  const std::string log = ::testing::TempDir() + "/window-frames.log";
+  std::remove(log.c_str());
+  std::unique_ptr<Child> q;
+  ASSERT_FALSE(start(q, {}, {"--frame-log", log}).empty());
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+  EXPECT_EQ(slurp(log).rfind("clock ", 0), 0u);
+
+  const std::string bad = ::testing::TempDir() + "/no-such-folder/\x1b[31mframes.log";
+  ASSERT_FALSE(start(q, {}, {"--frame-log", bad}).empty());
+  tap("Escape");
+  const auto status = q->wait(3000ms);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(q->err(), "quillmoor: cannot write " + ::testing::TempDir() +
+                          "/no-such-folder/\\x1b[31mframes.log: No such file or directory\n");
+}
+
 // Taps as remote desktops and automation send them, down and up back to back: each one moves the
 // bar once, since the release is held until the program has seen the key down.
 TEST_F(Window, TapsShorterThanAFrameAreEachSeenOnce) {
@@ -506,6 +565,37 @@ TEST_F(Window, HostKeysNeverReachTheProgram) {
   expect_sign_off(*q, 3000ms);
 }
 
+// The frame of the program on `files` after `keys`. The bar's pixels pulse: every cell of the
+// bar's attribute on the list is left out.
+Expected expected_with_files(const frontend::OpenedFiles& files, const std::string& keys,
+                             std::uint64_t frame) {
+  frontend::SessionOptions options;
+  std::string bad;
+  EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
+  options.picture_frames = {frame};
+  options.max_frames = frame + 1;
+  options.files = &files;
+  std::FILE* devnull = std::fopen("/dev/null", "w");
+  options.program_stdout = devnull;
+  const frontend::SessionResult result = frontend::run_session(options);
+  std::fclose(devnull);
+  Expected e;
+  e.snapshot = frontend::picture_of(result, frame);
+  e.picture = render::Rasterizer(render::console_font()).draw(e.snapshot);
+  e.colour2.assign(e.picture.pixels.size(), false);
+  if (e.snapshot.offset != pc::TEXT_COLUMNS / 2) return e;  // a wide picture: no bar
+  const int dots = pc::cell_width(e.snapshot);
+  for (int i = 0; i < pc::TEXT_COLUMNS * 25; ++i) {
+    if (e.snapshot.cells[std::size_t(i) * 2 + 1] != 0x20) continue;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < dots; ++x) {
+        e.colour2[std::size_t((i / 80 * 16 + y) * e.picture.width + i % 80 * dots + x)] = true;
+      }
+    }
+  }
+  return e;
+}
+
 // A file named on the command line: the file list first, Enter opens the file, Esc returns to
 // the list, Esc ends the program with the sign-off.
 TEST_F(Window, OpensAFileNamedOnItsCommandLine) {
@@ -513,28 +603,7 @@ TEST_F(Window, OpensAFileNamedOnItsCommandLine) {
   std::ofstream(path, std::ios::binary) << "\x1b[1;33;44m a file of one's own \x1b[0m\r\n";
   const frontend::OpenedFiles files({path});
   auto expected = [&](const std::string& keys, std::uint64_t frame) {
-    frontend::SessionOptions options;
-    std::string bad;
-    EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
-    options.picture_frames = {frame};
-    options.max_frames = frame + 1;
-    options.files = &files;
-    std::FILE* devnull = std::fopen("/dev/null", "w");
-    options.program_stdout = devnull;
-    const frontend::SessionResult result = frontend::run_session(options);
-    std::fclose(devnull);
-    Expected e;
-    e.snapshot = frontend::picture_of(result, frame);
-    e.picture = render::Rasterizer(render::console_font()).draw(e.snapshot);
-    // The bar's pixels pulse: leave out every cell of the bar's attribute.
-    e.colour2.assign(e.picture.pixels.size(), false);
-    for (int i = 0; i < pc::TEXT_COLUMNS * 25; ++i) {
-      if (e.snapshot.cells[std::size_t(i) * 2 + 1] != 0x20) continue;
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 9; ++x)
-          e.colour2[std::size_t((i / 80 * 16 + y) * render::VGA_WIDTH + i % 80 * 9 + x)] = true;
-    }
-    return e;
+    return expected_with_files(files, keys, frame);
   };
   std::unique_ptr<Child> q =
       std::make_unique<Child>(std::vector<std::string>{QUILLMOOR, path}, "quillmoor-file");
@@ -556,6 +625,49 @@ TEST_F(Window, OpensAFileNamedOnItsCommandLine) {
   expect_sign_off(*q, 3000ms);
 }
 
+// An XBin wider than the screen in its own palette and 8-line font: the window shows its 640-dot
+// frames in the same 4:3 shape, and Tab pans it to its right edge.
+TEST_F(Window, ShowsAPictureInItsOwnLookAndPansIt) {
+  const std::string path = ::testing::TempDir() + "/window-look.xb";
+  {
+    std::string xbin = "XBIN\x1a";
+    xbin += {char(100), char(0), char(30), char(0), char(8), char(0x0B)};
+    for (int c = 0; c < 16; ++c) xbin += {char(c * 4 % 64), char((c * 9 + 20) % 64), char(63 - c)};
+    for (int g = 0; g < 256; ++g) {
+      for (int line = 0; line < 8; ++line) xbin += char(line == 7 ? 0 : (g * 37 + line * 11));
+    }
+    for (int i = 0; i < 100 * 30; ++i) xbin += {char(i * 7), char(0x10 + i % 97)};
+    std::ofstream(path, std::ios::binary) << xbin;
+  }
+  const frontend::OpenedFiles files({path});
+  std::unique_ptr<Child> q =
+      std::make_unique<Child>(std::vector<std::string>{QUILLMOOR, path}, "quillmoor-look");
+  ASSERT_TRUE(q->started());
+  std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --name '^quillmoor$'");
+  id = id.substr(0, id.find('\n'));
+  ASSERT_FALSE(id.empty()) << "no window appeared";
+  shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
+  std::this_thread::sleep_for(500ms);
+  const Rect full{0, 0, 1440, 1080};
+  tap("Return");
+  std::this_thread::sleep_for(300ms);
+  const Expected page = expected_with_files(files, "wait 5, tap enter", 40);
+  ASSERT_EQ(page.picture.width, 640);
+  EXPECT_EQ(compare(screenshot(id), full, page), "") << "the picture";
+  tap("Tab");
+  std::this_thread::sleep_for(800ms);  // 20 frames of 8 dots, then the rest
+  EXPECT_EQ(compare(screenshot(id), full,
+                    expected_with_files(files, "wait 5, tap enter, wait 5, tap tab", 60)),
+            "")
+      << "panned to the right edge";
+  tap("Escape");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(compare(screenshot(id), full, expected_with_files(files, "", 40)), "")
+      << "back on the list in mode 3's look";
+  tap("Escape");
+  expect_sign_off(*q, 3000ms);
+}
+
 TEST(WindowWithoutDisplay, SaysSoOnStderrAndExitsOne) {
   // Standard input is not a terminal here, so there is no terminal front end to hand over to.
   for (const char* display : {"", ":98765"}) {
@@ -572,6 +684,19 @@ TEST(WindowWithoutDisplay, SaysSoOnStderrAndExitsOne) {
       EXPECT_NE(err.find(display), std::string::npos) << err;  // the display is named
     }
   }
+}
+
+// The frame log over a file named to be shown would destroy it: refused before anything runs.
+TEST(WindowOptions, AFrameLogOverAnOpenedFileIsRefused) {
+  const std::string art = ::testing::TempDir() + "/frame-log-over.ans";
+  std::ofstream(art, std::ios::binary) << "hello\r\n";
+  const std::string err = ::testing::TempDir() + "/frame-log-over.err";
+  const int raw = std::system((std::string("'") + QUILLMOOR + "' --frame-log '" + art + "' '" +
+                               art + "' </dev/null >/dev/null 2>" + err)
+                                  .c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(slurp(err), "quillmoor: cannot write " + art + ": it is the input file\n");
+  EXPECT_EQ(slurp(art), "hello\r\n");
 }
 
 TEST(WindowOptions, HelpAndVersionPrintAndExitZero) {
