@@ -15,7 +15,7 @@ bool acts_when_let_go(pc::Set1Key key) {
 }  // namespace
 
 Gestures::Look Gestures::look_of(const pc::Snapshot& frame) {
-  return {frame.cells, frame.row_scan, frame.pan};
+  return {shown_cells(frame), frame.row_scan, frame.pan};
 }
 
 void Gestures::pad_down(pc::Set1Key key) {

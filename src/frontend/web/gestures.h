@@ -28,6 +28,7 @@
 
 #include "pc/keyboard.h"
 #include "pc/snapshot.h"
+#include "web/labels.h"
 
 namespace web {
 
@@ -71,7 +72,7 @@ class Gestures {
   };
   // What a press watches: the frame's cells and scroll registers.
   struct Look {
-    std::array<std::uint8_t, pc::SNAPSHOT_BYTES> cells{};
+    ShownCells cells{};
     std::uint8_t row_scan = 0, pan = 0;
     friend bool operator==(const Look&, const Look&) = default;
   };

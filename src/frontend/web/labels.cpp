@@ -13,10 +13,10 @@ namespace {
 constexpr int COLUMNS = pc::TEXT_COLUMNS, ROWS = pc::TEXT_ROWS;
 
 std::uint8_t char_at(const pc::Snapshot& s, int col, int row) {
-  return s.cells[std::size_t(row * COLUMNS + col) * 2];
+  return pc::display_cell(s, row, col)[0];
 }
 std::uint8_t attr_at(const pc::Snapshot& s, int col, int row) {
-  return s.cells[std::size_t(row * COLUMNS + col) * 2 + 1];
+  return pc::display_cell(s, row, col)[1];
 }
 
 bool under_bar(const pc::Snapshot& s, const Label& l) {
@@ -79,6 +79,19 @@ constexpr Move MENU_MOVES[] = {
 };
 
 }  // namespace
+
+ShownCells shown_cells(const pc::Snapshot& frame) {
+  ShownCells cells;
+  for (int row = 0; row < pc::SNAPSHOT_ROWS; ++row) {
+    for (int col = 0; col < COLUMNS; ++col) {
+      const std::uint8_t* cell = pc::display_cell(frame, row, col);
+      const std::size_t at = std::size_t(row * COLUMNS + col) * 2;
+      cells[at] = cell[0];
+      cells[at + 1] = cell[1];
+    }
+  }
+  return cells;
+}
 
 std::optional<BarScreen> BarScreen::of(const pc::Snapshot& frame) {
   BarScreen screen;

@@ -5,6 +5,7 @@
 // screen is there and where the bar is.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,6 +14,11 @@
 #include "pc/snapshot.h"
 
 namespace web {
+
+// The characters and attributes the screen shows, row by row from its top-left cell, wherever the
+// CRT controller's start address and offset put them in display memory.
+using ShownCells = std::array<std::uint8_t, pc::SNAPSHOT_BYTES>;
+ShownCells shown_cells(const pc::Snapshot& frame);
 
 // The cells the bar covers on a label: one row, from `col`, `width` cells.
 struct Label {

@@ -173,8 +173,9 @@ class PacedFrames : public pc::FrameSink {
   // The page hears of the labels when the screen's cells change (the bar's colour alone does not
   // move a label).
   void show_labels(const pc::Snapshot& picture) {
-    if (labels_known_ && picture.cells == labels_cells_) return;
-    labels_cells_ = picture.cells;
+    web::ShownCells cells = web::shown_cells(picture);
+    if (labels_known_ && cells == labels_cells_) return;
+    labels_cells_ = cells;
     std::optional<web::BarScreen> screen = web::BarScreen::of(picture);
     if (labels_known_ && screen == labels_) return;
     labels_known_ = true;
@@ -189,7 +190,7 @@ class PacedFrames : public pc::FrameSink {
   int unchanged_ = 0;  // frames in a row whose picture did not change
   std::unique_ptr<frontend::OpenedFiles> given_;
   bool labels_known_ = false;
-  std::array<std::uint8_t, pc::SNAPSHOT_BYTES> labels_cells_{};
+  web::ShownCells labels_cells_{};
   std::optional<web::BarScreen> labels_;
 };
 

@@ -334,11 +334,11 @@ TEST(ClosePage, WaitsForAPageMoveToEnd) {
 
 // Files for the list: a one-row text each, its name in it.
 std::unique_ptr<frontend::OpenedFiles> text_files(int count) {
-  std::vector<frontend::FileInMemory> files;
+  std::vector<frontend::FileSource> files;
   for (int i = 0; i < count; ++i) {
     const std::string name = "file" + std::to_string(i) + ".txt";
     const std::string text = "this is " + name + "\r\n";
-    files.push_back({name, {text.begin(), text.end()}});
+    files.emplace_back(name, std::vector<std::uint8_t>(text.begin(), text.end()));
   }
   return std::make_unique<frontend::OpenedFiles>(files);
 }
