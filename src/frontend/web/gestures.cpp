@@ -77,29 +77,37 @@ void Gestures::begin(const Request& r) {
   steps_ = 0;
 }
 
-void Gestures::press(pc::Set1Key key, const Look& now) {
-  change_(key, true);
+void Gestures::press(pc::Set1Key key, const Look& now, bool hold) {
+  if (hold || acts_when_let_go(key)) {
+    keys_.key(key, true);
+  } else {
+    keys_.press(key, PRESS_FRAMES);
+  }
   down_ = key;
-  down_since_ = frame_;
   before_ = last_ = now;
   still_ = 0;
 }
 
-// The next press waits an edge, as the pacer would hold it back anyway until the program has read
-// the release: so each press counts its frames from the edge at which it really goes down.
+// The next press waits an edge: the pacer would hold it back until the program has read the
+// release anyway.
 void Gestures::let_go() {
-  change_(*down_, false);
+  keys_.key(*down_, false);
   down_.reset();
   free_from_ = frame_ + 1;
 }
 
 bool Gestures::press_over(const Look& now, bool finger_on) const {
   if (acts_when_let_go(*down_)) return !finger_on && still_ >= PRESS_FRAMES;
-  return now != before_ || frame_ - down_since_ >= PRESS_FRAMES;
+  return now != before_;
 }
 
 void Gestures::frame_edge(const pc::Snapshot& frame) {
   frame_ = frame.frame;
+  // A press the pacer let go at the edge before: the next may go down now.
+  if (down_ && !keys_.down(*down_)) {
+    down_.reset();
+    free_from_ = frame_;
+  }
   if (next_) {
     begin(*next_);
     next_.reset();
@@ -149,7 +157,7 @@ void Gestures::step_pad(const Look& now) {
   if (!now_.finger_on) {
     goal_ = Goal::none;
   } else if (frame_ >= touched_at_ + HOLD_FRAMES && can_press() && !acts_when_let_go(now_.key)) {
-    press(now_.key, now);
+    press(now_.key, now, true);
     holding_ = true;
   }
 }
@@ -194,7 +202,7 @@ void Gestures::step_scroll(const pc::Snapshot& frame, const Look& now) {
     goal_ = Goal::none;
     return;
   }
-  press(owed > 0 ? pc::keys::grey_down : pc::keys::grey_up, now);
+  press(owed > 0 ? pc::keys::grey_down : pc::keys::grey_up, now, true);
 }
 
 void Gestures::step_once(const pc::Snapshot& frame, const Look& now, pc::Set1Key key) {

@@ -3,12 +3,13 @@
 // the key changes due go out (to the key pacer, before it hears of that edge), so a change made at
 // edge F holds for the program's passes from F + 1 on.
 //
-// Every gesture is made of presses. A press holds its key down until the program has acted on it
-// (the frame changed, its colours aside: a move of the bar, a scroll step) or for PRESS_FRAMES
-// frames at most, which take any hold-off the program is in and one pass that reads the keys: a
-// press is never lost in a hold-off and never seen twice, however long a finger rests. Enter and
-// Esc act once they are let go: their press lasts while the finger stays, and until the frame has
-// stood still for PRESS_FRAMES (a page's move reads no key while it runs).
+// Every gesture is made of presses. A press is the key pacer's: its key down for PRESS_FRAMES
+// passes at most, which take any hold-off the program is in and one pass that reads the keys, and
+// let go sooner once the program has acted on it (the frame changed, its colours aside: a move of
+// the bar, a scroll step): a press is never lost in a hold-off and never seen twice, however long
+// a finger rests. Enter and Esc act once they are let go: their key stays down while the finger
+// does, and until the frame has stood still for PRESS_FRAMES (a page's move reads no key while it
+// runs).
 //
 // - The key pad: a touch is one press; a finger still on the key after HOLD_FRAMES (about
 //   300 ms) holds the key down until it lifts, and the program repeats it at its own pace.
@@ -23,9 +24,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
+#include "common/key_pacer.h"
 #include "pc/keyboard.h"
 #include "pc/snapshot.h"
 #include "web/labels.h"
@@ -40,9 +41,8 @@ class Gestures {
   // Presses an opening may take: more than any way across a bar screen needs.
   static constexpr int MAX_STEPS = 16;
 
-  // Where the key changes go; called from frame_edge and release_all.
-  using Change = std::function<void(pc::Set1Key, bool down)>;
-  explicit Gestures(Change change) : change_(std::move(change)) {}
+  // The key changes go to `keys`, from frame_edge and release_all.
+  explicit Gestures(frontend::KeyPacer& keys) : keys_(keys) {}
 
   // A finger on the key pad's key, and off it again.
   void pad_down(pc::Set1Key key);
@@ -79,7 +79,8 @@ class Gestures {
   static Look look_of(const pc::Snapshot& frame);
 
   void begin(const Request& r);
-  void press(pc::Set1Key key, const Look& now);
+  // A press, or with `hold` the key held down until let go.
+  void press(pc::Set1Key key, const Look& now, bool hold = false);
   void let_go();
   bool can_press() const { return !down_ && frame_ >= free_from_; }
   bool press_over(const Look& now, bool finger_on) const;
@@ -88,7 +89,7 @@ class Gestures {
   void step_scroll(const pc::Snapshot& frame, const Look& now);
   void step_once(const pc::Snapshot& frame, const Look& now, pc::Set1Key key);
 
-  Change change_;
+  frontend::KeyPacer& keys_;
   std::uint64_t frame_ = 0;  // the latest edge
   std::optional<Request> next_;
   Goal goal_ = Goal::none;
@@ -99,9 +100,8 @@ class Gestures {
   std::optional<int> item_;  // the label being opened
   int steps_ = 0;
 
-  // The key down, since which edge, and how the frame looked then and at the last edge.
+  // The key down, and how the frame looked when it went down and at the last edge.
   std::optional<pc::Set1Key> down_;
-  std::uint64_t down_since_ = 0;
   Look before_, last_;
   int still_ = 0;                // edges in a row at which the frame stood still
   std::uint64_t free_from_ = 0;  // the first edge at which a key may go down again

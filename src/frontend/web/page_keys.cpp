@@ -10,7 +10,7 @@ PageKeys::PageKeys(pc::Machine& machine)
         for (int i = 0; i < k.count; ++i) machine_.schedule_key_byte(machine_.now(), k.bytes[i]);
         sent_at_ = machine_.now();
       }),
-      gestures_([this](pc::Set1Key key, bool down) { pacer_.key(key, down); }) {}
+      gestures_(pacer_) {}
 
 void PageKeys::release_all() {
   gestures_.release_all();
