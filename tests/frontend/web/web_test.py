@@ -720,6 +720,22 @@ class Phone(TouchScreen):
         self.assertGreaterEqual(top_row(self.cells()), before + 25)
 
 
+    def test_start_again_is_not_under_the_refusal_line(self):
+        # On a phone the picture is short: the end's button and the refusal line must not meet.
+        with tempfile.TemporaryDirectory() as folder:
+            drop(self.driver, write_fixtures(folder)["wide"])
+        wait_for(lambda: self.shown("#message"), what="the refusal")
+        self.tap("Escape")
+        wait_for(lambda: self.shown("#again"), what="the end")
+        on_top = self.driver.execute_script(
+            "const b = document.getElementById('again'), r = b.getBoundingClientRect();"
+            "return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === b")
+        self.assertTrue(on_top, "start again is not covered")
+        self.assertTrue(self.shown("#message"))
+        self.touch_control("again")
+        wait_for(self.on_menu, what="the program again")
+
+
 class PhoneSideways(Phone):
     """The phone held sideways: the picture the screen's height, the pad beside it."""
 
