@@ -630,6 +630,11 @@ class TouchScreen(LivePage):
         start = self.bar()
         self.touch("ArrowRight")
         wait_for(lambda: self.bar() == (0, 23), what="the key pad's right to move the bar")
+        # The button lifted shows nothing of the touch: not lit, not focused, no outline.
+        button = self.pad("ArrowRight")
+        self.assertNotIn("pressed", button.get_attribute("class") or "")
+        self.assertNotEqual(self.driver.execute_script("return document.activeElement"), button)
+        self.assertEqual(button.value_of_css_property("outline-style"), "none")
         self.settle()
         self.touch("Enter")
         wait_for(lambda: not self.on_menu(), what="the key pad's Enter to open the page")
