@@ -60,6 +60,10 @@ install:
 	cmake --build build/app -j $(JOBS)
 	scripts/install-folders.sh before "$(DESTDIR)$(PREFIX)" > build/app/folders-before.txt
 	DESTDIR="$(DESTDIR)" cmake --install build/app --prefix "$(PREFIX)"
+	@# The art files' kinds join the shared MIME database where it is installed for real; a
+	@# staged install leaves that to the package's trigger.
+	@if [ -z "$(DESTDIR)" ] && command -v update-mime-database >/dev/null; then \
+	  update-mime-database "$(PREFIX)/share/mime"; fi
 	awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' build/app/install_manifest.txt \
 	  > build/app/installed.txt
 	scripts/install-folders.sh made build/app/folders-before.txt < build/app/installed.txt \
@@ -72,6 +76,8 @@ uninstall:
 	@[ ! -f build/app/installed-folders.txt ] || \
 	  while IFS= read -r folder; do rmdir -- "$$folder" 2>/dev/null || true; done \
 	    < build/app/installed-folders.txt
+	@if [ -d "$(PREFIX)/share/mime/packages" ] && command -v update-mime-database >/dev/null; then \
+	  update-mime-database "$(PREFIX)/share/mime"; fi
 	rm -f build/app/installed.txt build/app/installed-folders.txt
 
 # quillmoor_<version>_amd64.deb in this folder.

@@ -10,6 +10,8 @@ version=$(sed -n 's/^project(quillmoor VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 sizes="16 22 24 32 48 64 128 256"
 binaries="quillmoor quillmoor-term quillmoor-capture quillmoor-art"
 files="usr/share/applications/quillmoor.desktop
+usr/share/mime/packages/quillmoor.xml
+usr/share/thumbnailers/quillmoor.thumbnailer
 usr/share/metainfo/org.quillmoor.viewer.metainfo.xml
 usr/share/doc/quillmoor/copyright
 usr/share/doc/quillmoor/changelog.gz
@@ -51,6 +53,45 @@ check_tree() {
     --video "$work/check.gif" >/dev/null 2>"$work/video.err" ||
     fail "$root: --video: $(cat "$work/video.err")"
   file -b "$work/check.gif" | grep -q "^GIF image data" || fail "$root: --video wrote no GIF"
+  check_art_kinds "$root/usr/share" "$root/usr/bin"
+}
+
+# An ANSI file, an XBin and a .bin with SAUCE, to ask the desktop about.
+art_files() {
+  mkdir -p "$work/art"
+  printf '\033[1;36mquillmoor\033[0m\r\n' >"$work/art/piece.ans"
+  printf 'XBIN\032\001\000\001\000\020\000AA' >"$work/art/piece.xb"
+  { printf 'A\037%.0s' $(seq 80); printf '\032SAUCE00%121s' ''; } >"$work/art/piece.bin"
+}
+
+# check_art_kinds SHARE BIN: the MIME database SHARE/mime/packages makes (with the system's)
+# names the art files' kinds as the desktop entry and the thumbnailer list them, and the
+# thumbnailer's command, run as a file manager runs it, writes a thumbnail no larger than asked.
+check_art_kinds() {
+  local share=$1 bin=$2
+  art_files
+  rm -rf "$work/xdg" && mkdir -p "$work/xdg/mime/packages"
+  cp /usr/share/mime/packages/*.xml "$share/mime/packages/quillmoor.xml" "$work/xdg/mime/packages/"
+  # (It says that the folder is not one the desktop searches, which here it need not be.)
+  update-mime-database "$work/xdg/mime" >"$work/mime.log" 2>&1 ||
+    fail "update-mime-database on quillmoor.xml: $(cat "$work/mime.log")"
+  local listed
+  listed=$(sed -n 's/^MimeType=//p' "$share/applications/quillmoor.desktop")
+  for f in piece.ans:text/x-ansi piece.xb:image/x-xbin piece.bin:image/x-binary-text; do
+    local kind
+    kind=$(XDG_DATA_DIRS="$work/xdg" XDG_DATA_HOME="$work/none" xdg-mime query filetype "$work/art/${f%%:*}")
+    [ "$kind" = "${f#*:}" ] || fail "xdg-mime says ${f%%:*} is '$kind', not ${f#*:}"
+    case ";$listed" in *";${f#*:};"*) ;; *) fail "the desktop entry does not open ${f#*:}" ;; esac
+  done
+  local exec
+  exec=$(sed -n 's/^Exec=//p' "$share/thumbnailers/quillmoor.thumbnailer")
+  exec=${exec//%s/128}
+  exec=${exec//%i/$work/art/piece.ans}
+  exec=${exec//%o/$work/thumb.png}
+  rm -f "$work/thumb.png"
+  PATH="$bin:$PATH" sh -c "$exec" || fail "the thumbnailer's command: $exec"
+  file -b "$work/thumb.png" | grep -Eq '^PNG image data, 128 x [0-9]+,' ||
+    fail "the thumbnailer wrote $(file -b "$work/thumb.png")"
 }
 
 echo "check-install: make install into a staging folder"
@@ -84,6 +125,9 @@ if [ "$(id -u)" -eq 0 ]; then
   file -b "$work/installed.gif" | grep -q "^GIF image data" || fail "installed --video wrote no GIF"
   [ "$(man -w quillmoor)" = /usr/share/man/man1/quillmoor.1.gz ] || fail "man -w quillmoor"
   desktop-file-validate /usr/share/applications/quillmoor.desktop || fail "installed desktop entry"
+  # The package's trigger has put the art files' kinds into the system's MIME database.
+  [ "$(XDG_DATA_HOME="$work/none" xdg-mime query filetype "$work/art/piece.ans")" = text/x-ansi ] ||
+    fail "installed: xdg-mime does not know .ans"
   # The menu finds the icon by name in the hicolor theme: each size in a folder the theme lists.
   for s in $sizes; do
     [ -f "/usr/share/icons/hicolor/${s}x$s/apps/quillmoor.png" ] || fail "icon ${s}x$s not installed"

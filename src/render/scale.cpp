@@ -465,4 +465,42 @@ Picture sharp_scale_at(const Picture& src, int from_w, int from_h, int to_w, int
   return out;
 }
 
+Picture shrink(RowSource& rows, int height, int w, int h) {
+  const int src_w = rows.width();
+  height = std::min(height, rows.height());
+  w = std::clamp(w, 1, std::max(src_w, 1));
+  h = std::clamp(h, 1, std::max(height, 1));
+  Picture out(w, h);
+  if (src_w <= 0 || height <= 0) return out;
+  std::vector<std::uint32_t> sums(std::size_t(w) * 3);
+  int y = 0;
+  for (int oy = 0; oy < h; ++oy) {
+    const int y_end = int(std::int64_t(oy + 1) * height / h);
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int first = y;
+    for (; y < y_end; ++y) {
+      const std::uint32_t* row = rows.row(y);
+      for (int ox = 0; ox < w; ++ox) {
+        const int x0 = int(std::int64_t(ox) * src_w / w),
+                  x1 = int(std::int64_t(ox + 1) * src_w / w);
+        for (int x = x0; x < x1; ++x) {
+          sums[std::size_t(ox) * 3] += row[x] >> 16 & 0xFF;
+          sums[std::size_t(ox) * 3 + 1] += row[x] >> 8 & 0xFF;
+          sums[std::size_t(ox) * 3 + 2] += row[x] & 0xFF;
+        }
+      }
+    }
+    const int lines = y - first;
+    for (int ox = 0; ox < w; ++ox) {
+      const int x0 = int(std::int64_t(ox) * src_w / w), x1 = int(std::int64_t(ox + 1) * src_w / w);
+      const std::uint32_t n = std::uint32_t(std::max(1, (x1 - x0) * lines));
+      out.pixels[std::size_t(oy) * std::size_t(w) + std::size_t(ox)] =
+          rgb(std::uint8_t(sums[std::size_t(ox) * 3] / n),
+              std::uint8_t(sums[std::size_t(ox) * 3 + 1] / n),
+              std::uint8_t(sums[std::size_t(ox) * 3 + 2] / n));
+    }
+  }
+  return out;
+}
+
 }  // namespace render

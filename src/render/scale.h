@@ -35,6 +35,10 @@ Picture sharp_scale(const Picture& src, int dst_w, int dst_h);
 // rate, rounded.
 Picture sharp_scale_at(const Picture& src, int from_w, int from_h, int to_w, int to_h);
 
+// The top `height` scanlines of `rows` shrunk to w x h (no larger than they are), each pixel the
+// average of the source pixels it covers: for thumbnails, where a picture is made small.
+Picture shrink(RowSource& rows, int height, int w, int h);
+
 // For each destination position along one axis: the two source pixels to blend and the weight
 // of the second, 0-256.
 struct ScaleTap {

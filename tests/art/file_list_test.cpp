@@ -2,44 +2,23 @@
 // page of every size class under the viewer's keys, iCE colours, and the sign-off after the last
 // Esc.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/opened_files.h"
 #include "common/virtual_run.h"
 #include "filelist/filelist.h"
+#include "list_session.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace list_session;
 
 constexpr std::uint8_t PAGE_ATTR = 0x1E;
 
-// A temporary folder for the files a test opens.
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("quillmoor-files-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() { fs::remove_all(path_); }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const fs::path p = path_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// A .bin whose row r starts with r in four digits, so every screen says which rows it shows. It
-// has no SAUCE, so it is opened at its 80 columns (renderers read such a .bin at 160).
+// A .bin without SAUCE is opened at its 80 columns here (renderers read such a .bin at 160).
 const frontend::FileOptions BIN_80{.columns = 80};
 
 // A .bin whose row r starts with r in four digits, so every screen says which rows it shows.
@@ -56,41 +35,6 @@ std::string numbered_bin(int rows) {
   return out;
 }
 
-struct Outcome {
-  frontend::TraceRecorder trace;
-  frontend::SessionResult result;
-  std::string output;
-};
-
-Outcome run(const frontend::OpenedFiles& files, const std::string& keys,
-            std::vector<std::uint64_t> frames = {}, std::uint64_t max_frames = 30000) {
-  Outcome r;
-  frontend::SessionOptions options;
-  std::string bad;
-  EXPECT_TRUE(frontend::parse_key_script(keys, options.keys, bad)) << bad;
-  std::FILE* out = std::tmpfile();
-  options.program_stdout = out;
-  options.trace = &r.trace;
-  options.files = &files;
-  options.max_frames = max_frames;
-  options.picture_frames = frames;
-  r.result = frontend::run_session(options);
-  std::rewind(out);
-  for (int c; (c = std::fgetc(out)) != EOF;) r.output += char(c);
-  std::fclose(out);
-  return r;
-}
-
-std::string text_at(const pc::Snapshot& s, int col, int row, int count) {
-  std::string t;
-  for (int c = col; c < col + count; ++c) t += char(s.cells[std::size_t(row * 80 + c) * 2]);
-  return t;
-}
-
-std::uint8_t attr_at(const pc::Snapshot& s, int col, int row) {
-  return s.cells[std::size_t(row * 80 + col) * 2 + 1];
-}
-
 // The image row on display row 0, or -1 when the screen does not show consecutive page rows.
 int top_row(const pc::Snapshot& s, int rows) {
   const int top = std::atoi(text_at(s, 0, 0, 4).c_str());
@@ -103,30 +47,6 @@ int top_row(const pc::Snapshot& s, int rows) {
       return -1;
   }
   return top;
-}
-
-// The file under the bar: the label row whose cells carry the bar's attribute.
-int bar_row(const pc::Snapshot& s) {
-  for (int r = 1; r <= 13; ++r)
-    if (attr_at(s, 12, r) == 0x20) return r;
-  return -1;
-}
-
-int count(const frontend::TraceRecorder& t, const std::string& event) {
-  int n = 0;
-  for (const std::string& l : t.lines()) n += l.find(" " + event) != std::string::npos;
-  return n;
-}
-
-void expect_signed_off(const Outcome& r) {
-  ASSERT_FALSE(r.result.stopped);
-  EXPECT_EQ(r.result.status, 0);
-  EXPECT_EQ(r.output, "quillmoor 1997\n\n");
-  const auto& lines = r.trace.lines();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_NE(lines[lines.size() - 3].find("mode 3"), std::string::npos);
-  EXPECT_NE(lines[lines.size() - 2].find("vector 9 previous"), std::string::npos);
-  EXPECT_NE(lines.back().find("exit 0"), std::string::npos);
 }
 
 // Each size class opened from the list, scrolled to its end with End where it scrolls, closed,
@@ -296,8 +216,9 @@ TEST(FileList, IceColoursClearTheBlinkBitForTheVisitOnly) {
 
 namespace {
 
-// File names become labels of code page 437 characters: what the font has of their UTF-8, '?' for
-// control bytes, broken UTF-8 and what the font lacks, and long names cut to the label's room.
+// File names become labels of code page 437 characters: what the font has of their UTF-8, control
+// bytes and broken UTF-8 escaped, '?' for what the font lacks, and long names cut to the label's
+// room.
 TEST(FileLabel, NamesBecomeCodePage437Labels) {
   struct Case {
     std::string path, label;
@@ -309,10 +230,12 @@ TEST(FileLabel, NamesBecomeCodePage437Labels) {
        "caf\x82 \x81"
        "ber.txt"},
       {"\xe2\x96\x91shade.ans", "\xb0shade.ans"},
-      {"bad\xff\xc3.ans", "bad??.ans"},
-      {"esc\x1b[2J.ans", "esc?[2J.ans"},
+      {"bad\xff\xc3.ans", "bad\\xff\\xc3.ans"},
+      {"esc\x1b[2J.ans", "esc\\x1b[2J.ans"},
+      {"bidi\xe2\x80\xaertl.ans", "bidi\\u202Ertl.ans"},
       {"\xf0\x9f\x8e\xa8.ans", "?.ans"},
-      {std::string(70, 'x') + ".ans", std::string(58, 'x') + ".."},
+      {"back\\slash", "back\\x5cslash"},
+      {std::string(70, 'x') + ".ans", std::string(57, 'x') + "..."},
   };
   for (const Case& c : cases) EXPECT_EQ(frontend::file_label(c.path), c.label) << c.path;
 }
@@ -332,9 +255,9 @@ TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
                                         {"note.txt", {text.begin(), text.end()}}},
       BIN_80);
   const std::string keys =
-      "wait 10, tap enter, wait 20, press down, wait 30, release down, "
+      "wait 5, tap down, wait 10, tap enter, wait 20, press down, wait 30, release down, "
       "wait 10, tap esc, wait 20, tap esc, wait 5";
-  const std::vector<std::uint64_t> frames = {5, 40, 70, 95};
+  const std::vector<std::uint64_t> frames = {5, 40, 75, 100};
   const Outcome a = run(from_paths, keys, frames);
   const Outcome b = run(in_memory, keys, frames);
   ASSERT_NO_FATAL_FAILURE(expect_signed_off(b));
@@ -343,31 +266,38 @@ TEST(FilesInMemory, ShowAsTheSameFilesFromPaths) {
     EXPECT_EQ(frontend::picture_of(a.result, f).cells, frontend::picture_of(b.result, f).cells)
         << "frame " << f;
   }
-  EXPECT_EQ(text_at(frontend::picture_of(b.result, 5), 13, 2, 8), "note.txt");
-  EXPECT_GT(top_row(frontend::picture_of(b.result, 70), 40), 0) << "scrolled";
+  EXPECT_EQ(text_at(frontend::picture_of(b.result, 5), 13, 1, 8), "note.txt");
+  EXPECT_GT(top_row(frontend::picture_of(b.result, 75), 40), 0) << "scrolled";
   const std::vector<frontend::FileSource> too_many(quillmoor::MAX_FILES + 1u,
                                                    {"a.txt", std::vector<std::uint8_t>{'a'}});
   EXPECT_THROW(frontend::OpenedFiles{too_many}, art::OpenError);
 }
 
-// What a front end tells the user when the files cannot be shown: one printable line, the
-// program's name in front only where the line is about the command line.
-TEST(OpenFiles, SayWhyInOneLine) {
+// What a front end tells the user when nothing given can be shown: a printable line a source, the
+// program's name in front only where the line is about the command line. One source that can be
+// shown is enough: the rest are listed with their reasons.
+TEST(OpenFiles, SayWhyWhenNothingCanBeShown) {
   Folder folder;
   const std::string good = folder.write("good.txt", "hello\r\n");
+  const std::string png = folder.write("image.ans", "\x89PNG\r\n\x1a\n" + std::string(60, '\0'));
+  const std::string empty = (folder.path() / "empty").string();
+  fs::create_directories(empty);
   struct Case {
     std::vector<frontend::FileSource> sources;
     std::string program, refusal;
   };
   const std::string missing = folder.path().string() + "/gone\x1b[2J.ans";
+  const std::string shown = folder.path().string() + "/gone\\x1b[2J.ans";
   const Case cases[] = {
-      {{good, missing},
+      {{missing}, "quillmoor", shown + ": cannot open: No such file or directory"},
+      {{missing, png},
        "quillmoor",
-       folder.path().string() + "/gone\\x1b[2J.ans: cannot open: No such file or directory"},
+       shown + ": cannot open: No such file or directory\n" + png + ": not a picture (PNG image)"},
+      {{empty}, "quillmoor", empty + ": no files"},
       {std::vector<frontend::FileSource>(quillmoor::MAX_FILES + 1u, good), "quillmoor-term",
-       "quillmoor-term: too many files: at most 256 open at once"},
+       "quillmoor-term: too many files: at most 100,000 open at once"},
       {std::vector<frontend::FileSource>(quillmoor::MAX_FILES + 1u, good), "",
-       "too many files: at most 256 open at once"},
+       "too many files: at most 100,000 open at once"},
   };
   for (const Case& c : cases) {
     std::string refusal;
@@ -375,9 +305,10 @@ TEST(OpenFiles, SayWhyInOneLine) {
     EXPECT_EQ(refusal, c.refusal);
   }
   std::string refusal;
-  const auto opened = frontend::open_files({good, {"in-memory.bin", {'A', 0x1E}}}, "x", refusal);
+  const auto opened =
+      frontend::open_files({good, missing, {"in-memory.bin", {'A', 0x1E}}}, "x", refusal);
   ASSERT_NE(opened, nullptr) << refusal;
-  EXPECT_EQ(opened->size(), 2u);
+  EXPECT_EQ(opened->size(), 3u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Golden pictures of opened files: the file list with its SAUCE panel, a list longer than the
-// screen, and a page in iCE colours, as the VGA draws them.
+// screen, a page in iCE colours, a folder, a pack and the page of a whole SAUCE record, as the
+// VGA draws them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,19 @@
 namespace {
 
 const std::string FIXTURES = QUILLMOOR_FIXTURES;
+const std::string COLLECTIONS = QUILLMOOR_COLLECTIONS;
+
+// Paths relative to a folder, so that the pictures that show them hold no path of this machine's.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
 
 render::Picture frame_of(const std::vector<frontend::FileSource>& paths, const std::string& keys,
                          std::uint64_t frame) {
@@ -35,14 +50,30 @@ render::Picture frame_of(const std::vector<frontend::FileSource>& paths, const s
 TEST(FilesGolden, TheListWithItsSaucePanel) {
   const std::vector<frontend::FileSource> paths = {FIXTURES + "/sauced.ans",
                                                    FIXTURES + "/plain.txt", FIXTURES + "/ice.ans"};
-  EXPECT_TRUE(golden::matches(frame_of(paths, "", 30), "files-list-sauce"));
+  EXPECT_TRUE(golden::matches(frame_of(paths, "wait 5, tap end", 30), "files-list-sauce"));
   EXPECT_TRUE(golden::matches(frame_of(paths, "wait 5, tap down", 30), "files-list-no-sauce"));
 }
 
 TEST(FilesGolden, AListLongerThanTheScreenScrolls) {
+  const InFolder here(FIXTURES);
   std::vector<frontend::FileSource> paths;
-  for (int i = 0; i < 16; ++i) paths.push_back(FIXTURES + (i % 2 ? "/ice.ans" : "/sauced.ans"));
+  for (int i = 0; i < 16; ++i)
+    paths.push_back(i % 2 ? "../fixtures/ice.ans" : "../fixtures/sauced.ans");
   EXPECT_TRUE(golden::matches(frame_of(paths, "wait 5, tap end", 30), "files-list-scrolled"));
+}
+
+// A folder with its description, sub-folders, a pack and a file that is no picture; the same
+// folder's pack gone into; the whole SAUCE record of a piece with many comments.
+TEST(FilesGolden, AFolderAPackAndTheWholeRecord) {
+  const InFolder here(COLLECTIONS);
+  EXPECT_TRUE(golden::matches(frame_of({"folder"}, "wait 5, tap pgdn", 30), "files-folder"));
+  EXPECT_TRUE(golden::matches(frame_of({"folder"},
+                                       "wait 5, tap down, wait 10, tap down, wait 10, "
+                                       "tap enter, wait 20, tap down, wait 10, tap down",
+                                       60),
+                              "files-pack"));
+  EXPECT_TRUE(golden::matches(frame_of({"folder/art/dusk.ans"}, "wait 5, tap tab", 30),
+                              "files-sauce-page"));
 }
 
 TEST(FilesGolden, APageInIceColours) {

@@ -19,6 +19,7 @@
 #include "common/virtual_run.h"
 #include "filelist/filelist.h"
 #include "fixtures.h"
+#include "list_session.h"
 #include "render/console_font.h"
 #include "render/rasterizer.h"
 #include "render/whole_image.h"
@@ -30,21 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using render::Picture;
 
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("quillmoor-wide-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() { fs::remove_all(path_); }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const fs::path p = path_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-
- private:
-  fs::path path_;
-};
+using list_session::Folder;
 
 std::string fixture(const std::string& name) {
   return (art::fixtures::dir() / name).string();

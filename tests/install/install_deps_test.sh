@@ -38,7 +38,16 @@ echo "apt-get uid=$FAKE_UID frontend=${DEBIAN_FRONTEND:-} $*" >>"$FAKE_LOG"
 [ "$FAKE_UID" = 0 ] || exit 100
 exit "${FAKE_APT_STATUS:-0}"
 STUB
+# npm records what it is asked to install.
+cat >"$stubs/npm" <<'STUB'
+#!/bin/sh
+echo "npm uid=$FAKE_UID $*" >>"$FAKE_LOG"
+STUB
 chmod +x "$stubs"/*
+# The web group's npm package, there already unless a case says otherwise.
+npm_dir=$dir/npm
+mkdir -p "$npm_dir/node_modules/fflate"
+echo '{"name": "fflate", "version": "0.8.2"}' >"$npm_dir/node_modules/fflate/package.json"
 
 # Every package of the run group but one, and every package of the other groups.
 all_packages=$(sed -n '/^group_[a-z]*=(/,/)/p' "$script" | grep -v '^ *#' |
@@ -52,7 +61,8 @@ run_case() {
   shift 2
   : >"$dir/log"
   env -i PATH="$stubs" FAKE_UID="$uid" FAKE_INSTALLED="$installed" FAKE_LOG="$dir/log" \
-    FAKE_APT_STATUS="${FAKE_APT_STATUS:-0}" "$BASH" "$script" "$@" >"$dir/out" 2>"$dir/err"
+    FAKE_APT_STATUS="${FAKE_APT_STATUS:-0}" QUILLMOOR_NPM_DIR="${NPM_DIR:-$npm_dir}" \
+    "$BASH" "$script" "$@" >"$dir/out" 2>"$dir/err"
   status=$?
 }
 without_sudo() { rm -f "$stubs/sudo.off"; mv "$stubs/sudo" "$stubs/sudo.off"; }
@@ -113,6 +123,18 @@ for word in "run test" " run" "run*" ""; do
     fail "group '$word': said $(cat "$dir/err")"
   [ -s "$dir/log" ] && fail "group '$word': ran $(cat "$dir/log")"
 done
+
+# The web group's npm package, when it is not there: from npm, as the user, into the tree; and
+# Debian's npm first where there is no npm at all.
+NPM_DIR=$dir/no-npm run_case 1000 "$all_packages" web
+[ $status -eq 0 ] || fail "npm: status $status: $(cat "$dir/err")"
+grep -q "^npm uid=1000 install --prefix $dir/no-npm .* fflate@0.8.2$" "$dir/log" ||
+  fail "npm: asked $(cat "$dir/log")"
+mv "$stubs/npm" "$stubs/npm.off"
+NPM_DIR=$dir/no-npm run_case 0 "$all_packages" web
+grep -q "install -y -qq --no-install-recommends npm$" "$dir/log" ||
+  fail "no npm: Debian's not installed: $(cat "$dir/log")"
+mv "$stubs/npm.off" "$stubs/npm"
 
 # apt-get failing fails the script.
 FAKE_APT_STATUS=100 run_case 0 "" run

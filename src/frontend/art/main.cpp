@@ -5,11 +5,13 @@
 //   quillmoor-art bin FILE.ans OUT.bin      the raw 160-bytes-a-row picture
 //   quillmoor-art cpp FILE.ans OUT.cpp      a pack image as C++ data (pack rules checked)
 //   quillmoor-art png FILE OUT.png [--aspect]   the whole image as the VGA draws it
+//   quillmoor-art png --thumbnail SIZE FILE OUT.png   its top as a file manager's thumbnail
 //
 // check, bin and cpp read FILE as the build reads the pack's sources (strictly, at most 255 rows
 // and 4 MiB); png reads it as the viewer opens a user's file (by its kind, leniently, 4,096 rows
 // and 32 MiB). OUT is written through the front ends' one output writer (common/output_file.h);
 // the input itself as OUT is refused before anything is read.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -28,6 +30,7 @@
 #include "pack/cpp_writer.h"
 #include "pack/pack.h"
 #include "render/png.h"
+#include "render/scale.h"
 #include "render/whole_image.h"
 
 namespace {
@@ -37,13 +40,14 @@ constexpr int EXIT_USAGE = 2;
 
 constexpr const char* USAGE =
     "usage: quillmoor-art check [--pack] FILE.ans | bin FILE.ans OUT.bin | cpp FILE.ans OUT.cpp "
-    "| png FILE OUT.png [--aspect] (a device or pipe as OUT is written in place)";
+    "| png FILE OUT.png [--aspect | --thumbnail SIZE] (a device or pipe as OUT is written in "
+    "place)";
 
 constexpr const char* HELP =
     "usage: quillmoor-art check [--pack] FILE.ans\n"
     "       quillmoor-art bin FILE.ans OUT.bin\n"
     "       quillmoor-art cpp FILE.ans OUT.cpp\n"
-    "       quillmoor-art png FILE OUT.png [--aspect]\n"
+    "       quillmoor-art png FILE OUT.png [--aspect | --thumbnail SIZE]\n"
     "       quillmoor-art --help | --version\n"
     "Checks ANSI art (.ans, with or without SAUCE) and converts it.\n"
     "  check         exit 0 if the file converts, else 1 with file:line: what is wrong\n"
@@ -53,7 +57,9 @@ constexpr const char* HELP =
     "  png           every row and column of any file the viewer opens (.ans, .bin, .asc,\n"
     "                .txt, .xb, .adf, .idf, .tnd, .pcb) as the VGA draws it, at its own\n"
     "                width and dot width, in its own font and palette; --aspect in the 4:3\n"
-    "                shape of the screen\n"
+    "                shape of the screen; --thumbnail SIZE: the top of it (a screen and a\n"
+    "                third at most) in the 4:3 shape, at most SIZE pixels wide and high\n"
+    "                (16-1024), for file managers\n"
     "check, bin and cpp read FILE.ans as the build reads the pack: strictly (what renderers\n"
     "read in different ways is an error), at most 255 rows and 4 MiB. png reads FILE as the\n"
     "viewer opens it: by its kind, leniently, up to 4,096 rows and 32 MiB.\n"
@@ -132,9 +138,17 @@ const art::pack::PackImage& pack_image(const std::string& path) {
   return *which;
 }
 
-// png FILE OUT [--aspect]: every row and column of the image in one picture, indexed when it
-// can be.
-int write_whole_png(const std::string& input, const std::string& output, bool aspect) {
+// A thumbnail shows the top of a picture: about a screen and a third of its scan lines, as many
+// as make it square on a 4:3 screen.
+constexpr int THUMBNAIL_LINES = 528;
+// A screenful of 80 cells and 400 scan lines fills a 4:3 screen: a scan line is 0.15 times as
+// tall as it is wide for each dot of a cell (1.35 for 9-dot cells, 1.2 for 8-dot).
+constexpr double LINE_SHAPE_PER_DOT = 3.0 / 400.0 / (4.0 / 80.0);
+
+// png FILE OUT [--aspect | --thumbnail SIZE]: every row and column of the image in one picture,
+// or its top made small; indexed when it can be.
+int write_whole_png(const std::string& input, const std::string& output, bool aspect,
+                    int thumbnail) {
   refuse_output_over_input(input, output);
   // Read as the viewer opens a user's file: .ans leniently, the other kinds by their formats, at
   // the picture's own width, to the viewer's size limit. What the file holds is reported as
@@ -150,8 +164,17 @@ int write_whole_png(const std::string& input, const std::string& output, bool as
     return EXIT_PROBLEM;
   }
   // Drawn, scaled and encoded a row at a time as the file takes it: the picture is never whole.
-  const std::unique_ptr<render::RowSource> rows =
-      render::whole_image_rows(*opened, {.aspect = aspect});
+  std::unique_ptr<render::RowSource> rows = render::whole_image_rows(*opened, {.aspect = aspect});
+  render::Picture small;
+  if (thumbnail > 0) {
+    const int lines = std::min(rows->height(), THUMBNAIL_LINES);
+    // The shown height over the shown width.
+    const double tall = lines * LINE_SHAPE_PER_DOT * opened->dots / rows->width();
+    const int w = tall > 1 ? int(thumbnail / tall + 0.5) : thumbnail;
+    const int h = tall > 1 ? thumbnail : int(thumbnail * tall + 0.5);
+    small = render::shrink(*rows, lines, std::max(w, 1), std::max(h, 1));
+    rows = std::make_unique<render::PictureRows>(small);
+  }
   frontend::OutputError error;
   std::optional<frontend::OutputFile> out = frontend::OutputFile::open(output, error);
   if (!out) throw Failure(output + ": " + error.text());
@@ -169,10 +192,15 @@ int write_whole_png(const std::string& input, const std::string& output, bool as
   return 0;
 }
 
-// The command and its words: `args` are the operands, --pack and --aspect the flags.
-int run(const std::vector<std::string>& args, bool pack, bool aspect) {
+// The command and its words: `args` are the operands, --pack and --aspect the flags, and
+// --thumbnail's size (0: none).
+int run(const std::vector<std::string>& args, bool pack, bool aspect, unsigned thumbnail) {
   const std::string command = args.empty() ? "" : args[0];
-  if (aspect && command != "png") throw Usage{USAGE};
+  if ((aspect || thumbnail) && command != "png") throw Usage{USAGE};
+  if (aspect && thumbnail) throw Usage{USAGE};
+  if (thumbnail && (thumbnail < 16 || thumbnail > 1024)) {
+    throw Usage{"--thumbnail " + std::to_string(thumbnail) + ": not 16-1024"};
+  }
   if (pack && command != "check") throw Usage{USAGE};
   if (command == "check" && args.size() == 2) {
     const std::string& path = args[1];
@@ -200,7 +228,9 @@ int run(const std::vector<std::string>& args, bool pack, bool aspect) {
     write_file(args[2], text.data(), text.size());
     return 0;
   }
-  if (command == "png" && args.size() == 3) return write_whole_png(args[1], args[2], aspect);
+  if (command == "png" && args.size() == 3) {
+    return write_whole_png(args[1], args[2], aspect, int(thumbnail));
+  }
   throw Usage{USAGE};
 }
 
@@ -209,11 +239,16 @@ int run(const std::vector<std::string>& args, bool pack, bool aspect) {
 int main(int argc, char** argv) {
   std::vector<std::string> args;
   bool pack = false, aspect = false;
+  unsigned thumbnail = 0;
   frontend::OptionTable options("quillmoor-art", HELP, frontend::OptionTable::Unknown::refuse);
-  options.flag("--pack", pack).flag("--aspect", aspect).operands(args).usage(USAGE);
+  options.flag("--pack", pack)
+      .flag("--aspect", aspect)
+      .number("--thumbnail", thumbnail, 1024u)
+      .operands(args)
+      .usage(USAGE);
   if (const auto status = options.parse(argc, argv)) return *status;
   try {
-    return run(args, pack, aspect);
+    return run(args, pack, aspect, thumbnail);
   } catch (const Usage& u) {
     std::cerr << "quillmoor-art: " << art::printable(u.message) << '\n';
     return EXIT_USAGE;

@@ -15,6 +15,7 @@ constexpr char USAGE[] =
     "N:FILE]...\n"
     "                         [--png N:FILE]... [--scale 1|2] [--max-frames N]\n"
     "                         [--video FILE [--from N] [--to M]] [--open FILE...]\n"
+    "                         [--columns N]\n"
     "                         [-- PROGRAM-ARGS...]\n"
     "       quillmoor-capture --help | --version\n"
     "Runs quillmoor on an emulated PC with a virtual clock.\n"
@@ -33,8 +34,9 @@ constexpr char USAGE[] =
     "                    pixel exact; --scale sets the size\n"
     "  --max-frames N    stop a program still running at frame N (default 100000), exit 3\n"
     "  --open FILE...    show these pictures (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd,\n"
-    "                    .pcb) in a file list instead of the menu; every word up to the\n"
-    "                    next option is a file\n"
+    "                    .pcb), folders and packs (.zip, .lha, .7z, .rar) in a file list\n"
+    "                    instead of the menu; every word up to the next option is one\n"
+    "  --columns N       read files that give no width of their own N columns wide (1-255)\n"
     "Keys: esc tab enter kp-enter home up pgup left right end down pgdn, and grey-home,\n"
     "grey-up, grey-pgup, grey-left, grey-right, grey-end, grey-down, grey-pgdn.\n"
     "Outputs are written whole or not at all (a device or pipe in place); an output that is\n"
@@ -82,6 +84,7 @@ std::optional<int> parse_command_line(int argc, const char* const* argv, Request
                return std::nullopt;
              })
       .list("--open", request.open_paths)
+      .columns(request.file_options.columns)
       .value("--video", video.path)
       .number("--from", video.from, pc::LAST_FRAME)
       .value("--to",

@@ -33,7 +33,7 @@ struct Request {
   VideoRequest video;
   std::uint64_t max_frames = 100000;
   std::vector<std::string> open_paths;
-  frontend::FileOptions file_options;     // how the --open files are read
+  frontend::FileOptions file_options;     // how the --open files are read (--columns)
   std::vector<std::string> program_args;  // after "--"
 };
 

@@ -40,6 +40,15 @@ OptionTable& OptionTable::list(std::string_view name, std::vector<std::string>& 
       nullptr);
 }
 
+OptionTable& OptionTable::columns(int& columns) {
+  return value("--columns", [&columns](std::string_view v) -> Refusal {
+    std::uint64_t n = 0;
+    if (!parse_number(v, n) || n < 1 || n > 255) return bad("bad --columns, want 1-255:", v);
+    columns = int(n);
+    return std::nullopt;
+  });
+}
+
 OptionTable& OptionTable::operands(std::vector<std::string>& out) {
   operands_ = &out;
   return *this;

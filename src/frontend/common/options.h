@@ -49,6 +49,8 @@ class OptionTable {
       return std::nullopt;
     });
   }
+  // --columns N (1 to 255): the width of files that give none, for every viewer binary.
+  OptionTable& columns(int& columns);
   // --name WORD...: every word up to the next that starts with "--", at least one; the option
   // may come again, adding more.
   OptionTable& list(std::string_view name, std::vector<std::string>& out);

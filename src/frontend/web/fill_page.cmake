@@ -1,15 +1,17 @@
 cmake_minimum_required(VERSION 3.25)
-# Writes the one-file page: the template with the front end's script and the program (Emscripten's
-# output, the WebAssembly inside it) put in place.
+# Writes the one-file page: the template with the zip reader, the front end's script and the
+# program (Emscripten's output, the WebAssembly inside it) put in place.
 file(READ ${TEMPLATE} page)
+file(READ ${ZIP_READER} zip_reader)
 file(READ ${FRONT_END} front_end)
 file(READ ${PROGRAM} program)
-foreach(script front_end program)
+foreach(script zip_reader front_end program)
   string(FIND "${${script}}" "</script" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${script} holds \"</script\", which would end its <script> element early")
   endif()
 endforeach()
+string(REPLACE "/*QUILLMOOR_ZIP_READER*/" "${zip_reader}" page "${page}")
 string(REPLACE "/*QUILLMOOR_FRONT_END*/" "${front_end}" page "${page}")
 string(REPLACE "/*QUILLMOOR_PROGRAM*/" "${program}" page "${page}")
 file(WRITE ${OUTPUT}.tmp "${page}")

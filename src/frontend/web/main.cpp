@@ -5,8 +5,9 @@
 // (the key pad, a click on a label, scrolling a page). Out of sight the page runs no frames.
 //
 // Files the user drops onto the page (or chooses with its file control) end the run and start the
-// program again on them, through its file list, as `quillmoor FILE...` does; files that cannot be
-// shown leave the run as it is and the page shows why. "start again" returns to the release.
+// program again on them, through its file list, as `quillmoor FILE...` does (a .zip as a folder,
+// a file that cannot be shown listed with the reason); a drop of which nothing can be shown
+// leaves the run as it is and the page shows why. "start again" returns to the release.
 //
 // With `--frame N [--keys SCRIPT] [--open 1]` (the page's URL parameters) it runs on the virtual
 // clock instead, as quillmoor-capture does (with --open, on the files the page is given first),
@@ -21,8 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "art/open_file.h"
-#include "art/printable.h"
 #include "common/key_pacer.h"
 #include "common/keymap.h"
 #include "common/opened_files.h"
@@ -53,15 +52,14 @@ bool show(web::Screen& screen, const pc::Snapshot& frame) {
   return true;
 }
 
-// The files given to the page, opened for the program; nullptr when they were refused, and the
-// page then shows the one line that says why.
+// The files given to the page, opened for the program: every one is listed, one that cannot be
+// shown with the reason. nullptr when not one can be shown, and the page then shows the lines
+// that say why.
 std::unique_ptr<frontend::OpenedFiles> open_given_files() {
   std::string refusal;
   std::unique_ptr<frontend::OpenedFiles> files;
   try {
     files = frontend::open_files(web::page::take_files(), "", refusal);
-  } catch (const art::OpenError& e) {  // a file too large to take from the page at all
-    refusal = art::printable(e.what());
   } catch (const std::bad_alloc&) {
     refusal = "too large to open in this page";
   }

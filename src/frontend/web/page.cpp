@@ -2,7 +2,11 @@
 
 #include <emscripten.h>
 
+#include <new>
+
 #include "art/open_file.h"
+#include "common/file_names.h"
+#include "common/pack.h"
 
 namespace web::page {
 namespace {
@@ -45,7 +49,13 @@ EM_JS(int, js_files_waiting, (), {
   return quillmoorPage.files ? quillmoorPage.files.length : 0;
 });
 EM_JS(double, js_file_size, (int i), {
-  return quillmoorPage.files[i].bytes.length;
+  return quillmoorPage.files[i].bytes ? quillmoorPage.files[i].bytes.length : -1;
+});
+EM_JS(int, js_file_problem_size, (int i), {
+  return quillmoorPage.files[i].problem.length;
+});
+EM_JS(void, js_copy_file_problem, (int i, std::uint8_t* to), {
+  HEAPU8.set(quillmoorPage.files[i].problem, to);
 });
 EM_JS(int, js_file_name_size, (int i), {
   return quillmoorPage.files[i].name.length;
@@ -134,22 +144,34 @@ bool files_waiting() {
   return js_files_waiting() > 0;
 }
 
-// The page keeps each file's name as UTF-8 bytes, so that no string crosses as text.
+// The page keeps each file's name as UTF-8 bytes, so that no string crosses as text. A file
+// that could not be read, or is too large to open at all, is handed on with the reason.
 std::vector<frontend::FileSource> take_files() {
-  // On every way out, the page lets go of them: a refused set is not offered again.
+  // On every way out, the page lets go of them: a set is not offered again.
   struct Taken {
     ~Taken() { js_files_taken(); }
   } taken;
   std::vector<frontend::FileSource> files;
   for (int at = 0, count = js_files_waiting(); at < count; ++at) {
-    std::vector<std::uint8_t> name_bytes(std::size_t(js_file_name_size(at)));
-    js_copy_file_name(at, name_bytes.data());
-    std::string name(name_bytes.begin(), name_bytes.end());
+    std::string name(std::size_t(js_file_name_size(at)), '\0');
+    js_copy_file_name(at, reinterpret_cast<std::uint8_t*>(name.data()));
+    std::string problem(std::size_t(js_file_problem_size(at)), '\0');
+    js_copy_file_problem(at, reinterpret_cast<std::uint8_t*>(problem.data()));
     const double size = js_file_size(at);
-    if (size > double(art::MAX_OPEN_FILE_BYTES)) throw art::OpenError(name + ": too large");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    js_copy_file(at, bytes.data());
-    files.emplace_back(std::move(name), std::move(bytes));
+    const double most =
+        double(frontend::pack_name(name) ? frontend::MAX_PACK_BYTES : art::MAX_OPEN_FILE_BYTES);
+    if (problem.empty() && size > most) problem = "too large";
+    if (!problem.empty() || size < 0) {
+      files.push_back(frontend::FileSource::unreadable(std::move(name), problem));
+      continue;
+    }
+    try {
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+      js_copy_file(at, bytes.data());
+      files.emplace_back(std::move(name), std::move(bytes));
+    } catch (const std::bad_alloc&) {
+      files.push_back(frontend::FileSource::unreadable(std::move(name), "too large for the page"));
+    }
   }
   return files;
 }

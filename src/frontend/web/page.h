@@ -57,8 +57,8 @@ void show_rows(const std::uint8_t* rgba, int width, int height, int first, int e
                const pc::Snapshot& frame);
 // Files dropped onto the page or chosen with its file control, all read, wait to be taken.
 bool files_waiting();
-// Takes them, in the order the user gave them. Throws art::OpenError for a file larger than any
-// that can be opened, before its bytes are copied.
+// Takes them, in the order the user gave them: a file that could not be read, or that is larger
+// than any that can be opened (not copied, then), with the reason.
 std::vector<frontend::FileSource> take_files();
 // The one line that says why the files were refused, on the page; empty hides it.
 void show_message(const std::string& text);

@@ -333,8 +333,9 @@
   again.addEventListener('click', startAgain);
 
   // Files dropped onto the page or chosen with its control: read whole, then handed to the
-  // program, which opens them as the viewer opens files given on its command line. The name goes
-  // over as UTF-8 bytes.
+  // program, which opens them as the viewer opens files given on its command line (a .zip as a
+  // folder). The name goes over as UTF-8 bytes. A file that cannot be read is handed over with
+  // the reason, to be listed with the rest.
   let givenFiles = null;
   const message = document.getElementById('message');
   const messageText = message.querySelector('span');
@@ -343,12 +344,14 @@
     const chosen = Array.from(fileList || []);
     if (!chosen.length) return;
     // A folder dropped from the desktop comes as a file that cannot be read.
-    const read = f => f.arrayBuffer().catch(() => Promise.reject(f.name + ': cannot read'));
-    Promise.all(chosen.map(read)).then(buffers => {
-      givenFiles = chosen.map((f, i) => ({name: encoder.encode(f.name),
-                                          bytes: new Uint8Array(buffers[i])}));
+    Promise.allSettled(chosen.map(f => f.arrayBuffer())).then(results => {
+      givenFiles = chosen.map((f, i) => ({
+        name: encoder.encode(f.name),
+        bytes: results[i].status === 'fulfilled' ? new Uint8Array(results[i].value) : null,
+        problem: encoder.encode(results[i].status === 'fulfilled' ? '' : 'cannot read'),
+      }));
       wakeProgram();
-    }, error => showMessage(String(error)));
+    });
   }
   function showMessage(text) {
     messageText.textContent = text;
@@ -569,6 +572,62 @@
   setHelp(HELP);
   if (stored('quillmoor-keys') === 'hidden') setKeysHidden(true);
   arrange();
+
+  // Zips, read by fflate (the zip reader bundled into the page): the index without unpacking
+  // anything, then one member at a time as the list asks for it, and only when its entry says it
+  // holds less than `cap` bytes. The program hands over views of its own memory.
+  const NO_TEXT = new Uint8Array(0);
+  window.quillmoorZip = {
+    members: [],
+    error: NO_TEXT,
+    content: null,
+    index(view, max) {
+      this.members = [];
+      let more = false;
+      try {
+        fflate.unzipSync(view, {filter: f => {
+          if (this.members.length === max) {
+            more = true;
+            throw new Error('more entries than a list holds');
+          }
+          const method = f.compression === 0 || f.compression === 8 ? '' :
+            'packed by method ' + f.compression + ', which is not read here';
+          this.members.push({name: encoder.encode(f.name), size: f.originalSize,
+                             problem: encoder.encode(method)});
+          return false;
+        }});
+        return this.members.length;
+      } catch (e) {
+        this.error = encoder.encode(more ? 'more than ' + max.toLocaleString('en-US') + ' entries' :
+                                    'not a zip read here: ' + (e.message || e));
+        return -1;
+      }
+    },
+    text(member, which) {
+      if (member < 0) return this.error;
+      return which === 0 ? this.members[member].name : this.members[member].problem;
+    },
+    read(view, member, cap) {
+      let at = 0;
+      try {
+        const out = fflate.unzipSync(view, {filter: f => at++ === member && f.originalSize < cap});
+        const names = Object.keys(out);
+        if (names.length !== 1) {
+          this.error = encoder.encode('too large');
+          return -1;
+        }
+        this.content = out[names[0]];
+        return this.content.length;
+      } catch (e) {
+        this.error = encoder.encode(String(e.message || e));
+        return -1;
+      }
+    },
+    take(heap, to) {
+      heap.set(this.content, to);
+      this.content = null;
+    },
+  };
 
   window.quillmoorPage = {
     // The canvas holding the picture at its own size, for the tests to read.

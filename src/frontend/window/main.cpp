@@ -23,17 +23,20 @@
 namespace {
 
 constexpr char HELP[] =
-    "usage: quillmoor [--help] [--version] [FILE...]\n"
+    "usage: quillmoor [--help] [--version] [--columns N] [FILE|FOLDER|PACK...]\n"
     "The quillmoor 1997 art release viewer, in a window.\n"
-    "With FILEs (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd, .pcb) it shows them in a file\n"
-    "list instead of the menu, each in its own palette, font and dot width; a picture wider\n"
-    "than the screen pans with Right and Left (Tab: half a screen).\n"
+    "With files (.ans, .bin, .asc, .txt, .xb, .adf, .idf, .tnd, .pcb), folders or packs (.zip,\n"
+    ".lha, .7z, .rar) it shows them in a file list instead of the menu: Enter opens a picture\n"
+    "(in its own palette, font and dot width) or goes into a folder, Left goes back up, Tab\n"
+    "shows a file's whole SAUCE record. A picture wider than the screen pans with Right and\n"
+    "Left (Tab: half a screen).\n"
     "Keys: cursor keys, Tab, Home, End, PgUp and PgDn move through the menu and scroll a page;\n"
     "Enter opens an item; Enter or Esc closes it; Esc on the menu ends the viewer.\n"
     "F11 or Alt+Enter switches full screen.\n"
     "Without a display, on a terminal, the viewer runs in the terminal instead.\n"
     "Other options are ignored.\n"
     "  --frame-log FILE  write the timing of every frame shown to FILE at the end\n"
+    "  --columns N       read files that give no width of their own N columns wide (1-255)\n"
     "Closing the window (or SIGINT, SIGTERM, SIGHUP, SIGQUIT) takes it away at once and ends\n"
     "the program as Esc does, as soon as it reads the keys again; a second one ends it at once.\n";
 
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
   frontend::FileOptions file_options;  // how the FILEs are read
   std::vector<std::string> paths;
   frontend::OptionTable table("quillmoor", HELP, frontend::OptionTable::Unknown::ignore);
-  table.value("--frame-log", options.frame_log).operands(paths);
+  table.value("--frame-log", options.frame_log).columns(file_options.columns).operands(paths);
   if (const auto status = table.parse(argc, argv)) return *status;
 
   // Files named on the command line are opened before a window or terminal is touched, and the

@@ -22,6 +22,7 @@ import threading
 import time
 import unittest
 import urllib.parse
+import zipfile
 
 if len(sys.argv) < 3:
     sys.exit(__doc__)
@@ -286,15 +287,17 @@ class OpenedFilesOnTheVirtualClock(OneBrowser):
 
     CASES = [
         # name, key script, frame
+        # The list in natural order: look.xb, sauced.ans, tall.ans.
         ("the list and its SAUCE panel", "", 30),
-        ("the bar on the tall file", "wait 20, tap down", 40),
-        ("the small file opened", "wait 20, tap enter, wait 20", 60),
-        ("the tall file scrolled", "wait 20, tap down, wait 10, tap enter, wait 20, "
-         "press down, wait 45, release down", 110),
-        ("back on the list", "wait 20, tap enter, wait 20, tap esc, wait 20", 80),
+        ("the bar on the tall file", "wait 20, tap down, wait 10, tap down", 50),
+        ("the small file opened", "wait 20, tap down, wait 10, tap enter, wait 20", 70),
+        ("the tall file scrolled", "wait 20, tap down, wait 10, tap down, wait 10, tap enter, "
+         "wait 20, press down, wait 45, release down", 120),
+        ("back on the list", "wait 20, tap down, wait 10, tap enter, wait 20, tap esc, wait 20",
+         90),
         ("the sign-off", "wait 20, tap esc", 120),
-        ("the XBin in its own look, panned", "wait 20, tap down, wait 10, tap down, wait 10, "
-         "tap enter, wait 20, press right, wait 20, release right", 90),
+        ("the XBin in its own look, panned", "wait 20, tap enter, wait 20, press right, wait 20, "
+         "release right", 80),
     ]
 
     def test_frames_match_the_capture_tool(self):
@@ -926,9 +929,10 @@ class OpenedFilesInRealTime(LivePage):
         drop(self.driver, self.fixtures["wide"], name="w\x1b[31m\nide.ans")
         wait_for(lambda: self.message().startswith("w\\x1b"), what="the second refusal")
         self.assertTrue(self.message().startswith("w\\x1b[31m\\x0aide.ans:2: "), self.message())
-        # Files that open replace the run, and the line goes.
+        # Files that open replace the run, in natural order, and the line goes.
         drop(self.driver, self.fixtures["tall"], self.fixtures["small"])
-        wait_for(lambda: self.row(1).strip() == "tall.ans", what="the new list")
+        wait_for(lambda: self.row(2).strip() == "tall.ans", what="the new list")
+        self.assertEqual(self.row(1).strip(), "sauced.ans")
         self.assertEqual(self.message(), None)
         # On the DOS screen after the end, files start the program on them too.
         self.settle()
@@ -964,6 +968,39 @@ class OpenedFilesInRealTime(LivePage):
         self.assertEqual(self.picture(), before)
         self.driver.find_element("id", "dismiss").click()
         wait_for(lambda: self.message() is None, what="the line to close")
+
+    def test_a_dropped_zip_is_a_folder(self):
+        pack = os.path.join(self.tmp.name, "pack.zip")
+        with zipfile.ZipFile(pack, "w", zipfile.ZIP_DEFLATED) as z:
+            z.writestr("FILE_ID.DIZ", "a pack dropped onto the page\r\n")
+            with open(self.fixtures["tall"], "rb") as f:
+                z.writestr("art/tall.ans", f.read())
+        drop(self.driver, pack)
+        wait_for(self.on_list, what="the pack's list")
+        self.assertEqual(self.row(0).split(), ["files::..", "pack.zip"])
+        self.assertEqual((self.row(1).strip(), self.row(2).strip()), ("art/", "FILE_ID.DIZ"))
+        self.settle()
+        self.tap("Enter")
+        wait_for(lambda: self.row(2).strip() == "tall.ans", what="into the pack's folder")
+        self.assertEqual(self.row(1).strip(), "..")
+        self.settle()
+        self.tap("ArrowDown")
+        wait_for(lambda: self.list_bar() == 2, what="the bar on the member")
+        self.settle()
+        self.tap("Enter")
+        wait_for(lambda: self.row(0).startswith("row 000"), what="the member to open")
+        self.assertEqual(self.message(), None)
+
+    def test_a_drop_with_a_bad_file_lists_it_with_the_rest(self):
+        png = os.path.join(self.tmp.name, "image.png")
+        with open(png, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + bytes(64))
+        drop(self.driver, png, self.fixtures["small"])
+        wait_for(self.on_list, what="the list")
+        self.assertEqual(self.message(), None)
+        self.assertEqual(self.row(1).strip(), "! image.png")
+        self.assertEqual(self.row(2).strip(), "sauced.ans")
+        self.assertIn("not a picture (PNG image)", self.row(15))
 
     def test_the_release_when_no_file_is_given(self):
         self.assertTrue(self.on_menu())
