@@ -41,6 +41,12 @@ bool shows_menu(const pc::Snapshot& s) {
   return true;
 }
 
+// An entry the list has not filled in yet has no label; the list draws it blank.
+const char* label_of(int file) {
+  const char* label = quillmoor::file_table[file].label;
+  return label ? label : "";
+}
+
 int label_length(const char* label) {
   int n = 0;
   while (label[n] && n < quillmoor::LABEL_MAX) ++n;
@@ -50,7 +56,7 @@ int label_length(const char* label) {
 // Whether file `file`'s label, with a cell for the bar on either side, is at (col, row).
 bool shows_file(const pc::Snapshot& s, int file, int col, int row) {
   if (row < 0 || row >= ROWS) return false;
-  const char* label = quillmoor::file_table[file].label;
+  const char* label = label_of(file);
   const int n = label_length(label);
   for (int i = 0; i < n && col + 1 + i < COLUMNS; ++i) {
     if (char_at(s, col + 1 + i, row) != std::uint8_t(label[i])) return false;
@@ -59,7 +65,7 @@ bool shows_file(const pc::Snapshot& s, int file, int col, int row) {
 }
 
 Label file_label(int file, int col, int row) {
-  return {row, col, label_length(quillmoor::file_table[file].label) + 2};
+  return {row, col, label_length(label_of(file)) + 2};
 }
 
 // The menu's moves: each key, and the entry it leads to from an entry (-1: it does nothing there).
@@ -111,24 +117,23 @@ std::optional<BarScreen> BarScreen::of(const pc::Snapshot& frame) {
   }
   // The list: the bar's first cell, the selected file's label under it, the labels above and
   // below it on the rows next to it.
-  const int selected = quillmoor::file_selected;
-  if (selected >= quillmoor::file_count) return std::nullopt;
+  const int selected = int(quillmoor::file_selected), count = int(quillmoor::file_count);
+  if (selected >= count) return std::nullopt;
   for (int row = 0; row < ROWS; ++row) {
     for (int col = 0; col < COLUMNS; ++col) {
       if (attr_at(frame, col, row) != quillmoor::ATTR_SELECTED) continue;
       const Label bar = file_label(selected, col, row);
       if (!under_bar(frame, bar) || !shows_file(frame, selected, col, row)) return std::nullopt;
       int first = selected, last = selected;
-      while (first > quillmoor::file_list_top &&
+      while (first > int(quillmoor::file_list_top) &&
              shows_file(frame, first - 1, col, row - (selected - first + 1))) {
         --first;
       }
-      while (last + 1 < quillmoor::file_count &&
-             shows_file(frame, last + 1, col, row + (last + 1 - selected))) {
+      while (last + 1 < count && shows_file(frame, last + 1, col, row + (last + 1 - selected))) {
         ++last;
       }
       screen.menu_ = false;
-      screen.items_ = quillmoor::file_count;
+      screen.items_ = count;
       screen.first_ = first;
       screen.selected_ = selected;
       for (int file = first; file <= last; ++file) {
