@@ -991,6 +991,19 @@ class OpenedFilesInRealTime(LivePage):
         wait_for(lambda: self.row(0).startswith("row 000"), what="the member to open")
         self.assertEqual(self.message(), None)
 
+    def test_a_click_on_a_packs_folder_goes_in(self):
+        pack = os.path.join(self.tmp.name, "pack.zip")
+        with zipfile.ZipFile(pack, "w", zipfile.ZIP_DEFLATED) as z:
+            with open(self.fixtures["tall"], "rb") as f:
+                z.writestr("art/tall.ans", f.read())
+            z.writestr("readme.txt", "a pack\r\n")
+        drop(self.driver, pack)
+        wait_for(self.on_list, what="the pack's list")
+        self.click_at(*self.cell_point(14, 1))  # "art/"
+        wait_for(lambda: self.row(2).strip() == "tall.ans", what="into the pack's folder")
+        self.click_at(*self.cell_point(15, 2))
+        wait_for(lambda: self.row(0).startswith("row 000"), what="the member to open")
+
     def test_a_drop_with_a_bad_file_lists_it_with_the_rest(self):
         png = os.path.join(self.tmp.name, "image.png")
         with open(png, "wb") as f:
