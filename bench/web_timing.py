@@ -6,6 +6,8 @@
   - the CPU time of the page's renderer process as a share of one core, SECONDS idle on the menu
     SECONDS with Down held on the tutorial and SECONDS idle on a still page (all of Chromium's
     processes beside it), and for scale a bare canvas animation;
+  - the idle menu against the bare canvas again, in turns, twice each, and their ratio;
+  - the page out of sight (its tab in the background), SECONDS;
   - the program's frame period as the page's clock paces it, over PERIOD seconds: the mean against
     14.268 ms, the drift between the first and the second half, and how late the newest frame is
     when an animation frame puts it on the canvas.
@@ -38,9 +40,10 @@ def sizes(page):
     return len(html), len(gzip.compress(html, 9)), wasm
 
 
-def processes():
-    """pid -> (command line, cpu seconds) of every Chromium process."""
-    found = {}
+def processes(root):
+    """pid -> (command line, cpu seconds) of the Chromium processes below process `root` (the
+    browser's driver): the machine may run other browsers, whose time is not this page's."""
+    table = {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -51,15 +54,25 @@ def processes():
                 fields = f.read().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        if "chromium" in cmd.split(" ")[0]:
-            found[int(pid)] = (cmd, (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK"))
+        cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        table[int(pid)] = (int(fields[1]), cmd, cpu)
+    found = {}
+    for pid, (parent, cmd, cpu) in table.items():
+        at = parent
+        while at > 1 and at != root:
+            at = table[at][0] if at in table else 0
+        if at == root and "chromium" in cmd.split(" ")[0]:
+            found[pid] = (cmd, cpu)
     return found
 
 
-def cpu_share(seconds):
-    before = processes()
+def cpu_share(driver, seconds):
+    """The share of a core the page's renderer, and all of its browser's processes, took over
+    `seconds`."""
+    root = driver.service.process.pid
+    before = processes(root)
     time.sleep(seconds)
-    after = processes()
+    after = processes(root)
     renderer = total = 0.0
     for pid, (cmd, cpu) in after.items():
         used = cpu - before.get(pid, (cmd, 0.0))[1]
@@ -85,6 +98,14 @@ function step() {
 }
 requestAnimationFrame(step);
 </script></body></html>"""
+
+
+def idle_share(url, seconds):
+    """The CPU share of a page left alone for `seconds`, in a fresh browser."""
+    with browser.chromium() as driver:
+        driver.get(url)
+        time.sleep(2)
+        return cpu_share(driver, seconds)
 
 
 def key(driver, code, vk, down):
@@ -130,7 +151,7 @@ def main():
     with browser.chromium() as driver:
         driver.get(url + "?stats")
         time.sleep(2)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = cpu_share(driver, args.seconds)
         print(f"idle on the menu, {args.seconds:.0f} s: renderer {renderer:.2f} % of a core "
               f"(all Chromium processes {total:.2f} %)")
         tap(driver, "ArrowRight", 39)
@@ -138,7 +159,7 @@ def main():
         tap(driver, "Enter", 13)
         time.sleep(0.5)
         key(driver, "ArrowDown", 40, True)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = cpu_share(driver, args.seconds)
         key(driver, "ArrowDown", 40, False)
         print(f"Down held on the tutorial, {args.seconds:.0f} s: renderer {renderer:.2f} % of a "
               f"core (all Chromium processes {total:.2f} %)")
@@ -146,18 +167,36 @@ def main():
         tap(driver, "ArrowRight", 39)
         tap(driver, "Enter", 13)
         time.sleep(1)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = cpu_share(driver, args.seconds)
         print(f"idle on a still page (results), {args.seconds:.0f} s: renderer {renderer:.2f} % of "
               f"a core (all Chromium processes {total:.2f} %)")
 
-    with tempfile.NamedTemporaryFile("w", suffix=".html") as floor, browser.chromium() as driver:
+    with tempfile.NamedTemporaryFile("w", suffix=".html") as floor:
         floor.write(FLOOR_PAGE)
         floor.flush()
-        driver.get("file://" + floor.name)
-        time.sleep(2)
-        renderer, total = cpu_share(args.seconds)
+        renderer, total = idle_share("file://" + floor.name, args.seconds)
         print(f"for scale, a bare canvas band redrawn every animation frame, {args.seconds:.0f} s: "
               f"renderer {renderer:.2f} % of a core (all Chromium processes {total:.2f} %)")
+        # The two in turns, so that the machine's other load falls on both alike.
+        menu, bare = [], []
+        for _ in range(2):
+            menu.append(idle_share(url, args.seconds)[0])
+            bare.append(idle_share("file://" + floor.name, args.seconds)[0])
+        print(f"idle menu against the bare canvas, in turns, {args.seconds:.0f} s each: menu "
+              f"{', '.join(f'{m:.2f}' for m in menu)} %, bare canvas "
+              f"{', '.join(f'{b:.2f}' for b in bare)} % of a core: ratio "
+              f"{sum(menu) / sum(bare):.2f}")
+
+    with browser.chromium() as driver:
+        driver.get(url)
+        time.sleep(2)
+        page = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        time.sleep(1)
+        renderer, total = cpu_share(driver, args.seconds)
+        driver.switch_to.window(page)
+        print(f"out of sight (its tab in the background), {args.seconds:.0f} s: renderers "
+              f"{renderer:.2f} % of a core (all Chromium processes {total:.2f} %)")
 
     with browser.chromium() as driver:
         driver.get(url + "?stats")

@@ -1,7 +1,8 @@
 // quillmoor in a browser page. The program runs on the emulated PC as everywhere else; its waits
 // end in the page's sleep at each frame edge, which hands control back to the browser until the
 // frame is due on the real-time clock. Key changes from the page go in at frame edges, through
-// the key pacer the window and the terminal use.
+// the key pacer the window and the terminal use, and so do the presses the page's gestures make
+// (the key pad, a click on a label, scrolling a page). Out of sight the page runs no frames.
 //
 // Files the user drops onto the page (or chooses with its file control) end the run and start the
 // program again on them, through its file list, as `quillmoor FILE...` does (a .zip as a folder,
@@ -12,6 +13,7 @@
 // clock instead, as quillmoor-capture does (with --open, on the files the page is given first),
 // shows frame N and stops there: the tests compare it with the capture tool's picture of the same
 // frame.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -32,7 +34,9 @@
 #include "shell/main.h"
 #include "web/dos_output.h"
 #include "web/frame_clock.h"
+#include "web/labels.h"
 #include "web/page.h"
+#include "web/page_keys.h"
 #include "web/screen.h"
 
 namespace {
@@ -43,7 +47,8 @@ constexpr std::uint64_t NEVER = ~std::uint64_t(0);
 bool show(web::Screen& screen, const pc::Snapshot& frame) {
   const web::RowSpan rows = screen.show(frame);
   if (rows.empty()) return false;
-  web::page::show_rows(screen.rgba(), rows.first, rows.end, screen.shown());
+  web::page::show_rows(screen.rgba(), screen.width(), screen.height(), rows.first, rows.end,
+                       screen.shown());
   return true;
 }
 
@@ -62,37 +67,42 @@ std::unique_ptr<frontend::OpenedFiles> open_given_files() {
   return files;
 }
 
-// Each frame edge waits for its moment on the real-time clock, then the newest picture goes to
-// the page and the key changes seen meanwhile go to the keyboard, paced to the program's frames.
+// Each frame edge waits for its moment on the real-time clock (while the picture changes, for the
+// page's animation frame that shows it), then the newest picture goes to the page and the key
+// changes seen meanwhile go to the keyboard, paced to the program's frames.
 //
 // A picture that has stayed the same for a while and cannot change by itself (no cursor, nothing
 // blinking: a still page) next changes on a key, so the page dozes until a key comes, waking
 // every DOZE_MS at least; the frames that fell due meanwhile then run at once to catch up, well
 // within the clock's lag limit. An idle viewer on a still page so costs a few wake-ups a second.
+// A page out of sight runs no frame until it is in sight again; the clock then starts afresh.
 class PacedFrames : public pc::FrameSink {
  public:
   static constexpr int QUIET_FRAMES = 8;
   static constexpr double DOZE_MS = 100.0;
+  static constexpr double HIDDEN_DOZE_MS = 1000.0;
 
   PacedFrames(pc::Machine& machine, web::Screen& screen)
       : machine_(machine),
         screen_(screen),
         clock_(machine.now(), web::page::now_ms()),
-        keys_([this](pc::Set1Key key, bool down) { send(key, down); }) {}
+        keys_(machine) {}
 
   std::uint64_t next_wanted(std::uint64_t frame) const override { return frame; }
 
   void frame(const pc::Snapshot& picture) override {
+    while (web::page::hidden()) web::page::doze_ms(HIDDEN_DOZE_MS);
     const double wait = clock_.wait_ms(machine_.now(), web::page::now_ms());
     if (wait > 0) web::page::sleep_ms(wait);
     web::page::frame_edge(picture.frame);
     unchanged_ = show(screen_, picture) ? 0 : unchanged_ + 1;
-    // The page's keys came during the frame that ends here: they go to the pacer before it hears
-    // of this edge, as keys given while the edge before was the latest.
-    sent_ = false;
+    show_labels(picture);
+    // The page's keys and gestures came during the frame that ends here: they go in before the
+    // pacer hears of this edge, as keys given while the edge before was the latest.
     while (auto key = web::page::take_key()) give(*key);
+    while (auto gesture = web::page::take_gesture()) give(*gesture);
     if (web::page::focus_lost()) keys_.release_all();
-    keys_.frame_edge(picture.frame);
+    keys_.frame_edge(picture);
     // Files given meanwhile end this run at its next wait; the next run shows them.
     if (!given_ && web::page::files_waiting()) {
       given_ = open_given_files();
@@ -102,7 +112,8 @@ class PacedFrames : public pc::FrameSink {
       }
     }
     // Only when on time: the frames run to catch up after a doze must not doze again.
-    if (wait > 0 && unchanged_ >= QUIET_FRAMES && !sent_ && keys_.idle() && screen_.timeless()) {
+    if (wait > 0 && unchanged_ >= QUIET_FRAMES && !keys_.sent() && keys_.idle() &&
+        screen_.timeless()) {
       web::page::doze_ms(DOZE_MS);
     }
   }
@@ -117,31 +128,68 @@ class PacedFrames : public pc::FrameSink {
     if (!key) return;
     switch (k.change) {
       case web::page::HostKey::Change::down:
-        keys_.key(*key, true);
+        keys_.keyboard().key(*key, true);
         break;
       case web::page::HostKey::Change::repeat:
-        keys_.repeat(*key);
+        keys_.keyboard().repeat(*key);
         break;
       case web::page::HostKey::Change::up:
-        keys_.key(*key, false);
+        keys_.keyboard().key(*key, false);
         break;
     }
   }
 
-  // The keyboard's bytes go in at this moment of the virtual clock, the frame edge.
-  void send(pc::Set1Key key, bool down) {
-    const pc::KeyBytes k = pc::key_bytes(key, down);
-    for (int i = 0; i < k.count; ++i) machine_.schedule_key_byte(machine_.now(), k.bytes[i]);
-    sent_ = true;
+  void give(web::page::Gesture g) {
+    using Kind = web::page::Gesture::Kind;
+    web::Gestures& gestures = keys_.gestures();
+    switch (g.kind) {
+      case Kind::pad_down:
+      case Kind::pad_up:
+        if (const auto key = frontend::set1_of_usb(std::uint16_t(g.value))) {
+          if (g.kind == Kind::pad_down) {
+            gestures.pad_down(*key);
+          } else {
+            gestures.pad_up(*key);
+          }
+        }
+        break;
+      case Kind::open_at:
+        gestures.open_at(g.value & 0xFF, g.value >> 8);
+        break;
+      case Kind::scroll:
+        gestures.scroll(g.value);
+        break;
+      case Kind::fling:
+        gestures.fling(g.value != 0);
+        break;
+      case Kind::close_page:
+        gestures.close_page();
+        break;
+    }
+  }
+
+  // The page hears of the labels when the screen's cells change (the bar's colour alone does not
+  // move a label).
+  void show_labels(const pc::Snapshot& picture) {
+    web::ShownCells cells = web::shown_cells(picture);
+    if (labels_known_ && cells == labels_cells_) return;
+    labels_cells_ = cells;
+    std::optional<web::BarScreen> screen = web::BarScreen::of(picture);
+    if (labels_known_ && screen == labels_) return;
+    labels_known_ = true;
+    labels_ = std::move(screen);
+    web::page::show_labels(labels_);
   }
 
   pc::Machine& machine_;
   web::Screen& screen_;
   web::FrameClock clock_;
-  frontend::KeyPacer keys_;
-  bool sent_ = false;  // whether a key went to the keyboard at this edge
+  web::PageKeys keys_;
   int unchanged_ = 0;  // frames in a row whose picture did not change
   std::unique_ptr<frontend::OpenedFiles> given_;
+  bool labels_known_ = false;
+  web::ShownCells labels_cells_{};
+  std::optional<web::BarScreen> labels_;
 };
 
 void install(const frontend::OpenedFiles* files) {
@@ -183,11 +231,17 @@ std::unique_ptr<frontend::OpenedFiles> run_live(web::Screen& screen,
       if (web::page::files_waiting()) {
         if (auto given = open_given_files()) return given;
       }
+      if (web::page::hidden()) {
+        web::page::doze_ms(PacedFrames::HIDDEN_DOZE_MS);
+        continue;
+      }
       const double wait = frames.clock().wait_ms(pc::frame_start(f), web::page::now_ms());
       if (wait <= 0) break;
       web::page::doze_ms(wait);
     }
     while (web::page::take_key()) {
+    }
+    while (web::page::take_gesture()) {
     }
     prompt.frame = f;
     show(screen, prompt);

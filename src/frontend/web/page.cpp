@@ -13,19 +13,13 @@ namespace {
 
 // The bodies are JavaScript.
 // clang-format off
-EM_ASYNC_JS(void, js_sleep, (double ms), {
-  await new Promise(resolve => setTimeout(resolve, ms));
+// The sleeps hand the program's stack to Asyncify; the page calls wakeUp to resume it, which runs
+// the program on at once, inside the page's own callback (an animation frame, a timer, an event).
+EM_JS(void, js_sleep, (double ms), {
+  Asyncify.handleSleep(wakeUp => quillmoorPage.sleep(ms, wakeUp));
 });
-EM_ASYNC_JS(void, js_doze, (double ms), {
-  await new Promise(resolve => {
-    const timer = setTimeout(wake, ms);
-    function wake() {
-      clearTimeout(timer);
-      quillmoorPage.wake = null;
-      resolve();
-    }
-    quillmoorPage.wake = wake;
-  });
+EM_JS(void, js_doze, (double ms), {
+  Asyncify.handleSleep(wakeUp => quillmoorPage.doze(ms, wakeUp));
 });
 EM_JS(int, js_take_key, (), {
   return quillmoorPage.takeKey();
@@ -33,13 +27,23 @@ EM_JS(int, js_take_key, (), {
 EM_JS(int, js_focus_lost, (), {
   return quillmoorPage.takeFocusLost();
 });
+EM_JS(int, js_hidden, (), {
+  return document.hidden ? 1 : 0;
+});
+EM_JS(int, js_take_gesture, (), {
+  return quillmoorPage.takeGesture();
+});
+EM_JS(void, js_show_labels, (const int* labels, int count), {
+  quillmoorPage.showLabels(count < 0 ? null : Array.from(HEAP32.subarray(labels >> 2,
+                                                                         (labels >> 2) + 3 * count)));
+});
 EM_JS(void, js_frame_edge, (double frame), {
   quillmoorPage.frameEdge(frame);
 });
 EM_JS(void, js_show_rows,
-      (const std::uint8_t* rgba, int first, int end, double frame, const std::uint8_t* cells,
-       int width), {
-  quillmoorPage.showRows(HEAPU8.buffer, rgba, first, end, frame, cells, width);
+      (const std::uint8_t* rgba, int width, int height, int first, int end, double frame,
+       const std::uint8_t* cells), {
+  quillmoorPage.showRows(HEAPU8.buffer, rgba, width, height, first, end, frame, cells);
 });
 EM_JS(int, js_files_waiting, (), {
   return quillmoorPage.files ? quillmoorPage.files.length : 0;
@@ -107,12 +111,33 @@ bool focus_lost() {
   return js_focus_lost() != 0;
 }
 
+bool hidden() {
+  return js_hidden() != 0;
+}
+
+// A gesture comes packed as kind << 24 | (value + 2^23), or -1 for none.
+std::optional<Gesture> take_gesture() {
+  const int packed = js_take_gesture();
+  if (packed < 0) return std::nullopt;
+  return Gesture{Gesture::Kind(packed >> 24), (packed & 0xFFFFFF) - 0x800000};
+}
+
+// Each label as its row, first column and width.
+void show_labels(const std::optional<BarScreen>& screen) {
+  std::vector<int> flat;
+  if (screen) {
+    for (const Label& l : screen->labels()) flat.insert(flat.end(), {l.row, l.col, l.width});
+  }
+  js_show_labels(flat.data(), screen ? int(screen->labels().size()) : -1);
+}
+
 void frame_edge(std::uint64_t frame) {
   js_frame_edge(double(frame));
 }
 
-void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot& frame) {
-  js_show_rows(rgba, first, end, double(frame.frame), frame.cells.data(), pc::picture_width(frame));
+void show_rows(const std::uint8_t* rgba, int width, int height, int first, int end,
+               const pc::Snapshot& frame) {
+  js_show_rows(rgba, width, height, first, end, double(frame.frame), frame.cells.data());
 }
 
 bool files_waiting() {

@@ -9,6 +9,7 @@
 
 #include "common/opened_files.h"
 #include "pc/snapshot.h"
+#include "web/labels.h"
 
 namespace web::page {
 
@@ -20,7 +21,9 @@ struct HostKey {
 };
 
 double now_ms();  // performance.now()
-// Gives control back to the browser for `ms` milliseconds (the program's stack is kept).
+// Gives control back to the browser for `ms` milliseconds (the program's stack is kept). While
+// the picture changes every frame, the page wakes the program at the first animation frame after
+// that, the one that shows the frame: the browser wakes the page for those anyway.
 void sleep_ms(double ms);
 // The same, but a key change (or a loss of focus, or a restart) ends it early.
 void doze_ms(double ms);
@@ -29,12 +32,29 @@ void doze_ms(double ms);
 std::optional<HostKey> take_key();
 // Whether focus or visibility was lost since the last call (every held key is to be released).
 bool focus_lost();
+// Whether the page is out of sight (a tab in the background, a window minimised).
+bool hidden();
+
+// A gesture the page saw, on its key pad, on the picture or on the page's close control.
+struct Gesture {
+  enum class Kind : std::uint8_t { pad_down = 1, pad_up, open_at, scroll, fling, close_page };
+  Kind kind;
+  // pad_down, pad_up: the key's USB HID usage; open_at: the cell, row << 8 | column; scroll: half
+  // rows, positive down the page; fling: 1 down the page, 0 up.
+  int value;
+};
+// The next gesture, oldest first.
+std::optional<Gesture> take_gesture();
+// The labels the screen shows, for the pointer and the close control; nothing while a page (or
+// anything but a bar screen) is on the screen.
+void show_labels(const std::optional<BarScreen>& screen);
 
 // Frame `frame` has begun (the page may keep its time, for measuring).
 void frame_edge(std::uint64_t frame);
-// Rows [first, end) of the 720x400 RGBA picture at `rgba` are new; `cells` are the text cells it
-// shows (character, attribute; for the tests to read).
-void show_rows(const std::uint8_t* rgba, int first, int end, const pc::Snapshot& frame);
+// Rows [first, end) of the width x height RGBA picture at `rgba` are new; `frame`'s cells are the
+// text cells it shows (character, attribute; for the tests to read).
+void show_rows(const std::uint8_t* rgba, int width, int height, int first, int end,
+               const pc::Snapshot& frame);
 // Files dropped onto the page or chosen with its file control, all read, wait to be taken.
 bool files_waiting();
 // Takes them, in the order the user gave them: a file that could not be read, or that is larger

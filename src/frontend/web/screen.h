@@ -26,8 +26,11 @@ class Screen {
   RowSpan show(const pc::Snapshot& frame);
   // Forgets what is shown, so that the next frame is handed over whole.
   void reset() { shown_.reset(); }
-  // 720x400 pixels (640x400 in 8-dot text), 4 bytes each in R, G, B, A order, as a canvas
-  // ImageData holds them.
+  // The picture's size in pixels: 720x400, or 640x400 in 8-dot text.
+  int width() const { return picture_.width; }
+  int height() const { return picture_.height; }
+  // width() x height() pixels, 4 bytes each in R, G, B, A order, as a canvas ImageData holds
+  // them.
   const std::uint8_t* rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.data()); }
   // Whether the frame last shown looks the same in any frame (no cursor, nothing blinking).
   bool timeless() const;

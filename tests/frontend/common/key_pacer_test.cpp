@@ -120,6 +120,69 @@ TEST(KeyPacer, ReleaseAllLetsGoOfEveryKeyDownOrOnItsWay) {
   EXPECT_EQ(p.taken(), Changes{}) << "nothing is down";
 }
 
+TEST(KeyPacer, APressComesUpOnItsOwnAfterItsPasses) {
+  struct Case {
+    const char* what;
+    std::uint64_t given_after;  // the edge reported before the press is given
+    bool at_edge;               // given at that edge itself, before the pacer hears of it
+    std::uint64_t up_at;        // the edge the key comes up at
+  };
+  // Given between edges 10 and 11 it may miss pass 11: passes 12 to 15 surely see it, and 4 passes
+  // from 12 end at edge 15. Given at edge 10 itself, pass 11 reads it first.
+  const Case cases[] = {{"between edges", 10, false, 15}, {"at an edge", 9, true, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paced p;
+    p.pacer.frame_edge(c.given_after);
+    p.pacer.press(DOWN_KEY, 4);
+    EXPECT_EQ(p.taken(), (Changes{{DOWN_KEY, true}}));
+    EXPECT_TRUE(p.pacer.down(DOWN_KEY));
+    EXPECT_FALSE(p.pacer.idle()) << "a press waits to come up";
+    for (std::uint64_t edge = c.given_after + 1; edge < c.up_at; ++edge) {
+      p.pacer.frame_edge(edge);
+      EXPECT_EQ(p.taken(), Changes{}) << "edge " << edge;
+    }
+    p.pacer.frame_edge(c.up_at);
+    EXPECT_EQ(p.taken(), (Changes{{DOWN_KEY, false}}));
+    EXPECT_FALSE(p.pacer.down(DOWN_KEY));
+    p.pacer.frame_edge(c.up_at + 1);
+    EXPECT_TRUE(p.pacer.idle());
+  }
+}
+
+TEST(KeyPacer, APressLetGoEarlyHeldOnOrBehindARelease) {
+  Paced p;
+  p.pacer.frame_edge(1);
+  // Let go before its passes are over: up as any key, and nothing comes up later.
+  p.pacer.press(ESC, 8);
+  p.pacer.frame_edge(2);
+  p.pacer.frame_edge(3);
+  p.pacer.key(ESC, false);
+  EXPECT_EQ(p.taken(), (Changes{{ESC, true}, {ESC, false}}));
+  // Pressed down again while it lasts: a hold, up only when let go.
+  p.pacer.frame_edge(5);
+  p.pacer.press(TAB, 2);
+  p.pacer.key(TAB, true);
+  for (std::uint64_t edge = 6; edge < 12; ++edge) p.pacer.frame_edge(edge);
+  EXPECT_EQ(p.taken(), (Changes{{TAB, true}, {TAB, true}}));
+  EXPECT_TRUE(p.pacer.idle());
+  p.pacer.press(TAB, 2);  // down already: nothing
+  p.pacer.key(TAB, false);
+  EXPECT_EQ(p.taken(), (Changes{{TAB, false}}));
+  // Behind a release the program has not read yet, the press waits, and its passes count from
+  // the edge it goes down at.
+  p.pacer.press(TAB, 2);
+  EXPECT_EQ(p.taken(), Changes{});
+  EXPECT_TRUE(p.pacer.down(TAB));
+  p.pacer.frame_edge(12);
+  p.pacer.frame_edge(13);
+  EXPECT_EQ(p.taken(), (Changes{{TAB, true}}));
+  p.pacer.frame_edge(14);
+  EXPECT_EQ(p.taken(), Changes{}) << "pass 14 reads it first, pass 15 is its second";
+  p.pacer.frame_edge(15);
+  EXPECT_EQ(p.taken(), (Changes{{TAB, false}}));
+}
+
 // The window's case: keys given on the front end's thread while the CPU thread reports the edges.
 // Every tap reaches the PC, in order, one delivery at a time.
 TEST(KeyPacer, KeysFromOneThreadEdgesFromAnother) {

@@ -88,6 +88,77 @@ img.src = 'data:image/png;base64,' + png;
 """
 
 
+def capture_png(script, frame, *extra):
+    """quillmoor-capture's picture of `frame` of a key script, base64 for COMPARE."""
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, "frame.png")
+        subprocess.run([CAPTURE, "--keys", script, "--png", f"{frame}:{png}",
+                        "--max-frames", str(frame + 1), *extra], check=False, capture_output=True)
+        with open(png, "rb") as f:
+            return base64.b64encode(f.read()).decode()
+
+
+def capture_screen(script, frame):
+    """quillmoor-capture's display rows 0-25 (character, attribute) at `frame` of a key script."""
+    with tempfile.TemporaryDirectory() as tmp:
+        dump = os.path.join(tmp, "screen.bin")
+        subprocess.run([CAPTURE, "--keys", script, "--screen", f"{frame}:{dump}",
+                        "--max-frames", str(frame + 1)], check=False, capture_output=True)
+        with open(dump, "rb") as f:
+            return list(f.read())
+
+
+# The menu's labels: (row, first column of the bar, width), as the program's catalogue has them.
+LABELS = {"editorial": (0, 12, 11), "results": (0, 23, 9), "tutorial": (0, 32, 10),
+          "hall of fame": (0, 42, 14), "halcyon": (1, 12, 9), "driftwood": (1, 21, 11),
+          "ozone": (1, 32, 7), "pale comet": (1, 39, 12), "kestrel": (1, 51, 9),
+          "saltmarsh raven": (2, 12, 17), "fernfall": (2, 29, 10), "lynx": (2, 39, 6),
+          "ember": (2, 45, 7)}
+# Key scripts that open a page from the menu, as a person would type them.
+OPEN_OZONE = "wait 10, tap down, wait 10, tap right, wait 10, tap right, wait 10, tap enter"
+OPEN_TUTORIAL = "wait 10, tap right, wait 10, tap right, wait 10, tap enter"
+
+
+@functools.lru_cache(maxsize=None)
+def tutorial_rows():
+    """The tutorial's first 125 rows as the capture tool shows them, a screenful at a time."""
+    rows = []
+    for screenfuls in range(5):
+        script = OPEN_TUTORIAL + ", wait 20" + ", tap pgdn, wait 70" * screenfuls
+        frame = 53 + 71 * screenfuls + 5
+        screen = capture_screen(script, frame)
+        rows += [bytes(screen[r * 160:(r + 1) * 160:2]) for r in range(25)]
+    return rows
+
+
+def top_row(cells):
+    """The tutorial's row on the screen's first row (of the rows tutorial_rows has), or None."""
+    shown = [bytes(cells[r * 160:(r + 1) * 160:2]) for r in range(25)]
+    rows = tutorial_rows()
+    for top in range(len(rows) - 24):
+        if rows[top:top + 25] == shown:
+            return top
+    return None
+
+
+# Keeps each place the bar goes to, at every animation frame (a place lasts 8 frames at least).
+RECORD_BAR = """
+window.barTrail = [];
+(function watch() {
+  const c = quillmoorPage.cells;
+  let at = null;
+  for (let r = 0; r < 3 && !at; ++r) {
+    for (let col = 0; col < 80; ++col) {
+      if (c[r * 160 + 2 * col + 1] >> 4 === 2) { at = [r, col]; break; }
+    }
+  }
+  const last = barTrail[barTrail.length - 1];
+  if (at && (!last || last[0] !== at[0] || last[1] !== at[1])) barTrail.push(at);
+  requestAnimationFrame(watch);
+})();
+"""
+
+
 class OneBrowser(unittest.TestCase):
     """One headless Chromium for all the cases of a class."""
 
@@ -271,11 +342,15 @@ KEYS = {
 }
 
 
-class RealTime(unittest.TestCase):
-    """The live page: keys through the browser, in real time."""
+class LivePage(unittest.TestCase):
+    """The live page in real time, and what its tests share: keys, the mouse and fingers through
+    DevTools, the cells the program shows."""
+
+    SIZE = (1280, 720)
+    TOUCH = False
 
     def setUp(self):
-        self.context = browser.chromium()
+        self.context = browser.chromium(*self.SIZE, touch=self.TOUCH)
         self.driver = self.context.__enter__()
         self.driver.get(page_url())
         wait_for(lambda: self.row(0).strip().startswith("editorial"), what="the menu")
@@ -322,6 +397,80 @@ class RealTime(unittest.TestCase):
 
     def on_menu(self):
         return self.row(0).strip().startswith("editorial")
+
+    def picture(self):
+        """The picture's box on the page: x, y, width, height in CSS pixels."""
+        return self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.x, r.y, r.width, r.height]")
+
+    def cell_point(self, col, row):
+        """The middle of a cell of the picture, in the window."""
+        x, y, w, h = self.picture()
+        return x + (col + 0.5) * w / 80, y + (row + 0.5) * h / 25
+
+    def label_point(self, name):
+        row, col, width = LABELS[name]
+        return self.cell_point(col + width // 2, row)
+
+    def mouse(self, kind, x, y, **more):
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" else "none",
+            "clickCount": 1, **more})
+
+    def click_at(self, x, y):
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y)
+        self.mouse("mouseReleased", x, y)
+
+    def wheel(self, x, y, dy):
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseWheel", "x": x, "y": y, "deltaX": 0, "deltaY": dy})
+
+    def touch_at(self, x, y, hold=0.05):
+        """A finger on the page, through DevTools' touch events."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        time.sleep(hold)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchEnd", "touchPoints": []})
+
+    def touch_control(self, name):
+        r = self.driver.find_element("id", name).rect
+        self.touch_at(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+
+    def swipe(self, x, y, dy, steps, pause):
+        """A finger moved `dy` pixels (up: negative) in `steps`, `pause` seconds apart, then
+        still for a moment and lifted, or lifted at once when `pause` is short (a flick)."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        for i in range(1, steps + 1):
+            time.sleep(pause)
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": "touchMove", "touchPoints": [{"x": x, "y": y + dy * i / steps}]})
+        if pause > 0.02:
+            time.sleep(0.2)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchEnd", "touchPoints": []})
+
+    def wait_still(self, what):
+        """Waits until the cells stay the same for a while (a move or a scroll has ended)."""
+        last = [None, time.monotonic()]
+
+        def still():
+            now = self.cells()
+            if now != last[0]:
+                last[:] = [now, time.monotonic()]
+            return time.monotonic() - last[1] > 0.3 and now
+        return wait_for(still, timeout=10, what=what)
+
+    def shown(self, selector):
+        return self.driver.execute_script(
+            f"const e = document.querySelector('{selector}'); return !!e && e.offsetParent !== null")
+
+
+class RealTime(LivePage):
+    """The live page from the keyboard."""
 
     def test_bar_page_scroll_and_the_end(self):
         self.assertFalse(self.driver.find_element("id", "keypad").is_displayed(),
@@ -431,14 +580,13 @@ class RealTime(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.bar(), moved, "one tap, one move")
 
-    def test_a_frozen_page_resyncs_instead_of_bursting(self):
+    def test_a_stalled_page_resyncs_instead_of_bursting(self):
         self.driver.get(page_url(stats=1))
         wait_for(self.on_menu, what="the menu")
         time.sleep(0.5)
-        # What a background tab's timers come to, and longer.
-        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
-        time.sleep(2)
-        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        # The page's thread held up for 2 s, as a stalled machine holds it.
+        self.driver.execute_script(
+            "const end = performance.now() + 2000; while (performance.now() < end) {}")
         time.sleep(1.5)
         edges = self.driver.execute_script("return quillmoorPage.stats.edges")
         wake = max(i for i in range(1, len(edges)) if edges[i][1] - edges[i - 1][1] > 1000)
@@ -447,7 +595,7 @@ class RealTime(unittest.TestCase):
         burst = [f for f, t in edges[wake:] if t - back < 5]
         self.assertLessEqual(len(burst), 2)
         second = [f for f, t in edges[wake:] if t - back <= 1000]
-        self.assertLess(abs(len(second) - 71), 6, "frames in the second after the page thawed")
+        self.assertLess(abs(len(second) - 71), 6, "frames in the second after the stall")
 
     def test_losing_focus_releases_held_keys(self):
         start = self.bar()
@@ -461,14 +609,11 @@ class RealTime(unittest.TestCase):
         self.key("ArrowRight", False)
 
 
-class TouchScreen(RealTime):
-    """A phone held upright: the key pad is there and drives the program."""
+class TouchScreen(LivePage):
+    """A tablet held upright: the key pad is there and drives the program."""
 
-    def setUp(self):
-        self.context = browser.chromium(800, 1280, touch=True)
-        self.driver = self.context.__enter__()
-        self.driver.get(page_url())
-        wait_for(self.on_menu, what="the menu")
+    SIZE = (800, 1280)
+    TOUCH = True
 
     def pad(self, code):
         return self.driver.find_element("css selector", f'#keypad button[data-code="{code}"]')
@@ -488,6 +633,11 @@ class TouchScreen(RealTime):
         start = self.bar()
         self.touch("ArrowRight")
         wait_for(lambda: self.bar() == (0, 23), what="the key pad's right to move the bar")
+        # The button lifted shows nothing of the touch: not lit, not focused, no outline.
+        button = self.pad("ArrowRight")
+        self.assertNotIn("pressed", button.get_attribute("class") or "")
+        self.assertNotEqual(self.driver.execute_script("return document.activeElement"), button)
+        self.assertEqual(button.value_of_css_property("outline-style"), "none")
         self.settle()
         self.touch("Enter")
         wait_for(lambda: not self.on_menu(), what="the key pad's Enter to open the page")
@@ -500,16 +650,212 @@ class TouchScreen(RealTime):
         self.touch("Home")
         wait_for(lambda: self.bar() == start, what="the key pad's Home")
 
-    # The keyboard tests are RealTime's; here only the pad's.
-    test_bar_page_scroll_and_the_end = None
-    test_every_key_of_the_menu = None
-    test_page_controls = None
-    test_a_tap_shorter_than_a_frame_is_seen = None
-    test_losing_focus_releases_held_keys = None
-    test_a_frozen_page_resyncs_instead_of_bursting = None
+
+class Phone(TouchScreen):
+    """A phone held upright: the pad's taps, a tap on a label, a finger on a page."""
+
+    SIZE = (390, 844)
+
+    test_key_pad_moves_the_bar_and_opens_a_page = None  # the tablet's
+
+    def test_a_pad_tap_is_one_move_however_long_the_finger_rests(self):
+        along = [(0, 23), (0, 32), (0, 42)]
+        for hold, want in zip((0.05, 0.15, 0.25), along):
+            with self.subTest(hold=hold):
+                self.touch("ArrowRight", hold=hold)
+                wait_for(lambda: self.bar() == want, what=f"a {hold} s tap to move the bar")
+                time.sleep(0.4)  # three held-key repeats' time
+                self.assertEqual(self.bar(), want, "one tap, one move")
+
+    def test_a_pad_hold_of_a_second_moves_as_a_held_key(self):
+        self.touch("ArrowDown")
+        wait_for(lambda: self.bar() == (1, 12), what="halcyon")
+        self.settle()
+        self.driver.execute_script(RECORD_BAR)
+        self.touch("ArrowRight", hold=1.0)
+        time.sleep(0.3)
+        trail = [tuple(p) for p in self.driver.execute_script("return barTrail")]
+        self.assertEqual(trail, [(1, 12), (1, 21), (1, 32), (1, 39), (1, 51)],
+                         "every item of the row in turn, to kestrel at its end")
+
+    def test_a_tap_on_a_label_opens_it(self):
+        self.touch_at(*self.label_point("ozone"))
+        wait_for(lambda: not self.on_menu(), what="ozone to open")
+        self.wait_still("ozone's page")
+        w, h, diff, first = self.driver.execute_async_script(
+            COMPARE, capture_png(OPEN_OZONE + ", wait 30", 80))
+        self.assertEqual((w, h), (720, 400))
+        self.assertEqual(diff, 0, f"first differing pixel at ({first % 720}, {first // 720})")
+        # A tap on the page is not a way out: only the close control, or Esc, is.
+        self.touch_at(*self.cell_point(40, 12))
+        time.sleep(0.5)
+        self.assertFalse(self.on_menu())
+        self.assertTrue(self.shown("#close"))
+        self.touch_control("close")
+        wait_for(self.on_menu, what="the close control back to the menu")
+        self.assertEqual(self.bar(), (1, 32))
+        self.assertFalse(self.shown("#close"))
+
+    def test_a_finger_near_a_label_is_on_it(self):
+        # A label row is 12 pixels tall here: a tap just under one still takes it, one well off
+        # every label takes none.
+        x, y, w, h = self.picture()
+        self.touch_at(*self.cell_point(50, 12))
+        time.sleep(0.5)
+        self.assertEqual(self.bar(), (0, 12))
+        row, col, width = LABELS["fernfall"]
+        self.touch_at(x + (col + width / 2) * w / 80, y + (row + 1) * h / 25 + 8)
+        wait_for(lambda: not self.on_menu(), what="fernfall to open")
+        self.touch_control("close")
+        wait_for(lambda: self.bar() == (row, col), what="back on the menu at fernfall")
+
+    def test_a_swipe_scrolls_the_page(self):
+        self.touch_at(*self.label_point("tutorial"))
+        wait_for(lambda: top_row(self.cells()) == 0, what="the tutorial to open")
+        x, y, w, h = self.picture()
+        # A finger up a quarter of the picture, slowly: the page follows it, 100 of its 400 lines.
+        self.swipe(x + w / 2, y + h * 0.8, -h / 4, steps=20, pause=0.03)
+        self.wait_still("the page to follow the finger")
+        self.assertIn(top_row(self.cells()), (6, 7), "100 lines are 6 rows and a quarter")
+        # Down again half as far: 50 lines back.
+        self.swipe(x + w / 2, y + h * 0.2, h / 8, steps=10, pause=0.03)
+        self.wait_still("the page to follow the finger back")
+        self.assertIn(top_row(self.cells()), (3, 4))
+        # A flick: a screenful further on, beyond what the finger moved.
+        before = top_row(self.cells())
+        self.swipe(x + w / 2, y + h * 0.9, -h / 2, steps=3, pause=0.005)
+        self.wait_still("the page to fly on")
+        self.assertGreaterEqual(top_row(self.cells()), before + 25)
 
 
-class OpenedFilesInRealTime(RealTime):
+    def test_start_again_is_not_under_the_refusal_line(self):
+        # On a phone the picture is short: the end's button and the refusal line must not meet.
+        with tempfile.TemporaryDirectory() as folder:
+            drop(self.driver, write_fixtures(folder)["wide"])
+        wait_for(lambda: self.shown("#message"), what="the refusal")
+        self.tap("Escape")
+        wait_for(lambda: self.shown("#again"), what="the end")
+        on_top = self.driver.execute_script(
+            "const b = document.getElementById('again'), r = b.getBoundingClientRect();"
+            "return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === b")
+        self.assertTrue(on_top, "start again is not covered")
+        self.assertTrue(self.shown("#message"))
+        self.touch_control("again")
+        wait_for(self.on_menu, what="the program again")
+
+
+class PhoneSideways(Phone):
+    """The phone held sideways: the picture the screen's height, the pad beside it."""
+
+    SIZE = (844, 390)
+
+    def test_every_label_opens_at_a_tap(self):
+        for name, (row, col, width) in LABELS.items():
+            with self.subTest(name):
+                self.touch_at(*self.label_point(name))
+                wait_for(lambda: not self.on_menu(), what=f"{name} to open")
+                self.touch_control("close")
+                wait_for(lambda: self.bar() == (row, col), what=f"back on the menu at {name}")
+
+
+class Pointer(LivePage):
+    """A desktop's mouse on the picture, and the page's own controls."""
+
+    def test_a_click_on_a_label_opens_it_and_the_pointer_shows_where(self):
+        cursor = lambda: self.driver.execute_script(
+            "return getComputedStyle(document.getElementById('screen')).cursor")
+        self.mouse("mouseMoved", *self.label_point("ozone"))
+        wait_for(lambda: cursor() == "pointer", what="the pointer over a label")
+        self.mouse("mouseMoved", *self.cell_point(40, 12))
+        wait_for(lambda: cursor() == "auto", what="no pointer off the labels")
+        self.click_at(*self.label_point("ember"))
+        wait_for(lambda: not self.on_menu(), what="ember to open")
+        self.click_at(*self.label_point("ozone"))  # where a label was: on a page, no label
+        time.sleep(0.5)
+        self.assertFalse(self.on_menu())
+        self.driver.find_element("id", "close").click()
+        wait_for(lambda: self.bar() == LABELS["ember"][:2], what="back on the menu at ember")
+
+    def test_the_wheel_scrolls_a_page(self):
+        self.click_at(*self.label_point("tutorial"))
+        wait_for(lambda: top_row(self.cells()) == 0, what="the tutorial to open")
+        middle = self.cell_point(40, 12)
+        # Three notches: the picture moves 300 pixels, which is 300 / 676 of its 400 lines.
+        for _ in range(3):
+            self.wheel(*middle, 100)
+        self.wait_still("the page to scroll")
+        self.assertIn(top_row(self.cells()), (10, 11))
+        for _ in range(6):
+            self.wheel(*middle, -100)
+        self.wait_still("the page to scroll back")
+        self.assertEqual(top_row(self.cells()), 0)
+        # On the menu the wheel does nothing.
+        self.tap("Escape")
+        wait_for(self.on_menu, what="the menu")
+        self.wheel(*middle, 300)
+        time.sleep(0.3)
+        self.assertEqual(self.bar(), LABELS["tutorial"][:2])
+
+    def test_shift_tab_moves_back(self):
+        self.tap("Tab")
+        wait_for(lambda: self.bar() == (0, 23), what="Tab to move right")
+        self.settle()
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": "rawKeyDown", "code": "ShiftLeft", "key": "Shift",
+            "windowsVirtualKeyCode": 16, "modifiers": 8})
+        for kind in ("rawKeyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": kind, "code": "Tab", "key": "Tab", "windowsVirtualKeyCode": 9,
+                "modifiers": 8})
+            time.sleep(0.05)
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": "keyUp", "code": "ShiftLeft", "key": "Shift", "windowsVirtualKeyCode": 16})
+        wait_for(lambda: self.bar() == (0, 12), what="Shift+Tab to move left")
+
+    def test_the_controls(self):
+        # The full screen button lets go of the focus, so Space is no press of it.
+        self.driver.find_element("id", "fullscreen").click()
+        self.assertEqual(self.driver.execute_script("return document.activeElement.tagName"),
+                         "BODY")
+        # At 1280x720 no whole factor fills the window: one that fits is offered beside "fill",
+        # and kept for the next visit.
+        fill = self.picture()
+        fit = self.driver.find_element("id", "fit")
+        self.assertEqual(fit.text, "size: fill")
+        fit.click()
+        wait_for(lambda: self.picture()[2:] == [720, 540], what="the picture at 720x540")
+        self.assertEqual(fit.text, "size: \u00d71")
+        self.driver.get(page_url())
+        wait_for(self.on_menu, what="the menu again")
+        self.assertEqual(self.picture()[2:], [720, 540])
+        self.driver.find_element("id", "fit").click()
+        wait_for(lambda: self.picture() == fill, what="the picture filling the window again")
+        # The line of keys says what the screen after the program takes.
+        keys = lambda: self.driver.find_element("css selector", "#keys span").text
+        self.assertIn("Enter or a click opens", keys())
+        self.tap("Escape")
+        wait_for(lambda: self.row(0).startswith("quillmoor 1997"), what="the sign-off")
+        wait_for(lambda: "starts again" in keys(), what="the line for the end")
+        self.assertNotIn("opens", keys())
+
+    def test_out_of_sight_the_page_runs_no_frames(self):
+        self.driver.get(page_url(stats=1))
+        wait_for(self.on_menu, what="the menu")
+        page = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        time.sleep(2)
+        self.driver.switch_to.window(page)
+        time.sleep(0.5)
+        edges = self.driver.execute_script("return quillmoorPage.stats.edges")
+        gaps = [b[1] - a[1] for a, b in zip(edges, edges[1:])]
+        self.assertGreater(max(gaps), 1500, "no frame while the tab was in the background")
+        back = edges[gaps.index(max(gaps)) + 1][1]
+        # In sight again, the clock starts afresh: no burst of the frames missed.
+        self.assertLessEqual(len([e for e in edges if back <= e[1] < back + 5]), 2)
+        self.assertGreater(len([e for e in edges if e[1] > back]), 20, "frames again once seen")
+
+
+class OpenedFilesInRealTime(LivePage):
     """Files dropped or chosen on the live page: the list, the viewer, the end, the release."""
 
     def setUp(self):
@@ -528,7 +874,7 @@ class OpenedFilesInRealTime(RealTime):
 
     def message(self):
         m = self.driver.find_element("id", "message")
-        return m.text if m.is_displayed() else None
+        return m.find_element("css selector", "span").text if m.is_displayed() else None
 
     def top_row(self):
         """The tall fixture's row on the screen's first row."""
@@ -596,6 +942,33 @@ class OpenedFilesInRealTime(RealTime):
         wait_for(self.on_list, what="the list from the DOS screen")
         self.assertFalse(self.driver.find_element("id", "again").is_displayed())
 
+    def test_a_click_on_a_file_opens_it(self):
+        choose(self.driver, self.fixtures["small"], self.fixtures["tall"])
+        wait_for(self.on_list, what="the file list")
+        self.click_at(*self.cell_point(16, 2))  # "tall.ans"
+        wait_for(lambda: self.row(0).startswith("row 000"), what="the tall file to open")
+        self.driver.find_element("id", "close").click()
+        wait_for(lambda: self.on_list() and self.list_bar() == 2, what="back on the list")
+
+    def test_the_drop_hint_and_the_refusal_line(self):
+        shown = lambda: self.driver.find_element("id", "drop").is_displayed()
+        self.driver.execute_script(
+            "const t = new DataTransfer(); t.items.add(new File(['x'], 'a.ans'));"
+            "window.dispatchEvent(new DragEvent('dragover', {dataTransfer: t, cancelable: true}))")
+        self.assertTrue(shown(), "the page says where files go while they are dragged over it")
+        self.assertIn("drop .ans", self.driver.find_element("id", "drop").text)
+        drop(self.driver, self.fixtures["wide"])
+        wait_for(self.message, what="the refusal")
+        self.assertFalse(shown())
+        # Over the picture, not taking room from it, and closed with its own button.
+        before = self.picture()
+        self.assertEqual(self.driver.find_element("id", "message").rect["y"] +
+                         self.driver.find_element("id", "message").rect["height"],
+                         self.driver.find_element("id", "stage").rect["height"])
+        self.assertEqual(self.picture(), before)
+        self.driver.find_element("id", "dismiss").click()
+        wait_for(lambda: self.message() is None, what="the line to close")
+
     def test_a_dropped_zip_is_a_folder(self):
         pack = os.path.join(self.tmp.name, "pack.zip")
         with zipfile.ZipFile(pack, "w", zipfile.ZIP_DEFLATED) as z:
@@ -618,6 +991,19 @@ class OpenedFilesInRealTime(RealTime):
         wait_for(lambda: self.row(0).startswith("row 000"), what="the member to open")
         self.assertEqual(self.message(), None)
 
+    def test_a_click_on_a_packs_folder_goes_in(self):
+        pack = os.path.join(self.tmp.name, "pack.zip")
+        with zipfile.ZipFile(pack, "w", zipfile.ZIP_DEFLATED) as z:
+            with open(self.fixtures["tall"], "rb") as f:
+                z.writestr("art/tall.ans", f.read())
+            z.writestr("readme.txt", "a pack\r\n")
+        drop(self.driver, pack)
+        wait_for(self.on_list, what="the pack's list")
+        self.click_at(*self.cell_point(14, 1))  # "art/"
+        wait_for(lambda: self.row(2).strip() == "tall.ans", what="into the pack's folder")
+        self.click_at(*self.cell_point(15, 2))
+        wait_for(lambda: self.row(0).startswith("row 000"), what="the member to open")
+
     def test_a_drop_with_a_bad_file_lists_it_with_the_rest(self):
         png = os.path.join(self.tmp.name, "image.png")
         with open(png, "wb") as f:
@@ -635,13 +1021,73 @@ class OpenedFilesInRealTime(RealTime):
         wait_for(self.message, what="the refusal")
         self.assertTrue(self.on_menu())
 
-    # The keyboard tests are RealTime's; here only the files'.
-    test_bar_page_scroll_and_the_end = None
-    test_every_key_of_the_menu = None
-    test_page_controls = None
-    test_a_tap_shorter_than_a_frame_is_seen = None
-    test_losing_focus_releases_held_keys = None
-    test_a_frozen_page_resyncs_instead_of_bursting = None
+
+# What the page's layout comes to: the picture's box, every control shown, and whether anything
+# reaches past the window or the line of keys is cut.
+LAYOUT = """
+const box = e => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
+const shown = e => e.offsetParent !== null && getComputedStyle(e).visibility !== 'hidden';
+const keys = document.querySelector('#keys span');
+return {
+  picture: box(document.getElementById('screen')),
+  controls: Array.from(document.querySelectorAll('button')).filter(shown)
+      .map(b => [b.id || b.dataset.code, ...box(b)]),
+  keys: shown(keys) ? {text: keys.textContent, box: box(keys),
+                       cut: keys.scrollWidth > keys.clientWidth + 1 ||
+                            keys.scrollHeight > keys.clientHeight + 1} : null,
+  mode: document.body.className,
+};
+"""
+
+
+class Layout(unittest.TestCase):
+    """The page at a desktop's, a phone's and a tablet's sizes: the picture as large as the room
+    allows in its 4:3 shape, every control large enough to touch and on the screen."""
+
+    SIZES = [
+        # width, height, touch, what the picture fills
+        (1280, 720, False, "height"), (1920, 1080, False, "height"),
+        (390, 844, True, "width"), (800, 1280, True, "width"), (844, 390, True, "height"),
+    ]
+
+    def test_every_size(self):
+        shots = os.environ.get("QUILLMOOR_WEB_SCREENSHOTS")
+        for width, height, touch, fills in self.SIZES:
+            with self.subTest(f"{width}x{height}"), browser.chromium(width, height,
+                                                                     touch=touch) as driver:
+                driver.get(page_url())
+                wait_for(lambda: driver.execute_script(
+                    "return window.quillmoorPage && quillmoorPage.labels !== undefined"),
+                    what="the menu")
+                time.sleep(0.3)
+                if shots:
+                    os.makedirs(shots, exist_ok=True)
+                    driver.save_screenshot(os.path.join(shots, f"{width}x{height}.png"))
+                got = driver.execute_script(LAYOUT)
+                x, y, w, h = got["picture"]
+                print(f"{width}x{height} ({got['mode']}): picture {w:g}x{h:g} at {x:g},{y:g}; "
+                      f"controls {', '.join(f'{c[0]} {c[3]:g}x{c[4]:g}' for c in got['controls'])}",
+                      file=sys.stderr)
+                self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
+                if fills == "width":
+                    self.assertEqual((x, w), (0, width), "the picture as wide as the screen")
+                else:
+                    self.assertAlmostEqual(h, height - (44 if not touch else 0), delta=1,
+                                           msg="the picture as tall as the room")
+                for name, cx, cy, cw, ch in got["controls"] + [["picture", x, y, w, h]]:
+                    self.assertGreaterEqual(min(cw, ch), 44 if name != "picture" else 0, name)
+                    self.assertTrue(cx >= 0 and cy >= 0 and cx + cw <= width + 0.5 and
+                                    cy + ch <= height + 0.5, f"{name} on the screen")
+                    if name != "picture" and not touch:
+                        self.assertFalse(cx < x + w and cx + cw > x and cy < y + h and
+                                         cy + ch > y, f"{name} beside the picture, not on it")
+                keys = got["keys"]
+                self.assertIsNotNone(keys)
+                self.assertFalse(keys["cut"], "the line of keys whole")
+                self.assertEqual("F11" in keys["text"], not touch, keys["text"])
+                if touch:
+                    self.assertTrue(driver.find_element("id", "keypad").is_displayed())
+                self.assertEqual(browser_log_errors(driver), [])
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
