@@ -7,9 +7,9 @@ towards the mouse, yellow eye-ring and cere, the black moustache under the eye, 
 rufous back and wing coverts spotted black. Below, between two stones and a pebble, a mouse has
 curled up tight and insists, in the balloon that comes from it, that it is one of them.
 
-Behind: far hills in light blue, nearer ones in cyan, a hedge with three trees, all of it lower
-where the bird's tail hangs. The meadow is colour 2, light green blades short and sparse near the
-hedge, tufts further forward, a fringe of tall blades along the bottom edge.
+Behind: far hills in light blue, nearer ones in cyan, a hedge with two trees and a low bush, all
+of it lower where the bird's tail hangs. The meadow is colour 2, light green blades short and
+sparse near the hedge, tufts further forward, a fringe of tall blades along the bottom edge.
 
 Every part is typed as a map of half-block pixels, one letter a colour; the hills are typed as
 the height of their skyline at each column. Flat colour, as a comic is drawn; the words are
@@ -88,17 +88,17 @@ BIRD = [
     "....KKKKKkkkknnnn",
     "..KKkkkkkkkkkknnKnn.......kwww........nnn",
     "KKk.kkkkkkkkkknnnnn......kwwwww......nnnnnkkkKKKKK",
-    "...Kk.Kkkkkkkkknnnn.....kwwwYKwk....nnKnnkkkkkkkkkkK",
-    "......Kk.kkkkkkknnKn....kwwWKwYkK...nnnnnkkkkK.kK.KK",
-    ".........KkkkkKkknnn....kwWWKWwKK..nnnKnkkkkK.K",
-    "...........KkkkKknnnn....kWKWWWW..nnnnnkkK.K",
-    "...............Kkknnnn...nwKWWWn.nnKnnkK",
-    "................kKknnKnnnnnnnnnWnnnnnkK",
-    ".................KkknnnnKnnnnKnnnnnKk",
-    "..................kKknnnnnnKnnnnnnkK",
-    "...................KkknKnnnnnnKnkK",
-    "....................kKknnnKnnnnYK",
-    ".....................KknkwwwwkYK",
+    "...Kk.KkkkkkkkknnnK.....kwwwYKwk....nnnKnkkkkkkkkkkK",
+    "......Kk.kkkkkkknnnn....kwwWKwYkK...nnnnnkkkkK.kK.KK",
+    ".........KkkkkKkknnn....kwWWKWwKK..nnnnnkkkkK.K",
+    "...........KkkkKknnnn....kWKWWWW..nnnKnkkK.K",
+    "..............KkknnnKn...nwKWWWn.nnnnnkK",
+    "...............KkknnnnnnnnnnnnnWnnKnnkK",
+    "...............kKkknnnnnnnnnnKnnnnnKk",
+    "................KkkknKnnnnnKnnnnnnkK",
+    ".................KkkknnnnnnnnnKnkK",
+    "...................KkKknnnKnnnnYK",
+    ".....................KkknwwwwkYK",
     ".......................kwwwwwkk",
     "......................kwwwwwwwkk",
     ".....................kwwwwwwwwwkk",
@@ -111,14 +111,14 @@ BIRD = [
 # The skylines, one digit a column: the far hills, then the near ones (low behind the tail).
 FAR = "44333322223333444556677889999999999999887765544333332222111111222233334444444455"
 NEAR = "66655555555566667788888888888888888888877766665555444444444555555566666666555555"
-# The hedge and its three trees, from pixel row 18.
+# The hedge, its two trees and the low bush on the left, from pixel row 18.
 HEDGE = [
     "                                                                                ",
-    "      gg                                     gg                                 ",
-    "     gGgg                                  gGggg                      g         ",
-    "    gGGggg                                gGGgggg       g            gGgg       ",
-    "  g gGgggggg                        g    gGgggggggg   ggg  g        gGgggg g    ",
-    "ggGggggggggggg                    gggg gggggggggggggggggggggg  gg gggggggggggggg",
+    "                                             gg                                 ",
+    "                                           gGggg                      g         ",
+    "                                          gGGgggg       g            gGgg       ",
+    "   ggGgg  gg                        g    gGgggggggg   ggg  g        gGgggg g    ",
+    "ggGGgggggggGgg                    gggg gggggggggggggggggggggg  gg gggggggggggggg",
     "gggggggggggggg                  gggggggggggggggggggggggggggggggggggggggggggggggg",
 ]
 # The meadow from pixel row 24: sparse short blades by the hedge, the fringe at the bottom.
