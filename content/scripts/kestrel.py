@@ -7,8 +7,8 @@ towards the mouse, yellow eye-ring and cere, the black moustache under the eye, 
 rufous back and wing coverts spotted black. Below, between two stones and a pebble, a mouse has
 curled up tight and insists, in the balloon that comes from it, that it is one of them.
 
-Behind: far hills in light blue, nearer ones in cyan, a hedge with two trees and a low bush, all
-of it lower where the bird's tail hangs. The meadow is colour 2, light green blades short and
+Behind: far hills in light blue, nearer ones in cyan, on the right a hedge with two trees; the
+hills are lower where the bird's tail hangs. The meadow is colour 2, light green blades short and
 sparse near the hedge, tufts further forward, a fringe of tall blades along the bottom edge.
 
 Every part is typed as a map of half-block pixels, one letter a colour; the hills are typed as
@@ -110,20 +110,21 @@ BIRD = [
 
 # The skylines, one digit a column: the far hills, then the near ones (low behind the tail).
 FAR = "44333322223333444556677889999999999999887765544333332222111111222233334444444455"
-NEAR = "66655555555566667788888888888888888888877766665555444444444555555566666666555555"
-# The hedge, its two trees and the low bush on the left, from pixel row 18.
+NEAR = "76554444555666777888888888888888888888877766665555444444444555555566666666555555"
+# The hedge along the right half, its two trees, from pixel row 18.
 HEDGE = [
     "                                                                                ",
     "                                             gg                                 ",
     "                                           gGggg                      g         ",
     "                                          gGGgggg       g            gGgg       ",
-    "   ggGgg  gg                        g    gGgggggggg   ggg  g        gGgggg g    ",
-    "ggGGgggggggGgg                    gggg gggggggggggggggggggggg  gg gggggggggggggg",
-    "gggggggggggggg                  gggggggggggggggggggggggggggggggggggggggggggggggg",
+    "                                          Ggggggggg   ggg  g        gGgggg g    ",
+    "                                          ggggggggggggggggggg  gg gggggggggggggg",
+    "                                          gggggggggggggggggggggggggggggggggggggg",
 ]
-# The meadow from pixel row 24: sparse short blades by the hedge, the fringe at the bottom.
+# The meadow from pixel row 24 (a space lets the hill show): sparse short blades at the
+# back, the fringe at the bottom.
 MEADOW = [
-    "ggGgggggGgGggggggggGggggGgGgggggggggggggGggGggggggGgGgggggggggggGgggGgGggggggGgg",
+    "gG   ggGg   gggGg  gGgg    gGgg  gggG   gGgGggggggGgGgggggggggggGgggGgGggggggGgg",
     "gggggGgggggggggGggggggggggggggGgGgggggggggggggGgggggggggggGggggggggggggggggggggg",
     "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
     "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
