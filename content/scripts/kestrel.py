@@ -9,7 +9,8 @@ curled up tight and insists, in the balloon that comes from it, that it is one o
 
 Behind: far hills in light blue, nearer ones in cyan, on the right a hedge with two trees; the
 hills are lower where the bird's tail hangs. The meadow is colour 2, light green blades short and
-sparse near the hedge, tufts further forward, a fringe of tall blades along the bottom edge.
+sparse near the hedge, tufts further forward, a fringe of tall blades along the bottom edge; a
+worn path winds from the hedge to the front, narrow far off and wide near.
 
 Every part is typed as a map of half-block pixels, one letter a colour; the hills are typed as
 the height of their skyline at each column. Flat colour, as a comic is drawn; the words are
@@ -60,6 +61,7 @@ def main():
     check_map(HEDGE, 80, 7, "HEDGE")
     sheet.paint(MEADOW, COLOURS, 0, 24)
     sheet.paint(HEDGE, COLOURS, 0, 18)
+    sheet.paint(PATH, COLOURS, 0, 24)
     for x, y, rows in CLOUDS:
         sheet.paint(rows, COLOURS, x, y)
     sheet.paint(see_through(BIRD), COLOURS, *BIRD_AT)
@@ -137,6 +139,22 @@ MEADOW = [
     "GGGgGGGGGGGgGGGGGGgGGGGGGgGGGGGGGGGGGGGgGGGGGGGGGGGGGGGGgGGGGGGGgGGGGGGGGGGGGGGG",
     "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
 ]
+# A worn path through the meadow, from the gap in the hedge to the front, from pixel row 24.
+PATH = [
+    "                                            nn",
+    "                                           nnn",
+    "                                          nnn",
+    "                                        nnnnn",
+    "                                     nnnnnnn",
+    "                                   nnnnnnnn",
+    "                                  nnnnnnnn",
+    "                                nnnnnnnnnn",
+    "                             nnnnnnnnnnnn",
+    "                            nnnnnnnnnnnnn",
+    "                           nnnnnnnnnnnnnnn",
+    "                           nnnnnnnnnnnnnnnn",
+]
+
 # Clouds: column, pixel row, map.
 CLOUDS = [
     (2, 11, ["      WWW       ",
