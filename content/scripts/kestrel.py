@@ -172,15 +172,15 @@ CLOUDS = [
 
 # Two stones, the mouse curled between them (ear, eye, nose and tail), a pebble.
 STONES = [
-    "                            ",
-    "   Wwwww                    ",
-    " WWwwwwwwk         Www      ",
-    "Wwwwwwwwwwk   RR  Wwwwwk    ",
-    "wwwwwwwwwkk  wRwwWwwwwwwk   ",
-    "wwwwwwwwkkkwwwwKwwwwwwwkk   ",
-    "kwwwwwwkkkKwwwwwwRwwwwkkK Ww",
-    " kkkkkkkkKkkwwwwkKkwwkkKK wwk",
-    "  KKKKKKK  KKKKKRRKKKKKK KKK",
+    "",
+    "   Wwwww",
+    " WWwwwwwwk            Www",
+    "Wwwwwwwwwwk  RR     Wwwwwk",
+    "wwwwwwwwwkk wRwwwk Wwwwwwwk",
+    "wwwwwwwwkkKwwwwwKkKwwwwwwkk",
+    "kwwwwwwkkKKkwwwwwwRkwwwwkkKWw",
+    " kkkkkkkkRKkkwwwkkKKkkkkkKwwk",
+    "  KKKKKKKKRKKKKKKKKKKKKKKKKKK",
 ]
 
 # The balloon and its tail, pointing down at the mouse.
