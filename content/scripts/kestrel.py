@@ -133,10 +133,10 @@ MEADOW = [
     "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
     "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
     "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
-    "ggggggggggGgggggggggggggGgggggggggggggggGggggggggggGgggggggggggggGgggggggggGgggg",
-    "GggggGggggGgggggggGgggggGGgggggGggggggggGGggggGggggGgGgggggggGgggGGgggGggggggGgg",
-    "gGgggGGggGgGGggGggGGggGggGGgggGGggGggGgggGGgggGGggGgGGggGgggggGGggggggGGggGggGGg",
-    "GGGgGGGGGGGgGGGGGGgGGGGGGgGGGGGGGGGGGGGgGGGGGGGGGGGGGGGGgGGGGGGGgGGGGGGGGGGGGGGG",
+    "gGggggggggGgggggggGgggggggGggggggggGggggggggGgggggggGggggggggGggggggggGgggggggGg",
+    "gGggGggggGGggggGggGggggGggGggggGgggGggggGgggGgggGgggGggggGgggGggggGgggGgggGgggGg",
+    "GgGGgGggggGGgGggGggGgGggGgGGggggGgGgGgGggGgggGGggGgGgGggggGgggGggGgGgggGgGgGgGgG",
+    "GGGGGGGgGGGGGGGgGGGGGGGgGGGGGGGGGGGGGGGGgGGGGGGGgGGGGGGgGGGGGGGGgGGGGGgGGGGGGGGG",
     "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
 ]
 # A worn path through the meadow, from the gap in the hedge to the front, from pixel row 24.
