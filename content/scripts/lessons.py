@@ -2,11 +2,11 @@
 
 ozone typed the toad as a map of half-block pixels (black ink lines, flat fills, a light green rim
 and white glints) and put the shading characters on a second layer of whole cells. The passes take
-those layers apart: the sketch is the toad's silhouette in light grey and its ink lines in dark grey; the flat
-pass fills every area with its colour and leaves the lines out (each line pixel takes the colour
-around it); the shaded pass adds the shading cells; the edged pass puts back the ink lines, the
-rim and the glints, which is the toad exactly as in the entry. The bog behind him is left out, so
-no pass needs colour 2 (on the menu the selection bar).
+those layers apart: the sketch is the toad's silhouette in light grey and its ink lines in dark
+grey; the flat pass fills every area with its colour and leaves the lines out (each line pixel
+takes the colour around it); the shaded pass adds the shading cells; the edged pass puts back the
+ink lines, the rim and the glints, which is the toad exactly as in the entry. The bog behind him
+is left out, so no pass needs colour 2 (on the menu the selection bar).
 """
 
 import os

@@ -261,7 +261,8 @@ def main():
                     sub="the jurors' notes on every entry of 1997")
     row = ps.para(c, LEFT_EDGE, row + 1,
                   "nine entries, best first, each beside a window cut from it. colour 2 is the "
-                  "menu's selection bar; a window holding it shows cyan instead, and says so.", RIGHT_EDGE + 1 - LEFT_EDGE)
+                  "menu's selection bar; a window holding it shows cyan instead, and says so.",
+                  RIGHT_EDGE + 1 - LEFT_EDGE)
     assert row <= STAGE_TOP - 1, row
 
     order = st.ranked("ansi") + st.ranked("ascii")
