@@ -7,10 +7,11 @@ towards the mouse, yellow eye-ring and cere, the black moustache under the eye, 
 rufous back and wing coverts spotted black. Below, between two stones and a pebble, a mouse has
 curled up tight and insists, in the balloon that comes from it, that it is one of them.
 
-Behind: far hills in light blue, nearer ones in cyan, on the right a hedge with two trees; the
-hills are lower where the bird's tail hangs. The meadow is colour 2, light green blades short and
-sparse near the hedge, tufts further forward, a fringe of tall blades along the bottom edge; a
-worn path winds from the hedge to the front, narrow far off and wide near.
+Behind: far hills in light blue, nearer ones in cyan lit on a few crests, on the right a hedge
+with two trees; the hills are lower where the bird's tail hangs. The meadow is colour 2, light
+green blades short and sparse near the hedge, tufts further forward, a fringe of tall blades
+along the bottom edge; a worn path winds from the hedge to the front, narrow far off and wide
+near.
 
 Every part is typed as a map of half-block pixels, one letter a colour; the hills are typed as
 the height of their skyline at each column. Flat colour, as a comic is drawn; the words are
@@ -29,9 +30,9 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-5-kes
 
 # K black  b blue (sky)  B light blue (far hills)  c cyan (near hills)  W white  w light grey
 # k dark grey  n brown (rufous)  Y yellow  g green (hedge and meadow; colour 2)  G light green
-# R light red (the mouse's ear, nose and tail)
+# R light red (the mouse's ear, nose and tail)  C light cyan (the lit crests)
 COLOURS = {"K": 0, "b": 1, "B": 9, "c": 3, "W": 15, "w": 7, "k": 8, "n": 6, "Y": 14, "g": 2,
-           "G": 10, "R": 12}
+           "G": 10, "R": 12, "C": 11}
 
 LINES = ["i'm not a mouse.", "i'm a very", "small rock."]
 BALLOON_AT = (57, 2)  # column, pixel row of the balloon's top left
@@ -57,6 +58,8 @@ def main():
             sheet.set(x, y, COLOURS["B"])
         for y in range(SKYLINE_TOP + int(NEAR[x]), HILLS_FOOT):
             sheet.set(x, y, COLOURS["c"])
+        if NEAR_LIT[x:x + 1] == "^":
+            sheet.set(x, SKYLINE_TOP + int(NEAR[x]), COLOURS["C"])
     check_map(MEADOW, 80, 12, "MEADOW")
     check_map(HEDGE, 80, 7, "HEDGE")
     sheet.paint(MEADOW, COLOURS, 0, 24)
@@ -113,6 +116,8 @@ BIRD = [
 # The skylines, one digit a column: the far hills, then the near ones (low behind the tail).
 FAR = "44333322223333444556677889999999999999887765544333332222111111222233334444444455"
 NEAR = "76554444555666777888888888888888888888877766665555444444444555555566666666555555"
+# Where the near hills' crest catches the light (light cyan on its top pixel).
+NEAR_LIT = " ^  ^^                                    ^^      ^^"
 # The hedge along the right half, its two trees, from pixel row 18.
 HEDGE = [
     "                                                                                ",
