@@ -94,18 +94,20 @@ QUILL = [
 
 # ---------------------------------------------------------------------------------------------
 # The moon, cell by cell: a round edge in half blocks (the left limb in right halves, the right
-# limb in left halves), its seas in medium and light shading, each its own shape: the broad
-# one down the left, a chain across the middle, a small one at the right limb. Its foot is
+# limb in left halves), its seas in grey half blocks, so their edges are drawn to half a row,
+# with medium shading where one fades out; each its own shape: the broad one down the left,
+# a chain across the middle, a small one at the right limb. Its foot is
 # behind the far ridge.
 MOON_LEFT, MOON_TOP = 58, 13
 MOON_KEY = {"u": (LOWER, 15, 0), "n": (UPPER, 15, 0), "L": (RIGHT, 15, 0), "R": (LEFT, 15, 0),
-            "F": (FULL, 15, 0), "m": (MEDIUM, 15, 7), "g": (FULL, 7, 0)}
+            "F": (FULL, 15, 0), "m": (MEDIUM, 15, 7), "g": (FULL, 7, 0),
+            "T": (UPPER, 15, 7), "B": (LOWER, 15, 7)}
 MOON = [
     "...uuuuuuuu...",
-    ".LFmgmFFFmFFR.",
-    "LmggmFFmgmFmFR",
-    "LmgmFFFFmggFFR",
-    ".LFmFFFFFmFFR.",
+    ".LgggTFTggFFR.",
+    "LBggggBFBBFFgR",
+    "LFFBggFFggTmFR",
+    ".LFFFBFFFFBFR.",
     "...nnnnnnnn...",
 ]
 
