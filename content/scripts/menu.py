@@ -118,7 +118,7 @@ MOON = [
 # flank; the near hill across the left and the foot, red earth under its heather. The heather
 # grows in clumps, lit on top: small on the middle hill, big on the near one.
 LAND_TOP = 28
-LAND_KEY = {"b": 1, "B": 9, "m": 5, "M": 13, "r": 4, "R": 12}
+LAND_KEY = {"k": 0, "b": 1, "B": 9, "m": 5, "M": 13, "r": 4}
 LAND = [
     "................................................................................",
     "................................................................................",
@@ -128,18 +128,18 @@ LAND = [
     "bbbmmmmmmbbbbbbbbbbbbbbbb...............................................bBbbbbbb",
     "mmmrrrrrrmmmbbbbbbbbbbbbbbbBBbB........BBBBBBBBBBBBBB..................bbbbbbbbb",
     "rrrrrrrrrrrrmmmbbbbbbbbbbbbbbbbBBBbbbBbbbbbbbbbbbbbbbBBBBb..........bbbbbbMMMMMM",
-    "rrrbMMrrrrrrrrrmmbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.bbbbbbMMMmmmMmm",
-    "rrbmmmMrrrrrrrrrrmmmMMmbbbbbbbbbbbbbbbbMMmmMMMMMMMMMbbbbbbbbbbbbbbbbbMMmmmmMMbmm",
-    "rrrbbbbrrrbMMMrrrrrrmmmMMMmmmMmMMmMmmmMmmmmmmmmmmmmmMMMMMMMMMMMMMMMMMmmmMMMmbMmm",
-    "rrrrrrrrrbmmmmMrrrrrrrmmmmmmmmmMmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbmmmmm",
-    "rrrrrrrrrrbbbbbbrrbMMMrrrmmmmmmmmmmmmmmmmmmmmmmmmmMMmmmmmmmmmmMMMMMbbbmbmmmmmmmm",
-    "rrrrrrrbMMMrrrrrrrrbmmmmMrrmmmmmmmmmmmmmmmMmmmmmmmmmmmmmmmMMMMbbbmbmmmmmmmmmmmmm",
-    "rrrrrbmmmmMMrrrrrrrrbbbbrrrrrbMMMMmmmmmmmmmmmmmmmmmmMMMMMMbbmbmmmmmmmmmmmmmMmmmm",
-    "rrrrrbmmmmmmMrrrrrrrrrrrrrrbmmmmmMmmmmmmmmmmmmmmmmMMbbbmbbmmMmmmmmmmmmmmmmmmmmmm",
-    "rrrrrrbbbbbbrrrrrbMMMMrrrrrrbbbbbbrrrbMMMMMmmmMMMMmbmmmmmmmmmmmmMmmmmmmmmmmmmmmm",
-    "rrbMMrrrrrrrrrrbmmmmmMMrrrrrrbMMMMMMMrbbbbrrrmbbbbmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "mmmMMrrrrbMMMMMbmmmmmmmMrrrrrbmmmmmmmmMrrrrbMMMMMMrrrrrmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "mmmmmMrbmmmmmmMrbbbbbbbbrrrrrrbbbbbbbbrrrrrbmmmmmmmMrrrrbMMMMMMMrbMMMMMMMMrrrrrr",
+    "rrrkMMrrrrrrrrrmmbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.bbbbbbMMMmmmMmm",
+    "rrkmmmMrrrrrrrrrrmmmMMmbbbbbbbbbbbbbbbbMMmmMMMMMMMMMbbbbbbbbbbbbbbbbbMMmmmmMMbmm",
+    "rrrkkkkrrrkMMMrrrrrrmmmMMMmmmMmMMmMmmmMmmmmmmmmmmmmmMMMMMMMMMMMMMMMMMmmmMMMmbMmm",
+    "rrrrrrrrrkmmmmMrrrrrrrmmmmmmmmmMmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbmmmmm",
+    "rrrrrrrrrrkkkkkkrrkMMMrrrmmmmmmmmmmmmmmmmmmmmmmmmmMMmmmmmmmmmmMMMMMbbbmbmmmmmmmm",
+    "rrrrrrrkMMMrrrrrrrrkmmmmMrrmmmmmmmmmmmmmmmMmmmmmmmmmmmmmmmMMMMbbbmbmmmmmmmmmmmmm",
+    "rrrrrkmmmmMMrrrrrrrrkkkkrrrrrkMMMMmmmmmmmmmmmmmmmmmmMMMMMMbbmbmmmmmmmmmmmmmMmmmm",
+    "rrrrrkmmmmmmMrrrrrrrrrrrrrrkmmmmmMmmmmmmmmmmmmmmmmMMbbbmbbmmMmmmmmmmmmmmmmmmmmmm",
+    "rrrrrrkkkkkkrrrrrkMMMMrrrrrrkkkkkkrrrkMMMMMmmmMMMMmbmmmmmmmmmmmmMmmmmmmmmmmmmmmm",
+    "rrkMMrrrrrrrrrrkmmmmmMMrrrrrrkMMMMMMMrkkkkrrrmbbbbmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "mmmMMrrrrkMMMMMkmmmmmmmMrrrrrkmmmmmmmmMrrrrkMMMMMMrrrrrmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "mmmmmMrkmmmmmmMrkkkkkkkkrrrrrrkkkkkkkkrrrrrkmmmmmmmMrrrrkMMMMMMMrkMMMMMMMMrrrrrr",
 ]
 
 # Stars placed by hand: (column, row, character, colour). Brighter ones away from the moon.
