@@ -48,8 +48,8 @@ LOGO_LEFT = 2
 
 # The winners' cup, lit from the upper left like the letters: a rolled lip, the bowl rounding
 # from its white highlight through gold into brown and red at the far side, a star struck into
-# it, handles of different curl (the near one catches the light), a knopped stem and a stepped
-# wooden plinth with its plate.
+# it, handles of different curl (the near one catches the light), a knopped stem on a plinth
+# of grey stone, its top edge lit.
 CUP = [
     "...yWWWWWYYYyyr...",
     "..yYWWWWWYYYyyyr..",
@@ -65,8 +65,8 @@ CUP = [
     "......WYyyr.......",
     "......WYYyyr......",
     ".....WWYYYyyr.....",
-    "....gyyYWYYyyrg...",
-    "...grryyyyyyyrrg..",
+    "....wwwwwwwwwwg...",
+    "....gggggggggggg..",
 ]
 CUP_LEFT = 61
 
