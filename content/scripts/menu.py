@@ -70,26 +70,27 @@ LOGO = [
 # shaft bows as it rises; the vane below it faces the moon and is lit white, its barbs drawn in
 # grey, sweeping back from the shaft, split in two places; the narrow vane above is in its own
 # shade, in cyan; the bare quill at the foot is horn yellow.
-QUILL_LEFT, QUILL_TOP = 12, 24
-QUILL_KEY = {"W": 15, "w": 7, "C": 11, "c": 3, "y": 6, "Y": 14}
+QUILL_LEFT, QUILL_TOP = 0, 25
+QUILL_KEY = {"W": 15, "w": 7, "g": 8, "c": 3, "b": 1, "y": 6, "Y": 14}
 QUILL = [
-    "..................................................",
-    "..................................................",
-    ".....................................C..CCcCwww...",
-    "...........................C..CCCCCCcCCCwwwwWWW...",
-    ".........................CCcCCcccccwwwwwWwWWW.....",
-    "......................CCCcccccwwwwwWWwWWWWwWW.....",
-    "....................CCccccwwwwWWwWWWWWwWWW........",
-    "..................CcccwwwwWwWWWWWwWWWWwWW.........",
-    ".................ccwwwWWwWWWwWWWWwW.WWW...........",
-    "..............CCcwwwWWWWWwWWwWWWWWwW..............",
-    ".............CwwwWWWwWWWWwWWWwWWWWWW..............",
-    "............wwWwWWWWwW.WWWwWWwWW..................",
-    "..........yyWWWWwWWWWwW.WWwWWWw...................",
-    "........YY.WWWWWwWWWWwW...W.......................",
-    ".....YYY..........W...............................",
-    "...YY.............................................",
-    "..yy..............................................",
+    "...................................................www.WWW",
+    "...............................................cwwwWWWWw",
+    ".......................................ccccccc.WWWWwwww",
+    ".......................................ccccWWWWcc.c",
+    "....................................cccWWWWccccccc",
+    "..............................ccccc.WWWc.cc.ccb",
+    "............................cccccWWWcccbcc.c",
+    "...........................cccWWWccccccccbc",
+    ".........................cccWWcccccb..c",
+    ".......................ccWWWc.c",
+    ".....................ccWWcccccccc",
+    ".....................WWccccbcb",
+    "...................WWcccc..c",
+    ".................wwcc.c",
+    "...............ww",
+    ".............ww..g",
+    "...........YY...g..g",
+    "..........y",
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -118,28 +119,28 @@ MOON = [
 # flank; the near hill across the left and the foot, red earth under its heather. The heather
 # grows in clumps, lit on top: small on the middle hill, big on the near one.
 LAND_TOP = 28
-LAND_KEY = {"k": 0, "b": 1, "B": 9, "m": 5, "M": 13, "r": 4}
+LAND_KEY = {"k": 0, "b": 1, "B": 9, "m": 5, "M": 13, "r": 4, "R": 12, "n": (MEDIUM, 5, 0), "q": (MEDIUM, 4, 0), "h": 5, "H": 13, "y": 6}
 LAND = [
     "................................................................................",
     "................................................................................",
-    ".....bbBBB......................................................................",
-    ".bbbbbbbbbBB................................................................BBBB",
-    "bbbbbbbbbbbbbbbbbbBBB.....................................................BBbbbb",
-    "bbbmmmmmmbbbbbbbbbbbbbBBB...............................................bBbbbbbb",
-    "mmmrrrrrrmmmbbbbbbbbbbbbbbbbBBB........BBBBBBBBBBBBBB..................bbbbbbbbb",
-    "rrrrrrrrrrrrmmmbbbbbbbbbbbbbbbbBBBBBBbbbbbbbbbbbbbbbbBBBBb..........bbbbbbMMMMMM",
-    "rrrrMMrrrrrrrkMMMbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.bbbbbbMMMmmmMmm",
-    "rrkMmmMrrrrrrrkkkmmmMMMbbbbbbbbbbbbbbbbmmmmMMMMMMMMMbbbbbbbbbbbbbbbbbMMmmmmMMbmm",
-    "rMMkkkkrrrrrrMrrrrrrmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmMMMMMMMMMMMMMMMMMmmmMMMmbMmm",
-    "MmmMrrrrrrMMMmMrrrrrrrmkMMMmmmmMmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbmmmmm",
-    "rkrkrrrrrrkkkrkrrrrrrMMMkkkmmmmmmmmmmmmmmmmmmmmmmmMMmmmmmmmmmmMMMMMbbbmbmmmmmmmm",
-    "rrrrrrrrMrMrrrMMrrrrMmmmMrrmmmmmmmmmmmmmmmMmmmmmmmmmmmmmmmMMMMbbbmbmmmmmmmmmmMMM",
-    "rrrrrrrrmMmrrMmmMrrrkkkkkrrrrrMMmmmmmmmmmmmmmmmmmmmmMMMMMMbbmbmmmmmmmmmmmmMMMmbb",
-    "rrrrrkMMmmmMMrkkkrrrrrrrrrrkMMmmMMmmmmmmmmmmmmmmmmMMbbbmbbmmMmmmmmmmmmMMMMbbbmmm",
-    "rrrrrrkrkkkkkrrrrrMMrMrrrrrrkkkkkkrrrkMMMMMmmmMMMMmbmmmmmmmmmmmmMMMMMMbbbmmmmmmm",
-    "rrMMrrrrrrrrrrrrrMmmMmrrrrrrrrrrMMrMMMkrkkrrrmbbbbmmmmmmmmmmmmMMMmbbbmmmmmmmmmmm",
-    "rMmmrrrrrMMMMMrkMmmmmmMMrMMMMkMMmmMmmmMrrrrrrMMMMMMrrrrmmmmMMMbbbmmmmmmmmmmmmmmm",
-    "MmmmMMrrMmmmmmMrrkkrkkkkMmmmmMkkkkkkrrrrrrrkMmmmmmmMrrrrMMMMMMMmrrkMMMMMMMMrrrrr",
+    "........BBBBBB................................................................BB",
+    ".....bbbbbbbBBBBBBB...................BBB...................................BBbb",
+    "..bbbbbbbbbbbbBBBBBB.............bbbbbbbbBBBBB.............................Bbbbb",
+    "bbbbbbbbbbbbbbbbbbbBBBB.......bbbbbbbbbbbbBBBBBBB.........................Bbbbbb",
+    "bbbbbbbbbbbbbbbbbbbbBBBBBBBBbbbbbMMMMMMbbbbbbbBBBBBB..........bbbbb.....bBbbbbbb",
+    "bbbbRRRRbbbbbbbbbbbbbbbBBbbbbbMMMmMMMMMMMMbbbbbbbBBBBBBBBbbbbbbbbbbbbbbbbbbbbbbb",
+    "brrRrhHrRRRbbbbbbbbbbbbbbmmmmmmmmmmmmmmMMMMMMMbbbbbbBbbbbbbbbbbbbbMMMMMMmbbbbbbb",
+    "rrrrrhkrrrrRRbbbbbbbmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbbbbbbbbbbbbbbMMMmmmmmmmmmmmbbb",
+    "rrrrrrrrrrhHrRRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbbbbbbmmmMmmmmmmmmmmmmmmmmm",
+    "rrrrrrrrrhhhHrrrrRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmMmmmMMmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "rrrrrrrrrkkkrrrrrrrrRRRRRRRbbbbmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "rrrrhHHrrhHrrrrrrrrrrrrhHrrRRRRbbbbbmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "rrhhhhhHhhhHrrrrrrrrrrrhhHrrrrrrrrrrbbbbbbbbbbmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "kkhhhhhhhhhhrrrrhHrhhHHrkrrrrrrrrrrrrrRRRRRRRRbbbbbbmmmmmmmmmbbbbbbbbbmmmmmmmmmm",
+    "kkkkkhhhhkkkkrrhhhHhhhhHHrrrrrhhHHrrrrrrrrrrrrRRRRRRbbbbbbbbbRRrrrrrrrbbbbmmmmmm",
+    "kkkkkkkkkkkkkkhhhhhhhhhhhrrrrhhhhhHrrrrrrrhrhHrrrrrrRrrrrrRRRrrhHrrrrrrrrrbbbbbb",
+    "kkkkkkkkkkkkkkhhhhhhhhhhhkkkkhhhhhhHkrrrrhhHhhHrrrrrrrrrrrrrrrhhhrrrrrrrrrrrrrrr",
+    "kkkkkkkkkkkkkkkkhhhhkkhhkkkkkkhhhkkkkkkkkhhhhhhrrrrrrrrrrrrrrrhhkrrrrrrrrrrrrrrr",
 ]
 
 # Stars placed by hand: (column, row, character, colour). Brighter ones away from the moon.
