@@ -1,10 +1,10 @@
 """The quillmoor 1997 menu: the label rows, then the logo over a moor at night.
 
-The moon rises behind the far hills on the right; a quill stands in the heather on the left,
-its tip lifted towards it. The logo stands in the sky, its letters lit from below by the moon,
-so the end of the word nearest it is the brightest. Three hills overlap, smaller and bluer as
-they go back: the far range in blue, the middle hill in magenta with a lit spur, the near hill
-of red earth under big cushions of heather. Everything here is typed in as half-block pixels
+The moon rises behind the far hills on the right; a long quill lies across the hills from the
+heather on the left, its tip pointing at the moon. The logo stands in the sky, its letters lit
+from below by the moon, so the end of the word nearest it is the brightest. Three hills
+overlap, smaller and bluer as they go back: the far range in blue, the middle hill in magenta,
+the near hill of red earth with a few clumps of heather. Everything here is typed in as half-block pixels
 or cells. Colour 2 is the selection bar's colour and never appears here.
 """
 
@@ -66,30 +66,31 @@ LOGO = [
 ]
 
 # ---------------------------------------------------------------------------------------------
-# The quill, its nib stuck in the heather on the left, its tip lifted towards the moon. The
-# shaft bows as it rises; the vane below it faces the moon and is lit white, its barbs drawn in
-# grey, sweeping back from the shaft, split in two places; the narrow vane above is in its own
-# shade, in cyan; the bare quill at the foot is horn yellow.
+# The quill, its nib stuck in the heather on the left, lying across the hills with its tip at
+# the moon. The shaft is one white pixel, bowed up as it rises; the vanes either side are
+# teal, narrow, the lower one wider, with a few blue barbs angled towards the tip and split in
+# three places, the upper one split once; near the tip they catch the moon in grey and close
+# on the shaft a pixel at a time. The bare quill is grey, the nib horn yellow.
 QUILL_LEFT, QUILL_TOP = 0, 25
-QUILL_KEY = {"W": 15, "w": 7, "g": 8, "c": 3, "b": 1, "y": 6, "Y": 14}
+QUILL_KEY = {"W": 15, "w": 7, "c": 3, "b": 1, "y": 6, "Y": 14}
 QUILL = [
-    "...................................................www.WWW",
-    "...............................................cwwwWWWWw",
-    ".......................................ccccccc.WWWWwwww",
-    ".......................................ccccWWWWcc.c",
-    "....................................cccWWWWccccccc",
-    "..............................ccccc.WWWc.cc.ccb",
-    "............................cccccWWWcccbcc.c",
-    "...........................cccWWWccccccccbc",
-    ".........................cccWWcccccb..c",
-    ".......................ccWWWc.c",
+    "...................................................c...WWW",
+    "...............................................cwwcWWWWw",
+    ".........................................c.ccccWWWWcww",
+    ".......................................ccccWWWWccccc",
+    "....................................c..WWWWcccccccc",
+    "..............................cc.cccWWWccc.c",
+    "............................cccccWWWcccbcccc",
+    "............................ccWWWccccccccbc",
+    ".........................cccWW.cc..b..c",
+    ".......................ccWWWcccc.c",
     ".....................ccWWcccccccc",
     ".....................WWccccbcb",
     "...................WWcccc..c",
     ".................wwcc.c",
     "...............ww",
-    ".............ww..g",
-    "...........YY...g..g",
+    ".............ww",
+    "...........YY",
     "..........y",
 ]
 
@@ -113,13 +114,13 @@ MOON = [
 ]
 
 # ---------------------------------------------------------------------------------------------
-# The land, pixel rows 28-47: three hills, one behind another. The far range in blue, its crest
-# caught by the moon (B) except where it stands dark against the disc; the middle hill in
-# magenta rising on the right, lit along its moonward crest (M), in blue shadow on its far
-# flank; the near hill across the left and the foot, red earth under its heather. The heather
-# grows in clumps, lit on top: small on the middle hill, big on the near one.
+# The land, pixel rows 28-47: three hills, one behind another, each a solid body with its own
+# ridgeline. The far range in blue, its crest caught by the moon (B) on the slopes that face
+# it; the middle hill in magenta, its moonward crest lit (M); the near hill across the left and
+# the foot, red earth lit along its crest (R), going black at its foot, with a few heather
+# clumps (h, lit on top by H, a black shadow under them), bigger towards the front.
 LAND_TOP = 28
-LAND_KEY = {"k": 0, "b": 1, "B": 9, "m": 5, "M": 13, "r": 4, "R": 12, "n": (MEDIUM, 5, 0), "q": (MEDIUM, 4, 0), "h": 5, "H": 13, "y": 6}
+LAND_KEY = {"k": 0, "b": 1, "B": 9, "m": 5, "M": 13, "r": 4, "R": 12, "h": 5, "H": 13}
 LAND = [
     "................................................................................",
     "................................................................................",
@@ -133,12 +134,12 @@ LAND = [
     "rrrrrhkrrrrRRbbbbbbbmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbbbbbbbbbbbbbbMMMmmmmmmmmmmmbbb",
     "rrrrrrrrrrhHrRRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbbbbbbmmmMmmmmmmmmmmmmmmmmm",
     "rrrrrrrrrhhhHrrrrRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmMmmmMMmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "rrrrrrrrrkkkrrrrrrrrRRRRRRRbbbbmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "rrrrhHHrrhHrrrrrrrrrrrrhHrrRRRRbbbbbmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "rrhhhhhHhhhHrrrrrrrrrrrhhHrrrrrrrrrrbbbbbbbbbbmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "kkhhhhhhhhhhrrrrhHrhhHHrkrrrrrrrrrrrrrRRRRRRRRbbbbbbmmmmmmmmmbbbbbbbbbmmmmmmmmmm",
-    "kkkkkhhhhkkkkrrhhhHhhhhHHrrrrrhhHHrrrrrrrrrrrrRRRRRRbbbbbbbbbRRrrrrrrrbbbbmmmmmm",
-    "kkkkkkkkkkkkkkhhhhhhhhhhhrrrrhhhhhHrrrrrrrhrhHrrrrrrRrrrrrRRRrrhHrrrrrrrrrbbbbbb",
+    "rrrrrrrrrkkkrrrrrrrrRRRRRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "rrrrhHHrrhHrrrrrrrrrrrrhHrrRRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "rrhhhhhHhhhHrrrrrrrrrrrhhHrrrrrrrrrrmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "kkhhhhhhhhhhrrrrhHrhhHHrkrrrrrrrrrrrrrRRRRRRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "kkkkkhhhhkkkkrrhhhHhhhhHHrrrrrhhHHrrrrrrrrrrrrRRRRRRmmmmmmmmmRRrrrrrrrmmmmmmmmmm",
+    "kkkkkkkkkkkkkkhhhhhhhhhhhrrrrhhhhhHrrrrrrrhrhHrrrrrrRrrrrrRRRrrhHrrrrrrrrrmmmmmm",
     "kkkkkkkkkkkkkkhhhhhhhhhhhkkkkhhhhhhHkrrrrhhHhhHrrrrrrrrrrrrrrrhhhrrrrrrrrrrrrrrr",
     "kkkkkkkkkkkkkkkkhhhhkkhhkkkkkkhhhkkkkkkkkhhhhhhrrrrrrrrrrrrrrrhhkrrrrrrrrrrrrrrr",
 ]
