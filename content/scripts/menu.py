@@ -67,10 +67,10 @@ LOGO = [
 
 # ---------------------------------------------------------------------------------------------
 # The quill, its nib stuck in the heather on the left, lying across the hills with its tip at
-# the moon. The shaft is one white pixel, bowed up as it rises; the vanes either side are
-# teal, narrow, the lower one wider, with a few blue barbs angled towards the tip and split in
-# three places, the upper one split once; near the tip they catch the moon in grey and close
-# on the shaft a pixel at a time. The bare quill is grey, the nib horn yellow.
+# the moon. The shaft is one white pixel, bowed up as it rises. The vane above it is narrow and
+# teal, split once, greying near the tip; the vane below is wider and light grey, with a few
+# dark barbs slanting towards the tip, split in three places by wedges. Near the tip both close
+# on the shaft a pixel at a time. The bare quill end is grey, the nib horn yellow.
 QUILL_LEFT, QUILL_TOP = 0, 25
 QUILL_KEY = {"W": 15, "w": 7, "g": 8, "c": 3, "y": 6, "Y": 14}
 QUILL = [
@@ -116,9 +116,10 @@ MOON = [
 # ---------------------------------------------------------------------------------------------
 # The land, pixel rows 28-47: three hills, one behind another, each a solid body with its own
 # ridgeline. The far range in blue, its crest caught by the moon (B) on the slopes that face
-# it; the middle hill in magenta, its moonward crest lit (M); the near hill across the left and
-# the foot, red earth lit along its crest (R), going black at its foot, with a few heather
-# clumps (h, lit on top by H, a black shadow under them), bigger towards the front.
+# it; the middle hill in magenta, its moonward crest lit (M), its foot black in the valley; the
+# near hill across the left and the foot, red earth lit along its crest (R), going black at
+# its foot, with a few heather clumps (h, lit on top by H, a black shadow under them), bigger
+# towards the front.
 LAND_TOP = 28
 LAND_KEY = {"k": 0, "b": 1, "B": 9, "m": 5, "M": 13, "r": 4, "R": 12, "h": 5, "H": 13}
 LAND = [
