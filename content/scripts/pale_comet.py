@@ -114,13 +114,13 @@ PIXELS = [
     "kkMMMkkkwwkkkMkkkkkkkkkkkkkkkkkk.kkMMnnmWWWWwwwwkkMMnnnnnnnMmmmmmmmmmmmnnnnnnnn.",
     "kMMmMMMMmkkkMmMkkkmMkkkkkkkkkkkk.kMnnwWWwwwwwkkkMMmmmnnnnnnnnnmmmmmmmmnnnnnnnnn.",
     "MMmmmmmmmmmmmmmMMMMmMkkkkkkkkkkkk.MWWWwwwwwwknmMMmmmnnnnnnnnnnnnnnnnnnnnnnnnnnn.",
-    "mmmmmmmmmmmmmmmmmmmmmMkkkmMkkkkkwWWwwwwkwwkknnnmmmnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.",
-    "mmmMMMMMMmmmmmmmmmmmmmmmmmMMkkWWWwwwwwkkkknnnnwknnnnnnnnnnnnnnnnnnnnnnMMMmmmmmn.",
-    "mmMMmmmmMMmmmmmmmmmmmmmmmmmmmmmmwwMwwkknnnnnnwkknnnnnnnnnnnnnnnnnnnnMMMmmmmmmmm.",
-    "mmmmmmmmmmmmmMMMMMMmmmmmmmmmmmkwmmMMknnnnnnnnnnnnnnnnnMMMMMMmnnnnnnMMmmmmmmmmmm.",
-    "mmmmmmMMmmmmMMmmmmMMmmmmmmMMMmmmmmmmmmnnnnnnnnnnnnnnnMMmmmmmmnnnnnmMmmmmmmmmmmm.",
-    "mmmmmMMmmmmmmmmmmmmmMmmmmMMmMMMmmmmmMMMmmmnnnnnnnnnnmmmmmmmnnnnnnnnnnmmmmmmmmmm.",
-    "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmMMmMMmmmmmmnnnnnnmmmnnnnnnnnnnnnnnnnnnnnnnnn.",
+    "mmmmmmmmmmmmmmmmmmmMmMkkkmMkkkkkwWWwwwwkwwkknnnmmmnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.",
+    "mmmmMMMMmmmmmmmmmmMmmmmmmmMMkkWWWwwwwwkkkknnnnwknnnnnnnnnnnnnnnnnnnnnnMMMmmmmmn.",
+    "mmmMMmmmmmmmmmmmmmmmmmmmmmmmmmMmwwMwwkknnnnnnwkknnnnnnnnnnnnnnnnnnnnMMMmmmmmmmm.",
+    "mmMmmmmmmmmmmmMMMMmmmmmmmmmmmMkwmmMMknnnnnnnnnnnnnnnnnMMMMMMmnnnnnnMMmmmmmmmmmm.",
+    "mmmmmmmmmmmmmMMmmmmmmmmmmmMMmmmmmmmmmmnnnnnnnnnnnnnnnMMmmmmmmnnnnnmMmmmmmmmmmmm.",
+    "mmmmmmMMmmmmMmmmmmmmmmmmMMMmmmmmmmmmMMmmmmnnnnnnnnnnmmmmmmmnnnnnnnnnnmmmmmmmmmm.",
+    "mmmmmmMmmmmmmmmmmmmmmmmmMmmmmmmmmmmmMmmmmmmmmmnnnnnnmmmnnnnnnnnnnnnnnnnnnnnnnnn.",
 ]
 
 CELLS = [
