@@ -4,19 +4,19 @@ quillmoor 1997 ansi round.
 The picture is typed as maps of half-block pixels, one letter a colour (PIXELS, 80 x 48, the bog;
 TOAD, the king himself, laid over it), with a map of whole cells (CELLS, 80 x 24) for the few
 shading characters, each put by hand where the skin turns from the light. The king sits on his pad
-seen three-quarters from the side, his head turned to the left: the near eye big under its heavy
-lid and the far one a sliver, the crown knocked askew between them, the mouth a long curve back
-under the cheek to its corner below the round eardrum, a fold running from the eardrum back to the
-knee to part the head from the shoulder, the pale throat. His near arm is braced forward on the pad, the hand's four
-fingers splayed, each its own length; the far arm stands back in the shadow under his chest; the
-great haunch is folded at his back, its foot along the pad with the toes forward. The warm light
-comes from the front left: the face, the arm and the front of the haunch are lit, and the haunch
-turns through half tones into red shadow that wraps under it to the pad; the top of the back is
-lit along its edge and its warts sit in small clusters, each a lit bump with a shadow under it; the glow behind him rims his back and hump in light
-green. Dead trees stand black against the glow on the far bank, which lies mirrored in broken
-strokes on the black water; cattails and reeds at the sides. The pad is wide, split by its notch
-at the front, its rim and near edges lit, its veins running out from the notch, and his shadow on
-it.
+seen three-quarters from the side, his head turned to the left: the near eye big under its heavy lid
+and the far one a sliver, the crown knocked askew between them, the mouth a long curve back under
+the cheek to its corner below the round eardrum, a fold running from the eardrum back to the knee to
+part the head from the shoulder, the pale throat. His near arm is braced forward on the pad, the
+hand's four fingers splayed, each its own length; the far arm stands back in the shadow under his
+chest; the great haunch is folded at his back, its foot along the pad with the toes forward. The
+warm light comes from the front left: the face, the arm and the front of the haunch are lit, and the
+haunch turns through half tones into red shadow that wraps under it to the pad; the top of the back
+is lit along its edge and its warts sit in small clusters, each a lit bump with a shadow under it;
+the glow behind him rims his back and hump in light green. Dead trees stand black against the glow
+on the far bank, which lies mirrored in broken strokes on the black water; cattails and reeds at the
+sides. The pad is wide, split by its notch at the front, its rim and near edges lit, its veins
+running out from the notch, and his shadow on it.
 """
 
 import os
