@@ -32,7 +32,7 @@ SHORE = 35  # first pixel row of the sand (the wet edge wanders about it)
 
 # Sky bands by distance from the sun, in pixels (a pixel is about as tall as it is wide on a
 # 4:3 screen, 9 dots wide and 8 lines tall at 1.35). Colour, outer edge.
-BANDS = [(15, 3.6), (14, 6.5), (12, 12.0), (4, 19.0), (5, 26.0), (1, 36.0), (0, 99)]
+BANDS = [(15, 3.6), (14, 6.5), (12, 12.0), (4, 19.0), (5, 28.0), (1, 36.0), (0, 99)]
 # How far each band's edge is pushed out, per 8 columns across the sky: the glow is not a
 # compass circle but spreads along the horizon and sags where the clouds lie.
 SPREAD = [3.0, 2.0, 1.5, 1.0, 0.5, 0.0, 1.0, 2.5, 3.5, 5.0]
@@ -91,14 +91,14 @@ BEACH = [
     "R1 n4 r3 m4 R3 Y2 R2 Y2 R4 r3 m4 R1 r4 m3 R2 n38",
     "n10 R4 n8 R6 n3 R2 n15 R3 n29",
     "n18 R3 n25 R6 n28",
-    "n44 R3 n3 r4 n26",
-    "n31 r3 n46",
-    "n60 R5 n15",
-    "n38 r6 n36",
-    "n4 r3 n45 r10 n18",
-    "r6 n8 r4 n20 r12 n12 r4 n14",
-    "r14 n6 r10 n10 r14 n12 r14",
-    "r30 n4 r26 n6 r14",
+    "n44 R3 n14 R19",
+    "n31 r3 n20 R7 r19",
+    "n50 R4 r26",
+    "n45 R5 r6 n24",
+    "n39 R6 r8 n27",
+    "n4 r3 n25 R7 r6 n35",
+    "r6 n18 R8 r7 n41",
+    "r38 n28 r14",
 ]
 
 # The log, typed by hand. Y its rim, lit from behind by the sun; R the glow on its upper flank;
@@ -215,7 +215,7 @@ def main():
             depth = x - face
             if y == first + dip and depth > 0:
                 # the parting of two beds: a dark seam in the sun, black in the shade
-                colour = 4 if depth < reach else 0 if depth < reach + 8 else 8
+                colour = 4 if depth < reach else 0 if depth < reach + 3 else 1
             elif depth < 2:
                 colour = sun  # the face itself, full in the sun
             elif depth < reach:
@@ -228,7 +228,7 @@ def main():
         # a ledge: where the face steps out, the step's top catches the sun
         if j > 0 and face < FACE[j - 1]:
             for x in range(face, FACE[j - 1] + 1):
-                sheet.set(x, y, 14 if x < FACE[j - 1] else 12)
+                sheet.set(x, y, 14 if x == face + 1 else 12)
         # an overhang: under a face that steps back, its lip throws a black shadow
         if j + 1 < len(FACE) and FACE[j + 1] > face:
             for x in range(face + 1, FACE[j + 1] + 2):
