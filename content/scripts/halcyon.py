@@ -160,15 +160,16 @@ LETTERS = {
 
 # (letter, ramp of the stroke's body from the lit upper left of the letter to its lower right,
 # the colour of the edge facing the light, of the edge turned away, how far the water's warm
-# glow climbs the letter in pixel rows, white glints as (x, y) in the letter's own upright map)
+# glow climbs the letter in pixel rows, white glints as (x, y) in the letter's own upright map,
+# and how the light's fall leans across the letter and down it)
 WORD = [
-    ("H", [11, 3, 3, 3, 9], 15, 1, 3, [(0, 1), (5, 6)]),
-    ("A", [11, 11, 3, 3, 1], 15, 1, 2, [(3, 0), (1, 2)]),
-    ("L", [11, 3, 3, 3, 9], 15, 1, 4, [(0, 1), (4, 14)]),
-    ("C", [11, 11, 3, 3, 9], 15, 1, 3, [(2, 0), (1, 1)]),
-    ("Y", [11, 3, 3, 3, 1], 15, 1, 2, [(0, 1), (6, 1), (3, 5)]),
-    ("O", [11, 3, 3, 9, 1], 15, 1, 4, [(2, 0), (1, 1), (0, 3)]),
-    ("N", [11, 11, 3, 3, 9], 15, 1, 3, [(0, 1), (8, 1)]),
+    ("H", [11, 3, 3, 3, 9], 15, 1, 3, [(0, 1), (5, 6)], (0.5, 0.8)),
+    ("A", [11, 11, 3, 3, 1], 15, 1, 5, [(3, 0), (1, 2)], (0.7, 0.6)),
+    ("L", [11, 3, 3, 3, 9], 15, 1, 2, [(0, 1), (4, 14)], (0.3, 0.9)),
+    ("C", [11, 11, 3, 3, 9], 15, 1, 0, [(2, 0), (1, 1)], (0.8, 0.5)),
+    ("Y", [11, 3, 3, 9, 1], 15, 1, 6, [(0, 1), (6, 1), (3, 5)], (0.4, 0.8)),
+    ("O", [11, 11, 3, 9, 1], 15, 1, 4, [(2, 0), (1, 1), (0, 3)], (0.6, 0.7)),
+    ("N", [11, 3, 3, 3, 9], 15, 1, 3, [(0, 1), (8, 1)], (0.5, 0.9)),
 ]
 
 SLANT = 4
@@ -188,7 +189,7 @@ def run(rows, x, y, dx, dy):
     return n
 
 
-def letter_pixels(name, body, lit_edge, far_edge, glow, glints):
+def letter_pixels(name, body, lit_edge, far_edge, glow, glints, lean):
     """The shaded pixels of one upright capital as {(x, y): colour}."""
     rows = LETTERS[name]
     width = max(len(line) for line in rows)
@@ -202,7 +203,7 @@ def letter_pixels(name, body, lit_edge, far_edge, glow, glints):
             if ch != "#":
                 continue
             # the light falls from the upper left: each letter is lighter there
-            g = 0.5 * x / width + 0.8 * y / HEIGHT
+            g = lean[0] * x / width + lean[1] * y / HEIGHT
             colour = body[min(len(body) - 1, int(g * len(body)))]
             if not ink(x, y - 1):
                 colour = lit_edge if g < 0.45 else 11  # a top edge catches the sky
@@ -210,11 +211,11 @@ def letter_pixels(name, body, lit_edge, far_edge, glow, glints):
                 colour = 11
             elif not ink(x, y + 1):
                 colour = 9  # an underside, lit from below by the water
+            elif not ink(x + 1, y) and y >= HEIGHT - 1 - glow and x > width // 2:
+                # the kingfisher's orange, thrown back by the water onto the letter's last stroke
+                colour = 6 if y < HEIGHT - 2 else 12
             elif not ink(x + 1, y) and g > 0.55:
                 colour = far_edge
-            elif y >= HEIGHT - glow and not ink(x + 1, y) and x > width // 2:
-                # the warm light off the water on the lower right of the letter's last stroke
-                colour = 6
             pix[(x, y)] = colour
     for x, y in glints:
         pix[(x, y)] = 15
@@ -281,8 +282,8 @@ BREAKS = [
     "..xxx.......xxxxx..xxx.......xxxx......xxxxx..xxx....xxxx.....xxx.......xxxx....",
 ]
 # The water darkens what it gives back, more so further from the letters' feet.
-NEAR = {15: 11, 11: 3, 3: 3, 9: 1, 1: 1, 6: 4}
-FAR = {15: 3, 11: 3, 3: 1, 9: 1, 1: 1, 6: 1}
+NEAR = {15: 11, 11: 3, 3: 3, 9: 1, 1: 1, 6: 4, 12: 6}
+FAR = {15: 3, 11: 3, 3: 1, 9: 1, 1: 1, 6: 1, 12: 4}
 def main():
     sheet = Sheet(ROWS)
     word = {}
