@@ -5,8 +5,9 @@ yellow at the disc, light red, red, magenta, then night blue and black at the to
 clouds lie across the glow, dark, their undersides lit by the sun below them. The sun lays a path
 of glints over the sea to the wet sand, which gives the sky back. On the right a basalt headland
 of strata and ledges: the face turned to the sun is lit warm, ledge tops catch the light, the
-overhangs throw black shadows, the far side sinks into blue. A cap of turf (the only colour 2 of
-the piece) sags over its edge in tongues. On the sand lies a log aslant, backlit: a lit rim along
+overhangs throw black shadows, the side turned away sinks into grey, its beds parted by dark
+seams that fade out at their own lengths. A cap of turf (the only colour 2 of the piece) rises
+inland and sags over the brow. On the sand lies a log aslant, backlit: a lit rim along
 its top, the rings of its near end, its roots splayed at the far end and its shadow thrown
 towards us.
 
@@ -73,6 +74,8 @@ FACE = [63, 62, 61, 61, 61, 60, 60, 60, 60, 60, 57, 57, 57, 57, 58, 58, 58, 58, 
 # to the right over about 12 columns.
 STRATA = [(8, 12, 8, 6), (11, 12, 8, 9), (15, 6, 8, 7), (17, 12, 8, 11), (22, 12, 8, 8),
           (24, 6, 8, 10), (28, 12, 8, 9), (31, 12, 8, 12), (35, 6, 8, 8)]
+# How far each bed's parting runs into the shade before the dark swallows it.
+SEAMS = {8: 20, 11: 7, 15: 13, 17: 5, 22: 16, 24: 9, 28: 18, 31: 6, 35: 12}
 # Joints of the columns: (column, first row, last row), each in its own bed.
 JOINTS = [(66, 10, 12), (75, 13, 16), (63, 15, 17), (70, 18, 21), (62, 22, 24), (67, 25, 28),
           (74, 27, 30), (60, 29, 31), (65, 32, 35), (77, 33, 36)]
@@ -89,8 +92,8 @@ BEACH = [
     "m6 M1 m5 r5 R3 Y2 W4 Y2 R3 r4 m6 M2 m8 r3 m6 n20",
     "b3 m5 r4 R2 r2 Y3 W2 Y3 R2 r3 m7 b4 m6 R2 m5 n27",
     "R1 n4 r3 m4 R3 Y2 R2 Y2 R4 r3 m4 R1 r4 m3 R2 n38",
-    "n10 R4 n8 R6 n3 R2 n15 R3 n29",
-    "n18 R3 n25 R6 n28",
+    "n48 R3 n29",
+    "n46 R6 n28",
     "n44 R3 n14 R19",
     "n31 r3 n20 R7 r19",
     "n50 R4 r26",
@@ -214,8 +217,13 @@ def main():
             first, sun, shade, reach = bed
             depth = x - face
             if y == first + dip and depth > 0:
-                # the parting of two beds: a dark seam in the sun, black in the shade
-                colour = 4 if depth < reach else 0 if depth < reach + 3 else 1
+                # the parting of two beds: a dark seam in the sun, black in the shade, fading
+                if depth < reach:
+                    colour = 4
+                elif depth < reach + 3:
+                    colour = 0
+                else:
+                    colour = 1 if depth < reach + SEAMS[first] else 8
             elif depth < 2:
                 colour = sun  # the face itself, full in the sun
             elif depth < reach:

@@ -2,12 +2,13 @@
 
 HALCYON in heavy italic capitals, each letter typed as its own map. Every stroke is shaded as a
 tube lit from the upper left: a white or light cyan edge where the stroke faces the light, cyan
-through its body, blue on the side turned away. Each letter keeps its own ramp and its own glints,
-and the low, warm glow of the water (orange) climbs each letter to its own height. A kingfisher
-sits on the top of the L: big barred head, a black dagger bill, orange cheek and breast, the
-white neck patch, a blue back with the cyan streak, its short tail hanging into the L's open
-corner. Under the word the still water gives each letter back upside down, slanting the other
-way, darker, and broken into ripples that shift each line a little left or right.
+through its body, blue where it turns away to the lower right. Each letter keeps its own ramp,
+its own lean of the light and its own glints, and the kingfisher's orange, thrown back by the
+water, shows low on the last stroke of each letter, higher on some than others. A kingfisher
+stands on the top of the L: a big head with a barred crown, a dark dagger bill, orange cheek and
+breast, the white neck patch, a blue back with the cyan streak, a short tail. Under the word the
+still water gives each letter back upside down, slanting the other way, darker, and broken into
+ripples that shift each line a little left or right, with dark troughs between them.
 
 Letters, bird and water lines are typed here as maps; the script only shears the capitals,
 shades each stroke from its own edges and lays the mirrored rows, row by row, at the offsets the
@@ -178,15 +179,6 @@ SLANT = 4
 def shift(y):
     """The italic shift of letter row y (its top row leans furthest right)."""
     return (SLANT * (HEIGHT - 1 - y) + HEIGHT // 2) // (HEIGHT - 1)
-
-
-def run(rows, x, y, dx, dy):
-    """How many ink pixels from (x, y) in direction (dx, dy) before the edge."""
-    n = 0
-    while 0 <= y < len(rows) and 0 <= x < len(rows[y]) and rows[y][x] == "#":
-        n += 1
-        x, y = x + dx, y + dy
-    return n
 
 
 def letter_pixels(name, body, lit_edge, far_edge, glow, glints, lean):
