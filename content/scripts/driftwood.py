@@ -89,10 +89,10 @@ TURF_FOOT = {60: 12, 61: 13, 62: 11, 63: 10, 64: 9, 65: 9, 66: 8, 67: 9, 68: 9, 
 # The beach, one row of pixels a line, as runs: a letter for the colour and a length.
 SAND_KEY = {"b": 1, "m": 5, "M": 13, "r": 4, "R": 12, "Y": 14, "W": 15, "n": 6, "k": 8}
 BEACH = [
-    "m6 M1 m5 r5 R3 Y2 W4 Y2 R3 r4 m6 M2 m8 r3 m6 n20",
-    "b3 m5 r4 R2 r2 Y3 W2 Y3 R2 r3 m7 b4 m6 R2 m5 n27",
-    "R1 n4 r3 m4 R3 Y2 R2 Y2 R4 r3 m4 R1 r4 m3 R2 n38",
-    "n48 R3 n29",
+    "m6 M1 m5 r5 R3 Y2 W4 Y2 R3 r4 m6 b2 m8 r3 m6 n20",
+    "b3 m5 r4 R2 r2 Y3 W2 Y3 R2 r3 m7 b4 m6 r2 m5 n27",
+    "R1 n4 r3 m4 R3 Y2 R2 Y2 R4 r3 m4 r1 r4 m3 r2 n38",
+    "n80",
     "n46 R6 n28",
     "n44 R3 n14 R19",
     "n31 r3 n20 R7 r19",
@@ -110,17 +110,22 @@ BEACH = [
 # end.
 LOG_KEY = {"Y": 14, "R": 12, "a": 6, "k": 8, "K": 0, "s": 4, "o": 8, "c": 0}
 LOG = [
-    "..............................Rk.R..R...",
-    "......................YYYYYYYYRkk.kk.kR.",
-    "..ooo.........YYYYYYYYRRRRRRRkkkkkkk.k..",
-    ".oRaRo..YYYYYYRRRRRRRkkkkkkkkkkkkKKk.k..",
-    "oRaRaRoYRRRRRRkkkkkkkkkkkkkkkkKKKKs..k..",
-    "oaRcRaokkkkkkkkkkkkkkkkkkKKKKKKsss......",
-    "oRaRaRokkkkkkkkkkkkKKKKKKKKsssss........",
-    ".oRaRoKKKKKKKKKKKKKsssssssss............",
-    "..oooKsssssssssssss.....................",
+    "...........................Y..............YYY..R.k..",
+    "..........................RkY...YYYYYYYYYRRRRkkR.k..",
+    "......................YYYYkkYYYYRRRRRRRRRkkkkkkk.k..",
+    "..ooooo......YYYYYYYYYRRRRRRRRRRkkkkkkkkkkkkkkkkkR..",
+    ".oRRRRRoYYYYYRRRRRRRRRkkkkkkkkkkkkkkkkkkkkkKKKk.kk..",
+    "oRaaaaaRokRRRkkkkkkkkkkkKKKKkkkkkkkkkkkkKKKKKKK..Rk.",
+    "oRaRRRaRokkkkkkkkkkkkkkkkkkkkkkkkkKKKKKKKKKsss...k..",
+    "oRaRcRaRokkkkkkKKKKkkkkkkkkkkKKKKKKKKKKsssssss......",
+    "oRaRcRaRokkkkkkkkkkkkkkkkKKKKKKKKKssssssss..........",
+    "oRaRRRaRokkkkkkkkkkkKKKKKKKKKsssssssss..............",
+    "oRaaaaaRokkkkkkKKKKKKKKKKssssssss...................",
+    ".oRRRRRoKkkKKKKKKKKKssssssss........................",
+    "..oooooKKKKKKKsssssss...............................",
+    "......sssssssss.....................................",
 ]
-LOG_LEFT, LOG_TOP = 6, 37
+LOG_LEFT, LOG_TOP = 4, 35
 
 def sky_colour(x, y):
     dx, dy = (x - SUN_X) * 0.85, (y - SUN_Y) * 1.0
@@ -274,9 +279,9 @@ def main():
         for i, ch in enumerate(line):
             if ch != ".":
                 sheet.set(LOG_LEFT + i, LOG_TOP + j, LOG_KEY[ch])
-    sheet.text(2, ROWS - 1, "driftwood", 6, 0)
-    sheet.cell(11, ROWS - 1, 0xFA, 6, 0)
-    sheet.text(12, ROWS - 1, "qm97", 6, 0)
+    sheet.text(63, ROWS - 1, "driftwood", 12, 4)
+    sheet.cell(72, ROWS - 1, 0xFA, 14, 4)
+    sheet.text(73, ROWS - 1, "qm97", 12, 4)
     canvas = sheet.canvas(clash=lambda c, r, t, b: (0xDB, min(t, b, key=LIGHT.index), 0))
     canvas.save(OUT, "low tide at the end of the day", "driftwood", "quillmoor", "19970526")
     green = 0
