@@ -104,18 +104,18 @@ BEACH = [
     "r38 n28 r14",
 ]
 
-# The log, typed by hand. Y its rim, lit from behind by the sun; R the glow on its upper flank;
-# k the dark wood, K its underside, s the shadow it throws on the sand towards us. The near end
-# (left) shows its rings: o bark, R and a the growth rings, c the heart; roots splay at the far
-# end.
+# The log, typed by hand. Y its rim, lit from behind by the sun; a the warm glow on its upper
+# flank; k the dark wood, K its underside and cracks, s the shadow it throws on the sand towards
+# us. The near end (left) shows its rings: o bark, R and a the growth rings, c the heart; roots
+# splay at the far end, their tips lit (R).
 LOG_KEY = {"Y": 14, "R": 12, "a": 6, "k": 8, "K": 0, "s": 4, "o": 8, "c": 0}
 LOG = [
-    "...........................Y..............YYY..R.k..",
-    "..........................RkY...YYYYYYYYYRRRRkkR.k..",
-    "......................YYYYkkYYYYRRRRRRRRRkkkkkkk.k..",
-    "..ooooo......YYYYYYYYYRRRRRRRRRRkkkkkkkkkkkkkkkkkR..",
-    ".oRRRRRoYYYYYRRRRRRRRRkkkkkkkkkkkkkkkkkkkkkKKKk.kk..",
-    "oRaaaaaRokRRRkkkkkkkkkkkKKKKkkkkkkkkkkkkKKKKKKK..Rk.",
+    "...........................Y..............YYY..a.k..",
+    "..........................akY...YYYYYYYYYaaaakka.k..",
+    "......................YYYYkkYYYYaaaaaaaaakkkkkkk.k..",
+    "..ooooo......YYYYYYYYYaaaaaaaaaakkkkkkkkkkkkkkkkka..",
+    ".oRRRRRoYYYYYaaaaaaaaakkkkkkkkkkkkkkkkkkkkkKKKk.kk..",
+    "oRaaaaaRokaaakkkkkkkkkkkKKKKkkkkkkkkkkkkKKKKKKK..ak.",
     "oRaRRRaRokkkkkkkkkkkkkkkkkkkkkkkkkKKKKKKKKKsss...k..",
     "oRaRcRaRokkkkkkKKKKkkkkkkkkkkKKKKKKKKKKsssssss......",
     "oRaRcRaRokkkkkkkkkkkkkkkkKKKKKKKKKssssssss..........",
