@@ -272,6 +272,10 @@ def main():
             sheet.set(x, y, colour)
     for x, y in [(61, 7), (63, 6), (60, 9), (60, 10), (61, 11), (62, 7), (65, 5), (68, 4)]:
         sheet.set(x, y, 10)  # the tufts on the brow that face the sun
+    for x, y in [(66, 4), (71, 4), (72, 3), (76, 3), (77, 2), (79, 1)]:
+        sheet.set(x, y, 2)  # grass standing up against the sky
+    for x, y in [(64, 7), (67, 7), (70, 7), (74, 6), (69, 6), (78, 5)]:
+        sheet.set(x, y, 10)  # blades in the turf catching the last light
     sheet.set(59, 11, 2)
     sheet.set(59, 12, 10)
     # the log and the shadow it throws towards us
