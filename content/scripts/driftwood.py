@@ -1,18 +1,20 @@
 """driftwood: "low tide at the end of the day", a coast at dusk.
 
-The sun sits on the sea, half gone. The sky round it is graded in arcs about the sun: white and
-yellow at the disc, light red, red, magenta, then night blue and black at the top corners. Long
-clouds lie across the glow, dark, their undersides lit by the sun below them. The sun lays a path
-of glints over the sea to the wet sand, which gives the sky back. On the right a basalt headland
-of strata and ledges: the face turned to the sun is lit warm, ledge tops catch the light, the
-overhangs throw black shadows, the side turned away sinks into grey, its beds parted by dark
-seams that fade out at their own lengths. A cap of turf (the only colour 2 of the piece) rises
-inland and sags over the brow. On the sand lies a log aslant, backlit: a lit rim along
-its top, the rings of its near end, its roots splayed at the far end and its shadow thrown
-towards us.
+The sun sits on the sea, half gone. Over it the sky lies in long horizontal bands that bow up a
+little round the sun: white and yellow at the horizon, light red, red, magenta, blue, and black
+at the top with a few stars; each band's edge steps in half blocks of its own lengths. Three long
+thin clouds cross the glow, their bodies darker than the sky behind them, lit from below. The
+sun lays a broken path of glints over the dark sea, narrowing to the horizon.
 
-Every edge is typed as a table (the cliff's face, each stratum, the turf line, the clouds, the
-log's line); the script lays the colours between them. No shading characters.
+On the right a basalt headland stands against the light: its face towards us is in shadow,
+black and dark grey masses with a few ledges and uneven column seams, rim-lit red and light red
+only along its sea-facing edge and the tops of its ledges; turf (the only colour 2 of the piece)
+caps it with a ragged edge. On the beach a wet strip gives the glow back, a dune's lit crest
+curves up to the cliff foot, and a big drift log lies aslant across the foreground: dark,
+rim-lit along its top, a broken branch stub, roots splayed at its far end and its cut end a
+round face with its rings.
+
+Every form is typed as a table or a pixel map in this script.
 """
 
 import math
@@ -24,265 +26,276 @@ from entrykit import check_ansi_entry  # noqa: E402
 from pixelmap import Sheet  # noqa: E402
 
 ROWS = 24
-H = 2 * ROWS
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ansi-2-driftwood.ans")
 
-SUN_X, SUN_Y, SUN_R = 25, 26, 5.2
+SUN_X = 25
 HORIZON = 26  # first pixel row of the sea
-SHORE = 35  # first pixel row of the sand (the wet edge wanders about it)
+SHORE = 35  # first pixel row of the wet sand
 
-# Sky bands by distance from the sun, in pixels (a pixel is about as tall as it is wide on a
-# 4:3 screen, 9 dots wide and 8 lines tall at 1.35). Colour, outer edge.
-BANDS = [(15, 3.6), (14, 6.5), (12, 12.0), (4, 19.0), (5, 28.0), (1, 36.0), (0, 99)]
-# How far each band's edge is pushed out, per 8 columns across the sky: the glow is not a
-# compass circle but spreads along the horizon and sags where the clouds lie.
-SPREAD = [3.0, 2.0, 1.5, 1.0, 0.5, 0.0, 1.0, 2.5, 3.5, 5.0]
+# The sky, top down: each band's colour, its top edge in pixel rows far from the sun, and how
+# far it bows up over the sun. The glow lies along the horizon, so the bow is wide and low.
+BANDS = [(1, 3, 1.0, 21), (5, 9, 3.0, 21), (4, 14, 4.0, 23), (12, 19, 4.5, 24), (14, 25, 1.0, 14)]
+# Where a band's edge is nudged from its curve: (band, first column, last column, pixel rows).
+NUDGES = [
+    (0, 0, 6, 1), (0, 31, 44, -1), (0, 62, 79, 1), (0, 20, 24, -1),
+    (1, 0, 9, -1), (1, 46, 57, 1), (1, 66, 79, -1),
+    (2, 40, 47, 1), (2, 58, 70, -1),
+    (3, 0, 4, 1), (3, 47, 55, 1),
+    (4, 0, 9, 2), (4, 44, 79, 2),
+]
+STARS = [(5, 1, 15), (14, 0, 7), (29, 2, 7), (41, 0, 15), (52, 1, 7), (63, 0, 7), (72, 2, 15),
+         (36, 1, 7), (9, 2, 7)]
 
-# Clouds: (left, top, rows of the map). 'x' cloud; the script lights each lowest pixel of a
-# column and darkens its top pixel.
+# Long thin clouds: left pixel, top pixel row, map. d body (darker than the sky behind), l its
+# lit underside, L where the underside catches the most light.
 CLOUDS = [
-    (3, 9, ["..........xxx...........xx..........",
-            "....xxx.xxxxxxx.....xxxxxxxx........",
-            "..xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx....",
-            "xxxxxxxxxxxxxxxxxx.xxxxxxxxxxxxxxxx.",
-            "...xxxxxxxx..........xxxxxxxx...xxxx"]),
-    (33, 13, ["............xxxx.........",
-              "......xxx.xxxxxxxx........",
-              "..xxxxxxxxxxxxxxxxxxxxx...",
-              "xxxxxxxxxxxxxxxxxxxxxxxxxx",
-              "....xxxxxx......xxxxxxx..."]),
-    (9, 18, [".........xxx.........",
-             "....xxxxxxxxxxxx.....",
-             "xxxxxxxxxxxxxxxxxxxx.",
-             "..xxxxx.......xxxxxxx"]),
-    (38, 5, ["........xxxx.......",
-             "...xxxxxxxxxxxx....",
-             "xxxxxxxxxxxxxxxxxxx",
-             "......xxxxx...xxx.."]),
-    (45, 21, ["......xxx...",
-              "..xxxxxxxxx.",
-              "xxxxxxxxxxxx"]),
+    (1, 13, {"d": 5, "l": 12, "L": 14}, [
+        "      dddd          ddddddd                ",
+        "  ddddddddddddd  dddddddddddddddd     ddd  ",
+        "ddddllllllddddddddddlllLLLLLllddddddddddddd",
+        "  llll   llllll   lll        llll   llll   ",
+    ]),
+    (33, 10, {"d": 1, "l": 12, "L": 13}, [
+        "           ddddd                   ",
+        "   dddddddddddddddddd      ddddd   ",
+        "ddddddlllllLLLLllddddddddddddddddd ",
+        "   llll       lllll    lllllll  lll",
+    ]),
+    (6, 6, {"d": 0, "l": 13, "L": 13}, [
+        "        dddddd           ",
+        "dddddddddddddddddddddd   ",
+        "  llll  llllllllll  lllll",
+    ]),
 ]
 
-# The headland. Its face: the leftmost pixel of rock on each pixel row from the top of the turf
-# down to the sand; a ledge is where the face steps out.
-CLIFF_TOP = 8
-FACE = [63, 62, 61, 61, 61, 60, 60, 60, 60, 60, 57, 57, 57, 57, 58, 58, 58, 58, 57, 57,
-        55, 55, 55, 56, 56, 56, 56, 53, 53, 54, 54, 54]
-# The beds of the rock, top to bottom: (first pixel row at the face, colour in the sun, colour
-# in the shade, how deep the sun reaches into the bed from the face). Every bed dips a pixel
-# to the right over about 12 columns.
-STRATA = [(8, 12, 8, 6), (11, 12, 8, 9), (15, 6, 8, 7), (17, 12, 8, 11), (22, 12, 8, 8),
-          (24, 6, 8, 10), (28, 12, 8, 9), (31, 12, 8, 12), (35, 6, 8, 8)]
-# How far each bed's parting runs into the shade before the dark swallows it.
-SEAMS = {8: 20, 11: 7, 15: 13, 17: 5, 22: 16, 24: 9, 28: 18, 31: 6, 35: 12}
-# Joints of the columns: (column, first row, last row), each in its own bed.
-JOINTS = [(66, 10, 12), (75, 13, 16), (63, 15, 17), (70, 18, 21), (62, 22, 24), (67, 25, 28),
-          (74, 27, 30), (60, 29, 31), (65, 32, 35), (77, 33, 36)]
-# Turf: its top row per column from the brow inland (uneven, rising), and how far its sod
-# hangs below the brow at each column.
-TURF_TOP = {60: 9, 61: 8, 62: 7, 63: 7, 64: 7, 65: 6, 66: 6, 67: 6, 68: 6, 69: 5, 70: 6, 71: 6,
-            72: 5, 73: 5, 74: 4, 75: 4, 76: 5, 77: 4, 78: 4, 79: 3}
-TURF_FOOT = {60: 12, 61: 13, 62: 11, 63: 10, 64: 9, 65: 9, 66: 8, 67: 9, 68: 9, 69: 8, 70: 8,
-             71: 9, 72: 8, 73: 8, 74: 8, 75: 7, 76: 8, 77: 8, 78: 7, 79: 7}
-
-# The beach, one row of pixels a line, as runs: a letter for the colour and a length.
-SAND_KEY = {"b": 1, "m": 5, "M": 13, "r": 4, "R": 12, "Y": 14, "W": 15, "n": 6, "k": 8}
-BEACH = [
-    "m6 M1 m5 r5 R3 Y2 W4 Y2 R3 r4 m6 b2 m8 r3 m6 n20",
-    "b3 m5 r4 R2 r2 Y3 W2 Y3 R2 r3 m7 b4 m6 r2 m5 n27",
-    "R1 n4 r3 m4 R3 Y2 R2 Y2 R4 r3 m4 r1 r4 m3 r2 n38",
-    "n80",
-    "n46 R6 n28",
-    "n44 R3 n14 R19",
-    "n31 r3 n20 R7 r19",
-    "n50 R4 r26",
-    "n45 R5 r6 n24",
-    "n39 R6 r8 n27",
-    "n4 r3 n25 R7 r6 n35",
-    "r6 n18 R8 r7 n41",
-    "r38 n28 r14",
+SUN = [  # the half disc on the horizon; white and yellow cannot share a cell, so its steps
+    # fall on whole cells
+    "   WWWWWWW   ",
+    "   WWWWWWW   ",
+    " WWWWWWWWWWW ",
+    " WWWWWWWWWWW ",
+    "WWWWWWWWWWWWW",
+    "WWWWWWWWWWWWW",
 ]
 
-# The log, typed by hand. Y its rim, lit from behind by the sun; a the warm glow on its upper
-# flank; k the dark wood, K its underside and cracks, s the shadow it throws on the sand towards
-# us. The near end (left) shows its rings: o bark, R and a the growth rings, c the heart; roots
-# splay at the far end, their tips lit (R).
-LOG_KEY = {"Y": 14, "R": 12, "a": 6, "k": 8, "K": 0, "s": 4, "o": 8, "c": 0}
-LOG = [
-    "...........................Y..............YYY..a.k..",
-    "..........................akY...YYYYYYYYYaaaakka.k..",
-    "......................YYYYkkYYYYaaaaaaaaakkkkkkk.k..",
-    "..ooooo......YYYYYYYYYaaaaaaaaaakkkkkkkkkkkkkkkkka..",
-    ".oRRRRRoYYYYYaaaaaaaaakkkkkkkkkkkkkkkkkkkkkKKKk.kk..",
-    "oRaaaaaRokaaakkkkkkkkkkkKKKKkkkkkkkkkkkkKKKKKKK..ak.",
-    "oRaRRRaRokkkkkkkkkkkkkkkkkkkkkkkkkKKKKKKKKKsss...k..",
-    "oRaRcRaRokkkkkkKKKKkkkkkkkkkkKKKKKKKKKKsssssss......",
-    "oRaRcRaRokkkkkkkkkkkkkkkkKKKKKKKKKssssssss..........",
-    "oRaRRRaRokkkkkkkkkkkKKKKKKKKKsssssssss..............",
-    "oRaaaaaRokkkkkkKKKKKKKKKKssssssss...................",
-    ".oRRRRRoKkkKKKKKKKKKssssssss........................",
-    "..oooooKKKKKKKsssssss...............................",
-    "......sssssssss.....................................",
+# The sun's path on the sea, one pixel row a line from the horizon down: glints broken apart,
+# wider towards the shore.
+PATH = [
+    "      YWWY      ",
+    "                ",
+    "     RYW YR     ",
+    "                ",
+    "    RY  WY R    ",
+    "                ",
+    "   R YYW  YWR   ",
+    "  R            R",
+    " RY  YWW Y  RYY ",
 ]
-LOG_LEFT, LOG_TOP = 4, 35
+# A few ripples catching the sky, far fewer near the horizon.
+RIPPLES = [(40, 28, 3, 5), (8, 29, 2, 9), (48, 31, 4, 5), (14, 32, 3, 5), (3, 33, 5, 9),
+           (38, 33, 3, 9), (44, 30, 2, 9)]
 
-def sky_colour(x, y):
-    dx, dy = (x - SUN_X) * 0.85, (y - SUN_Y) * 1.0
-    d = math.hypot(dx, dy * 1.6) - SPREAD[min(len(SPREAD) - 1, x // 8)] * (1 - y / HORIZON)
-    for colour, edge in BANDS:
-        if d < edge:
-            return colour
-    return 0
+# The headland, pixel map from pixel row 3, columns 54-79. K black, D dark grey, n brown
+# (where the rock turns a little to the glow), r red and R light red the rim light on its
+# sea-facing edge and ledge tops, Y the brightest lip, g turf, G turf catching the light.
+CLIFF_TOP, CLIFF_LEFT = 3, 54
+CLIFF = [
+    "                       G  ",
+    "                   G  Ggg ",
+    "                 GgG gggggG",
+    "            G  GGggggggggggg",
+    "          GgGGgggggggggggggg",
+    "       G GgggggggggggggggKgg",
+    "      GGggggggggggggggggKKgg",
+    "     GgggggggggKgggggggKKKKg",
+    "     RggggKKKKKKggggggKKKKKK",
+    "     RrgKKDDDKKKKggKKKKKKKKK",
+    "     RrDDDDDDKDDKKKKKDKKKKKK",
+    "     RrDDnDDDKDDDKKKKDKKKKKK",
+    "      RrDnDDDKDDDDKKKDDKKKKK",
+    "      RrDDDDDKDDDDKKKDDKKKKK",
+    "      RrnDDDDKDDDDKKKDDKKKKK",
+    "    YRRRrnDDKKDDDDKKKDDKKKKK",
+    "    RrKKKKKKKKKKDDDKKKDKKKKK",
+    "    RrnDDDDKKKKKKDDKKKDKKKKK",
+    "    RnDDDDDDKDDKKKDKKKDDKKKK",
+    "    RrDDDDDDKDDDKKKKKKDDKKKK",
+    "     RrDDDDDKDDDDKKKKKKDKKKK",
+    "     RnDDDDDKDDDDKKKKKKDKKKK",
+    "     RrDDDDDKKDDDDKKKKKKKKKK",
+    "  YRRRrnDDDDKDDDDDKKKKKKKKKK",
+    "  RrKKKKKKKKKKKKDDDKKKKKKKKK",
+    "  RrnDDDDDKKKKKKKDDKKKDKKKKK",
+    " RnDDDDDDDDKKDDDKKKKKKDKKKKK",
+    " RrDDDDDDDDKDDDDDKKKKKDDKKKK",
+    "RrDDDDDDDDDKDDDDDKKKKKDKKKKK",
+    "RrnDDDDDDDDKDDDDKKKKKKDKKKKK",
+    "RrDDDDDDDDKKDDDDKKKKKKKKKKKK",
+    "YRrDDDDDDDKDDDDDKKKKKKKKKKKK",
+    "RrnDDDDDDDKDDDDKKKKKKKKKKKKK",
+]
+CLIFF_KEY = {"K": 0, "D": 8, "n": 6, "r": 4, "R": 12, "Y": 14, "g": 2, "G": 10}
+
+# The beach under the sea, per pixel row: the wet strip gives the glow back (by the sun's
+# column), then dry sand to the dune crest, then the crest's near face in shade.
+# The dune crest, pixel row per 8 columns, rising to the cliff foot.
+CREST = [40, 40, 40, 39, 39, 39, 39, 39, 38, 38, 38, 38, 38, 38, 37, 37, 37, 36, 36, 36]
+# a nearer dune whose crest runs down the other way, per 4 columns
+DUNE = [48, 48, 48, 48, 47, 47, 47, 46, 46, 46, 46, 45, 45, 45, 44, 44, 45, 45, 46, 48]
+# ripple marks in the shaded sand in front: left pixel, row, length
+RIBS = []
+# the wet strip's top edge: where the last wave reached, per 4 columns (pixel rows)
+WASH = [35] * 20
+
+# The log: its top edge (pixel row) from the cut end to the roots, as runs (length, row), its
+# foot likewise. The trunk thins and rises away from us.
+LOG_TOP = [(5, 40), (9, 39), (7, 38), (11, 37), (8, 36)]
+LOG_FOOT = [(7, 47), (8, 46), (9, 45), (6, 44), (6, 43), (4, 42)]
+LOG_START = 13  # first trunk column, just behind the cut face
+# where a crack of the grain runs along the trunk's shaded flank
+GRAIN = set(range(16, 23)) | set(range(27, 29)) | set(range(35, 44)) | {47, 48}
+# pixels added by hand: the broken stub, the roots splayed at the far end, cracks in the bark
+LOG_EXTRA = {
+    "K": [(30, 37), (31, 37), (32, 37), (31, 35), (32, 35), (31, 36), (32, 36), (30, 36),
+          (53, 35), (52, 36), (51, 37), (52, 37), (50, 38), (51, 38), (54, 34),
+          (53, 38), (54, 38), (55, 38), (56, 37), (57, 37),
+          (52, 41), (53, 42), (54, 42), (55, 43), (56, 44), (53, 41),
+          (49, 36), (49, 37), (48, 35),
+          (24, 45), (25, 45), (26, 44), (27, 44), (36, 43), (37, 43), (38, 43), (39, 42)],
+    "D": [(33, 36), (32, 34), (54, 37), (55, 37), (52, 38), (54, 43), (53, 43)],
+    "R": [(30, 35), (29, 36), (33, 35), (55, 33), (58, 38), (57, 44), (47, 34),
+          (50, 36), (52, 35)],
+    "Y": [(31, 34), (48, 34), (54, 33)],
+}
+
+
+def band_top(k, x):
+    colour, base, bow, width = BANDS[k]
+    edge = base - bow * math.exp(-(((x - SUN_X) / width) ** 2))
+    for band, first, last, dy in NUDGES:
+        if band == k and first <= x <= last:
+            edge += dy
+    return int(round(edge))
+
+
+def sky(sheet):
+    for x in range(80):
+        tops = [band_top(k, x) for k in range(len(BANDS))]
+        for y in range(HORIZON):
+            colour = 0
+            for k, top in enumerate(tops):
+                if y >= top:
+                    colour = BANDS[k][0]
+            sheet.set(x, y, colour)
+    for x, y, colour in STARS:
+        sheet.set(x, y, colour)
+    for left, top, key, rows in CLOUDS:
+        sheet.paint(rows, key, left, top)
+    sheet.paint(SUN, {"W": 15, "Y": 14}, SUN_X - 6, HORIZON - len(SUN))
+
+
+def sea(sheet):
+    for y in range(HORIZON, SHORE + 3):
+        for x in range(80):
+            sheet.set(x, y, 1)
+    for x, y, n, colour in RIPPLES:
+        for i in range(n):
+            sheet.set(x + i, y, colour)
+    for j, line in enumerate(PATH):
+        left = SUN_X - len(line) // 2
+        for i, ch in enumerate(line):
+            if ch != " ":
+                sheet.set(left + i, HORIZON + j, {"Y": 14, "W": 15, "R": 12}[ch])
+
+
+def beach(sheet):
+    for x in range(80):
+        wash = WASH[x // 4]
+        crest = CREST[x // 4]
+        near_sun = abs(x - SUN_X)
+        for y in range(wash, 48):
+            if y < wash + 2:
+                # the wet strip gives the glow back: yellow under the sun, red, then magenta
+                colour = 14 if near_sun < 4 else 12 if near_sun < 9 else 4 if near_sun < 20 else 5
+            elif y < crest:
+                colour = 6
+            elif y == crest:
+                colour = 12 if x > 54 else 6  # lit only where it climbs to the cliff foot
+            elif y < DUNE[x // 4]:
+                colour = 4  # the crest's near face, in shade
+            elif y == DUNE[x // 4]:
+                colour = 12
+            else:
+                colour = 6
+            sheet.set(x, y, colour)
+    # ripple marks in the dune's shaded face, each its own length, curving with the crest
+    for x, y, n in RIBS:
+        for i in range(n):
+            sheet.set(x + i, y + (i * 3) // (n + 4), 6)
+
+
+# Blocks fallen from the headland, lying at its foot: left pixel, top row, map (K black, D dark
+# grey, R their lit tops and sea-facing sides, n brown).
+BLOCKS = [
+    (57, 36, ["  RRRn   ", " nDDDDKK ", "RDDDKKKKK", "KKKKKKKK "]),
+    (67, 38, ["   RRn    ", "  DDDDDK  ", " nDDDKKKKK", "KKKKKKKKK "]),
+    (76, 37, ["  RR", " DDD", "DDKK", "KKKK"]),
+]
+
+
+def log(sheet):
+    def edge(runs):
+        out, x = {}, LOG_START
+        for n, y in runs:
+            for i in range(n):
+                out[x + i] = y
+            x += n
+        return out
+
+    top, foot = edge(LOG_TOP), edge(LOG_FOOT)
+    for x in sorted(top):
+        t, f = top[x], foot.get(x, foot[max(foot)])
+        for y in range(t, f + 1):
+            depth = y - t
+            colour = 14 if depth == 0 else 6 if depth == 1 else 8
+            if depth > 3 or (depth == 3 and x in GRAIN):
+                colour = 0  # the body of the trunk is in its own shadow, split by its grain
+            sheet.set(x, y, colour)
+        sheet.set(x - 2, f + 1, 0)  # its shadow thrown towards us
+    for key, pts in LOG_EXTRA.items():
+        for x, y in pts:
+            sheet.set(x, y, {"K": 0, "D": 8, "R": 12, "Y": 14}[key])
+    # the cut end: a round face, its rings about a heart a little off centre
+    cx, cy, r = 8.0, 43.0, 5.0
+    hx, hy = 7.4, 43.6
+    for y in range(35, 48):
+        for x in range(1, 16):
+            d = math.hypot(x - cx, y - cy)
+            if d > r:
+                continue
+            h = math.hypot(x - hx, y - hy)
+            if d > r - 1.0:
+                colour = 12 if y < cy - 2 and x < cx + 3 else 8 if y < cy + 2 else 0
+            elif abs(h - 3.2) < 0.55 or abs(h - 1.5) < 0.45:
+                colour = 4
+            elif h < 0.8:
+                colour = 0
+            else:
+                colour = 6
+            sheet.set(x, y, colour)
+    for x, y in [(5, 41), (4, 43), (10, 45)]:
+        sheet.set(x, y, 0)  # checks split across the face
 
 
 def main():
     sheet = Sheet(ROWS)
-    # sky
-    for y in range(HORIZON):
-        for x in range(80):
-            sheet.set(x, y, sky_colour(x, y))
-    for x, y in [(4, 1), (17, 0), (31, 2), (49, 1), (58, 3), (70, 0), (12, 3), (44, 0)]:
-        if sheet.get(x, y) == 0:
-            sheet.set(x, y, 7 if x % 3 else 15)
-    # clouds: dark against the glow, lit from below
-    for left, top, rows in CLOUDS:
-        for j, line in enumerate(rows):
-            for i, ch in enumerate(line):
-                if ch != "x":
-                    continue
-                x, y = left + i, top + j
-                behind = sky_colour(x, y)
-                below = j + 1 >= len(rows) or i >= len(rows[j + 1]) or rows[j + 1][i] != "x"
-                above = j == 0 or i >= len(rows[j - 1]) or rows[j - 1][i] != "x"
-                near = math.hypot(x - SUN_X, y - SUN_Y) < 22
-                if below:
-                    colour = 14 if near and abs(x - SUN_X) < 9 else 12 if near else 13
-                else:
-                    # the body a shade darker than the glow behind it
-                    colour = {15: 4, 14: 4, 12: 4, 4: 5, 5: 1, 1: 5, 0: 1}[behind]
-                sheet.set(x, y, colour)
-    # sun
-    for y in range(HORIZON):
-        for x in range(80):
-            d = math.hypot((x - SUN_X) * 0.85, y - SUN_Y)
-            if d < SUN_R:
-                sheet.set(x, y, 15 if d < SUN_R - 1.3 else 14)
-    # sea: blue, darker out to the horizon's edges, streaked with the sky, and the sun's path
-    streaks = [
-        "....................................................................",
-        "...............mmm...................mmmm...........................",
-        "....BB......................................BB......................",
-        "..........................................................mm........",
-        "mm..........BBB.................BB..................................",
-        "......................................................BBB...........",
-        ".....mmmm.........B..................BBBB...........................",
-        "............................................mmm..............mm.....",
-        "BB.......mmm.........................................BB.............",
-    ]
-    path = [
-        "....YWWWY......",
-        "...............",
-        "...RYYWWYR.....",
-        "...............",
-        "..RYY.YWYYR....",
-        "......R........",
-        ".RYYY.WWY.YRR..",
-        "...............",
-        "RYY.RYYWWY.YYR.",
-    ]
-    for j in range(SHORE - HORIZON):
-        y = HORIZON + j
-        for x in range(80):
-            sheet.set(x, y, 1)
-            if j < len(streaks) and x < len(streaks[j]) and streaks[j][x] != ".":
-                sheet.set(x, y, {"B": 9, "m": 5}[streaks[j][x]])
-        if j < len(path):
-            line = path[j]
-            left = SUN_X - len(line) // 2
-            for i, ch in enumerate(line):
-                if ch != ".":
-                    sheet.set(left + i, y, {"Y": 14, "W": 15, "R": 12}[ch])
-    # the beach, typed as runs of colour from the left: the wet sand giving the glow back,
-    # then dry sand lit towards the water and falling into shade towards us
-    for j, runs in enumerate(BEACH):
-        x = 0
-        for run in runs.split():
-            colour, n = SAND_KEY[run[0]], int(run[1:])
-            for i in range(n):
-                sheet.set(x + i, SHORE + j, colour)
-            x += n
-        assert x == 80, f"beach row {j} is {x} wide"
-    # the headland
-    for j, face in enumerate(FACE):
-        y = CLIFF_TOP + j
-        for x in range(face, 80):
-            dip = (x - 54) // 12
-            bed = max((b for b in STRATA if b[0] + dip <= y), key=lambda b: b[0], default=STRATA[0])
-            first, sun, shade, reach = bed
-            depth = x - face
-            if y == first + dip and depth > 0:
-                # the parting of two beds: a dark seam in the sun, black in the shade, fading
-                if depth < reach:
-                    colour = 4
-                elif depth < reach + 3:
-                    colour = 0
-                else:
-                    colour = 1 if depth < reach + SEAMS[first] else 8
-            elif depth < 2:
-                colour = sun  # the face itself, full in the sun
-            elif depth < reach:
-                colour = 6
-            elif depth < reach + 2:
-                colour = 4  # where the rock turns away from the sun
-            else:
-                colour = shade
-            sheet.set(x, y, colour)
-        # a ledge: where the face steps out, the step's top catches the sun
-        if j > 0 and face < FACE[j - 1]:
-            for x in range(face, FACE[j - 1] + 1):
-                sheet.set(x, y, 14 if x == face + 1 else 12)
-        # an overhang: under a face that steps back, its lip throws a black shadow
-        if j + 1 < len(FACE) and FACE[j + 1] > face:
-            for x in range(face + 1, FACE[j + 1] + 2):
-                sheet.set(x, y, 0)
-    for x, first, last in JOINTS:
-        for y in range(first, last + 1):
-            j = y - CLIFF_TOP
-            if 0 <= j < len(FACE) and x > FACE[j] + 1:
-                sheet.set(x, y, 0 if sheet.get(x, y) in (8, 1) else 4)
-    # fallen blocks at the foot
-    blocks = [(47, 38, ["..YRR..", ".R6688.", "R66888", ".8888."]),
-              (44, 40, [".YR.", "R688", "888."])]
-    for left, top, rows in blocks:
-        for j, line in enumerate(rows):
-            for i, ch in enumerate(line):
-                if ch != ".":
-                    sheet.set(left + i, top + j, {"Y": 14, "R": 12, "6": 6, "8": 8}[ch])
-    # turf: a cap that sags over the brow, lit along its top towards the sun
-    for x, top in TURF_TOP.items():
-        foot = TURF_FOOT[x]
-        for y in range(top, foot + 1):
-            if y == top:
-                colour = 10 if x < 72 or y <= 3 else 2
-            elif y == foot:
-                colour = 0 if x > FACE[min(len(FACE) - 1, y - CLIFF_TOP)] + 1 else 2
-            else:
-                colour = 2
-            sheet.set(x, y, colour)
-    for x, y in [(61, 7), (63, 6), (60, 9), (60, 10), (61, 11), (62, 7), (65, 5), (68, 4)]:
-        sheet.set(x, y, 10)  # the tufts on the brow that face the sun
-    for x, y in [(66, 4), (71, 4), (72, 3), (76, 3), (77, 2), (79, 1)]:
-        sheet.set(x, y, 2)  # grass standing up against the sky
-    for x, y in [(64, 7), (67, 7), (70, 7), (74, 6), (69, 6), (78, 5)]:
-        sheet.set(x, y, 10)  # blades in the turf catching the last light
-    sheet.set(59, 11, 2)
-    sheet.set(59, 12, 10)
-    # the log and the shadow it throws towards us
-    for j, line in enumerate(LOG):
-        for i, ch in enumerate(line):
-            if ch != ".":
-                sheet.set(LOG_LEFT + i, LOG_TOP + j, LOG_KEY[ch])
+    sky(sheet)
+    sea(sheet)
+    beach(sheet)
+    sheet.paint(CLIFF, CLIFF_KEY, CLIFF_LEFT, CLIFF_TOP)
+    for left, top, rows in BLOCKS:
+        sheet.paint(rows, CLIFF_KEY, left, top)
+    log(sheet)
     sheet.text(63, ROWS - 1, "driftwood", 12, 4)
     sheet.cell(72, ROWS - 1, 0xFA, 14, 4)
     sheet.text(73, ROWS - 1, "qm97", 12, 4)

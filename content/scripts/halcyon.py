@@ -255,27 +255,33 @@ BIRD = [
     "............rr.rr..bbcb",
     "...........rrr.rrr..bbb",
 ]
-# Each reflected line: the letter row it mirrors and how far the ripple pulls it (pixels).
-RIPPLES = [(15, 0), (14, 0), None, (12, 1), (11, -1), (9, 1), None, (7, 2), (5, -1), None,
-           (3, 2), (1, -2)]
-# Where a ripple breaks a line: per line, the columns (from the left of the water) cut out.
+# Each reflected pixel row under the word: the letter row it mirrors and how far the ripple it
+# lies in pulls it sideways (pixels), or None for the thin dark line between two ripples.
+# The water foreshortens the word, so it gives back every other row or so.
+RIPPLES = [(15, 0), (14, 0), (12, 0), (11, 0), None, (8, 1), (7, 1), (6, 1), (4, -1), (2, -1),
+           (0, -1)]
+# Where the far water breaks the lowest lines apart: per line, the columns cut out.
 BREAKS = [
     "................................................................................",
-    "..............................x.................................................",
     "................................................................................",
-    ".......x...................................x.........................x..........",
-    "............x.........xx..........x.....................xx......................",
-    "...xx..................................xxx..........x...............xx..........",
     "................................................................................",
-    "..........xxx......x.........xxx..............x.............xxx..............x..",
-    "...x...xx.......xxx....x.........xx......xxx.......xxxx..........xx......x......",
     "................................................................................",
-    "......xxxx..xx.........xxxx....x....xxx.........xx.......xxxxx.......xxx........",
-    "..xxx.......xxxxx..xxx.......xxxx......xxxxx..xxx....xxxx.....xxx.......xxxx....",
+    "................................................................................",
+    "................................................................................",
+    "........................x.......................................x...............",
+    "................................................................................",
+    "...........x............................x.........................x.............",
+    "......x...............x..........x..............x.............................x.",
+    "...x......xx............xx...........x.....xx........x......x...xx..............",
 ]
-# The water darkens what it gives back, more so further from the letters' feet.
-NEAR = {15: 11, 11: 3, 3: 3, 9: 1, 1: 1, 6: 4, 12: 6}
-FAR = {15: 3, 11: 3, 3: 1, 9: 1, 1: 1, 6: 1, 12: 4}
+# The water gives the word back darker: its sky-lit edges in cyan, the rest in blue, and the
+# deeper the line the less of the cyan survives.
+NEAR = {15: 11, 11: 3, 3: 3, 9: 3, 1: 1, 6: 3, 12: 3}
+MID = {15: 3, 11: 3, 3: 3, 9: 3, 1: 1, 6: 3, 12: 3}
+DEEP = {15: 3, 11: 3, 3: 1, 9: 1, 1: 1, 6: 1, 12: 1}
+FAR = {15: 3, 11: 1, 3: 1, 9: 1, 1: 1, 6: 1, 12: 1}
+
+
 def main():
     sheet = Sheet(ROWS)
     word = {}
@@ -302,7 +308,7 @@ def main():
             # a mirror: the slant runs the other way under the water
             mx = x - 2 * shift(src) + SLANT + pull
             if 0 <= mx < 80 and BREAKS[k][mx] == ".":
-                sheet.set(mx, y, (NEAR if k < 3 else FAR)[colour])
+                sheet.set(mx, y, (NEAR if k < 4 else MID if k < 8 else DEEP if k < 9 else FAR)[colour])
     sheet.text(55, 1, "the kingfisher's calm", 11)
     for i in range(21):
         sheet.cell(55 + i, 2, 0xC4, 9 if i < 12 else 1)
