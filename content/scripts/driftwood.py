@@ -40,7 +40,7 @@ NUDGES = [
     (0, 0, 6, 1), (0, 31, 44, -1), (0, 62, 79, 1), (0, 20, 24, -1),
     (1, 0, 9, -1), (1, 46, 57, 1), (1, 66, 79, -1),
     (2, 40, 47, 1), (2, 58, 70, -1),
-    (3, 0, 4, 1), (3, 47, 55, 1),
+    (3, 47, 55, 1),
     (4, 0, 9, 2), (4, 44, 79, 2),
 ]
 STARS = [(5, 1, 15), (14, 0, 7), (29, 2, 7), (41, 0, 15), (52, 1, 7), (63, 0, 7), (72, 2, 15),
@@ -49,11 +49,10 @@ STARS = [(5, 1, 15), (14, 0, 7), (29, 2, 7), (41, 0, 15), (52, 1, 7), (63, 0, 7)
 # Long thin clouds: left pixel, top pixel row, map. d body (darker than the sky behind), l its
 # lit underside, L where the underside catches the most light.
 CLOUDS = [
-    (1, 13, {"d": 5, "l": 12, "L": 14}, [
-        "      dddd          ddddddd                ",
-        "  ddddddddddddd  dddddddddddddddd     ddd  ",
-        "ddddllllllddddddddddlllLLLLLllddddddddddddd",
-        "  llll   llllll   lll        llll   llll   ",
+    (2, 15, {"d": 5, "l": 14, "L": 15}, [
+        "         dddddddd                       ",
+        "  ddddddddddddddddddddddd     dddddddddd",
+        "     lllllLLLLlllll  llll       lllll   ",
     ]),
     (33, 10, {"d": 1, "l": 12, "L": 13}, [
         "           ddddd                   ",
@@ -71,12 +70,15 @@ CLOUDS = [
 SUN = [  # the half disc on the horizon; white and yellow cannot share a cell, so its steps
     # fall on whole cells
     "   WWWWWWW   ",
-    "   WWWWWWW   ",
+    "  rrrrrrrrr  ",
     " WWWWWWWWWWW ",
-    " WWWWWWWWWWW ",
+    "rrrrrrrrrrrrr",
     "WWWWWWWWWWWWW",
     "WWWWWWWWWWWWW",
 ]
+# Two thin dark strands of cloud drawn across the sun's upper half, each its own length:
+# pixel row, first and last column.
+STRANDS = [(21, 13, 36), (21, 39, 42), (23, 17, 32)]
 
 # The sun's path on the sea, one pixel row a line from the horizon down: glints broken apart,
 # wider towards the shore.
@@ -152,6 +154,8 @@ WASH = [35] * 20
 LOG_TOP = [(5, 40), (9, 39), (7, 38), (11, 37), (8, 36)]
 LOG_FOOT = [(7, 47), (8, 46), (9, 45), (6, 44), (6, 43), (4, 42)]
 LOG_START = 13  # first trunk column, just behind the cut face
+# where the warm light wraps a little further round the trunk's upper flank
+SHEEN = set(range(13, 19)) | set(range(24, 27)) | set(range(33, 38)) | {44, 45}
 # where a crack of the grain runs along the trunk's shaded flank
 GRAIN = set(range(16, 23)) | set(range(27, 29)) | set(range(35, 44)) | {47, 48}
 # pixels added by hand: the broken stub, the roots splayed at the far end, cracks in the bark
@@ -191,7 +195,10 @@ def sky(sheet):
         sheet.set(x, y, colour)
     for left, top, key, rows in CLOUDS:
         sheet.paint(rows, key, left, top)
-    sheet.paint(SUN, {"W": 15, "Y": 14}, SUN_X - 6, HORIZON - len(SUN))
+    for y, first, last in STRANDS:
+        for x in range(first, last + 1):
+            sheet.set(x, y, 4)
+    sheet.paint(SUN, {"W": 15, "Y": 14, "r": 4}, SUN_X - 6, HORIZON - len(SUN))
 
 
 def sea(sheet):
@@ -214,9 +221,11 @@ def beach(sheet):
         crest = CREST[x // 4]
         near_sun = abs(x - SUN_X)
         for y in range(wash, 48):
-            if y < wash + 2:
+            if y < wash + 1:
                 # the wet strip gives the glow back: yellow under the sun, red, then magenta
                 colour = 14 if near_sun < 4 else 12 if near_sun < 9 else 4 if near_sun < 20 else 5
+                if x >= 53:
+                    colour = 1  # under the headland the wet sand holds only its dark
             elif y < crest:
                 colour = 6
             elif y == crest:
@@ -237,8 +246,8 @@ def beach(sheet):
 # Blocks fallen from the headland, lying at its foot: left pixel, top row, map (K black, D dark
 # grey, R their lit tops and sea-facing sides, n brown).
 BLOCKS = [
-    (57, 36, ["  RRRn   ", " nDDDDKK ", "RDDDKKKKK", "KKKKKKKK "]),
-    (67, 38, ["   RRn    ", "  DDDDDK  ", " nDDDKKKKK", "KKKKKKKKK "]),
+    (57, 36, ["  RRRn   ", " DDDDDKK ", "DDDDKKKKK", "KKKKKKKK "]),
+    (68, 39, ["   RRn    ", "  DDDDDK  ", " DDDDKKKKK", "KKKKKKKKK "]),
     (76, 37, ["  RR", " DDD", "DDKK", "KKKK"]),
 ]
 
@@ -257,7 +266,7 @@ def log(sheet):
         t, f = top[x], foot.get(x, foot[max(foot)])
         for y in range(t, f + 1):
             depth = y - t
-            colour = 14 if depth == 0 else 6 if depth == 1 else 8
+            colour = 14 if depth == 0 else 6 if depth == 1 and x in SHEEN else 8
             if depth > 3 or (depth == 3 and x in GRAIN):
                 colour = 0  # the body of the trunk is in its own shadow, split by its grain
             sheet.set(x, y, colour)
@@ -265,26 +274,31 @@ def log(sheet):
     for key, pts in LOG_EXTRA.items():
         for x, y in pts:
             sheet.set(x, y, {"K": 0, "D": 8, "R": 12, "Y": 14}[key])
-    # the cut end: a round face, its rings about a heart a little off centre
-    cx, cy, r = 8.0, 43.0, 5.0
-    hx, hy = 7.4, 43.6
-    for y in range(35, 48):
-        for x in range(1, 16):
-            d = math.hypot(x - cx, y - cy)
-            if d > r:
-                continue
-            h = math.hypot(x - hx, y - hy)
-            if d > r - 1.0:
-                colour = 12 if y < cy - 2 and x < cx + 3 else 8 if y < cy + 2 else 0
-            elif abs(h - 3.2) < 0.55 or abs(h - 1.5) < 0.45:
-                colour = 4
-            elif h < 0.8:
-                colour = 0
-            else:
-                colour = 6
-            sheet.set(x, y, colour)
-    for x, y in [(5, 41), (4, 43), (10, 45)]:
-        sheet.set(x, y, 0)  # checks split across the face
+    # the cut end: a round face of pale wood in a dark ring of bark, two growth rings about a
+    # heart a little off centre, the bark's upper rim catching the light
+    for j, line in enumerate(FACE):
+        for i, ch in enumerate(line):
+            if ch != " ":
+                sheet.set(FACE_LEFT + i, FACE_TOP + j, FACE_KEY[ch])
+
+
+# The log's cut end, typed: k bark in shade, R its lit rim, n the wood, r the rings, K the heart
+# and the check split across it.
+FACE_LEFT, FACE_TOP = 2, 37
+FACE_KEY = {"k": 8, "K": 0, "R": 12, "n": 6, "r": 4}
+FACE = [
+    "   RRRRk   ",
+    "  RnnnnnKk ",
+    " Rnnrrrrnnk",
+    "Rnnrnnnnrnk",
+    "Rnrnnrrnrnk",
+    "knrnrKrnrnk",
+    "knrnnrnnrnk",
+    "knnrnnnrnnk",
+    " kknrrrnnk ",
+    "  kknnnkk  ",
+    "    kkk    ",
+]
 
 
 def main():
