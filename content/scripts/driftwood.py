@@ -248,7 +248,6 @@ def beach(sheet):
 BLOCKS = [
     (57, 36, ["  RRRn   ", " DDDDDKK ", "DDDDKKKKK", "KKKKKKKK "]),
     (68, 39, ["   RRn    ", "  DDDDDK  ", " DDDDKKKKK", "KKKKKKKKK "]),
-    (76, 37, ["  RR", " DDD", "DDKK", "KKKK"]),
 ]
 
 

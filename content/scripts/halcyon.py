@@ -259,7 +259,7 @@ BIRD = [
 # lies in pulls it sideways (pixels), or None for the thin dark line between two ripples.
 # The water foreshortens the word, so it gives back every other row or so.
 RIPPLES = [(15, 0), (14, 0), (12, 0), (11, 0), None, (8, 1), (7, 1), (6, 1), (4, -1), (2, -1),
-           (0, -1)]
+           None]
 # Where the far water breaks the lowest lines apart: per line, the columns cut out.
 BREAKS = [
     "................................................................................",
@@ -308,7 +308,7 @@ def main():
             # a mirror: the slant runs the other way under the water
             mx = x - 2 * shift(src) + SLANT + pull
             if 0 <= mx < 80 and BREAKS[k][mx] == ".":
-                sheet.set(mx, y, (NEAR if k < 4 else MID if k < 8 else DEEP if k < 9 else FAR)[colour])
+                sheet.set(mx, y, (DEEP if k == 0 else NEAR if k < 4 else MID if k < 7 else DEEP if k < 9 else FAR)[colour])
     sheet.text(55, 1, "the kingfisher's calm", 11)
     for i in range(21):
         sheet.cell(55 + i, 2, 0xC4, 9 if i < 12 else 1)
