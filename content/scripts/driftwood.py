@@ -161,15 +161,10 @@ GRAIN = set(range(16, 23)) | set(range(27, 29)) | set(range(35, 44)) | {47, 48}
 # pixels added by hand: the broken stub, the roots splayed at the far end, cracks in the bark
 LOG_EXTRA = {
     "K": [(30, 37), (31, 37), (32, 37), (31, 35), (32, 35), (31, 36), (32, 36), (30, 36),
-          (53, 35), (52, 36), (51, 37), (52, 37), (50, 38), (51, 38), (54, 34),
-          (53, 38), (54, 38), (55, 38), (56, 37), (57, 37),
-          (52, 41), (53, 42), (54, 42), (55, 43), (56, 44), (53, 41),
-          (49, 36), (49, 37), (48, 35),
           (24, 45), (25, 45), (26, 44), (27, 44), (36, 43), (37, 43), (38, 43), (39, 42)],
-    "D": [(33, 36), (32, 34), (54, 37), (55, 37), (52, 38), (54, 43), (53, 43)],
-    "R": [(30, 35), (29, 36), (33, 35), (55, 33), (58, 38), (57, 44), (47, 34),
-          (50, 36), (52, 35)],
-    "Y": [(31, 34), (48, 34), (54, 33)],
+    "D": [(33, 36), (32, 34)],
+    "R": [(30, 35), (29, 36), (33, 35)],
+    "Y": [(31, 34)],
 }
 
 
@@ -251,6 +246,26 @@ BLOCKS = [
 ]
 
 
+# The roots splayed at the far end, silhouetted against the sea and the sand: K the roots, D
+# where one turns to the sky, R and Y their lit upper edges.
+ROOTS_LEFT, ROOTS_TOP = 49, 31
+ROOTS = [
+    "       R     ",
+    "      RK   Y ",
+    "   R  K   RK ",
+    "   KR K  RK  ",
+    "    K KRRK   ",
+    "   YKKKKK  RR",
+    " RRKKKKKKKKKK",
+    "KKKKKKKKKK  K",
+    "KKKKKKKDKK   ",
+    "KKKKKK KKK   ",
+    "KKKKK   KK   ",
+    "KKKK     KR  ",
+    " KK       K  ",
+]
+
+
 def log(sheet):
     def edge(runs):
         out, x = {}, LOG_START
@@ -273,6 +288,7 @@ def log(sheet):
     for key, pts in LOG_EXTRA.items():
         for x, y in pts:
             sheet.set(x, y, {"K": 0, "D": 8, "R": 12, "Y": 14}[key])
+    sheet.paint(ROOTS, {"K": 0, "D": 8, "R": 12, "Y": 14}, ROOTS_LEFT, ROOTS_TOP)
     # the cut end: a round face of pale wood in a dark ring of bark, two growth rings about a
     # heart a little off centre, the bark's upper rim catching the light
     for j, line in enumerate(FACE):
