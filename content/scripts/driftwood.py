@@ -151,13 +151,16 @@ WASH = [35] * 20
 
 # The log: its top edge (pixel row) from the cut end to the roots, as runs (length, row), its
 # foot likewise. The trunk thins and rises away from us.
-LOG_TOP = [(5, 40), (9, 39), (7, 38), (11, 37), (8, 36)]
+LOG_TOP = [(7, 38), (13, 37), (12, 36), (8, 35)]
 LOG_FOOT = [(7, 47), (8, 46), (9, 45), (6, 44), (6, 43), (4, 42)]
 LOG_START = 13  # first trunk column, just behind the cut face
 # where the warm light wraps a little further round the trunk's upper flank
 SHEEN = set(range(13, 19)) | set(range(24, 27)) | set(range(33, 38)) | {44, 45}
 # where a crack of the grain runs along the trunk's shaded flank
 GRAIN = set(range(16, 23)) | set(range(27, 29)) | set(range(35, 44)) | {47, 48}
+# Long checks in the bark of the shaded flank, each its own length: first and last column, and
+# how far under the rim.
+BARK = [(15, 22, 5), (26, 33, 4), (20, 24, 6), (36, 44, 4), (40, 43, 5), (47, 51, 4), (30, 32, 6)]
 # pixels added by hand: the broken stub, the roots splayed at the far end, cracks in the bark
 LOG_EXTRA = {
     "K": [(30, 37), (31, 37), (32, 37), (31, 35), (32, 35), (31, 36), (32, 36), (30, 36),
@@ -285,6 +288,10 @@ def log(sheet):
                 colour = 0  # the body of the trunk is in its own shadow, split by its grain
             sheet.set(x, y, colour)
         sheet.set(x - 2, f + 1, 0)  # its shadow thrown towards us
+    for first, last, depth in BARK:
+        for x in range(first, last + 1):
+            if top[x] + depth < foot.get(x, 99) - 1:
+                sheet.set(x, top[x] + depth, 8)
     for key, pts in LOG_EXTRA.items():
         for x, y in pts:
             sheet.set(x, y, {"K": 0, "D": 8, "R": 12, "Y": 14}[key])
