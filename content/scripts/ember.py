@@ -1,11 +1,15 @@
 """ember: "kindling", an ASCII logo for quillmoor 1997.
 
 The word "ember" in big outlined lower-case letters, each filled with a ramp of density that is
-thickest (% #) where the fire sits on it and thins (; : .) towards the letter's foot, the two
-e's cut differently. The fire grows out of the letters' tops: ten tongues, each drawn for itself,
-short or tall, leaning left or right, forked, curled over or split, with a dense core where it
-leaves the letter; the tallest rises from the b's stem like a torch. Sparks drift above the
-tips; the tag stands clear of the r, at the foot of the page.
+thickest (# %) where a flame leaves the letter and thins (; : .) along the stroke away from it:
+the first e caught at its right shoulder and paling round the bowl to its tail, the m burning
+on its left hump and fading to the right stem, the b hot down its stem and into the near side
+of the bowl, the second e caught at its left shoulder, the r at the end of its arm. The fire
+licks up off the tops in tongues each drawn for itself: a curled one and a small lick on the
+first e, a forked one and two low ones on the m, the tallest a torch off the b's stem with its
+tip turned over, a short one off the bowl, a split one leaning in on the second e, and one
+blown out to the right off the r. Sparks drift above the tips; the tag stands clear of the r,
+at the foot of the page.
 """
 
 import os
@@ -23,21 +27,21 @@ DATE = "19970527"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"            .                 '        ,           '                 .",
-    r"          '                  (   ) (     .       .                *",
-    r"    '      )   ,          *   ) ( %%)        '             ,",
-    r"          (  '   \  ,       ,'  `.%%'           (",
-    r"   (       `.     )(       (  )  |%|      .'     )  ,            )",
-    r"    `.    ,'%)   (%%`.      )%(  |#|     (%     (%%  )   ,      (%",
-    r"    (%\  (%%%%( ,'%#%)  .  (%%%`.|%|    .'%)     )%%(   (%)     )%%.",
-    r"  (%%%`.-`%#%'  (%%%%%((%),'%#%%)|%%|.-(%%%%    (%#%%%),'%%` ._(%%%%`.",
-    r"  .'%#%%%%#%%`. /%#%%%%Y%%%%%`.  |%#%%%%%#`.   .'%%%#%%%%%`. |%#%%%%`.",
-    r"  /%%%.---.%%%\ |%%%.-.%%.-.%%%\ |%%.---.%%%\  /%%.----.%#%\ |%%.-._.'",
-    r"  |;%;|___|;;%| |;%;| |%;| |;;%| |;%|   |;%;|  |;%|____|;%;| |;%|",
-    r"  |:;::____.-'  |:;:| |;:| |:;:| |:;|   |:;:|  |:;::;____.-' |:;|",
-    r"  |:::|  ___    |:::| |:.| |::.| |::`---'::;|  |:::.  ___    |::|",
-    r"  \.::`-':.:\   |.:.| |..| |.:.| |.:..:...:./   \.:`-'..:)   |.:|",
-    r"   `-...:...-'  |___| |__| `---' `---------'     `-..:..-'   |__|     ember/qm97",
+    r"                         .      _                      ,                    .",
+    r"        '   .-.  ,   .        .' `.          *    .  ,",
+    r"           (  ') (\ /|       (  ,-`)             / )/                   .",
+    r"    '       `.;\ ):\/;)      _ `(:;(             (:/ )        '        /)",
+    r"            /:%;/;%%;(     .-'  /;%%\             \;%(               .';|",
+    r"   .       /;%%:(%#%%:\ , (:;  (;%#%)    ,       ,';%%`.  _         (:%%/",
+    r"   \:.    (%#%%;(\%##%;(:) )%\  \%##%\  (;\     (;%#%%)  (:'       ,;%#(",
+    r"   )%;`. (%##%#%(##%#%%;%( (%%)  |##%|  )%;)     \##%#/  (%;)     (%##%)",
+    r"  .'.:;;%%##%`. /##%%%;Y%;;::`.  |##%;;::.`.   .'#%%%;;::.`. |:;%%##`.",
+    r"  /:;;.---.%##\ |#%%.-.%;.-.:.:\ |#%.---.:.:\  /##.----.;:.\ |;%.-._.'",
+    r"  |.:;|___|%%#| |%#%| |;%| |:.:| |%#|   |.:.|  |%#|____|:.:| |;;|",
+    r"  |.:..____.-'  |%%;| |;:| |.:.| |%%|   |:.:|  |%%;:;____.-' |:;|",
+    r"  |. :|  ___    |;%;| |:;| |. .| |;%`---':;:|  |;%:.  ___    |.:|",
+    r"  \. .`-'. .\   |:;:| |.:| |. .| |:;;:::.. ./   \:;`-'. .)   |. |",
+    r"   `-.. . ..-'  |___| |__| `---' `---------'     `-:;:..-'   |__|   ember/qm97",
 ]
 # fmt: on
 
