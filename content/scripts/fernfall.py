@@ -11,8 +11,7 @@ apart. The sheer rises to the bow and the poop and dips amidships, broken by the
 channels and the gangway; the ports and the wale follow it down, the dark lower planking runs
 into the water, where the waves lap along the waterline and a bow wave curls from the stem;
 the hull's shadow broken on the water and swells of different sizes; a streak of cloud high up
-and two gulls. Light grey on black, plain
-characters only.
+and two gulls. Light grey on black, plain characters only.
 """
 
 import os
@@ -34,11 +33,11 @@ ART = [
     r"      ~v                 |                 _.|._             ``--..__.-'    `~-.",
     r"                        =|=               (.:|   )",
     r"           \/       .____|______.        .___|_____.           |",
-    r"                 _.(::.  |      )       (  ' |  ' .;%\        __|__",
+    r"                 _.(::.  |      )       (  ' |  ' .;%\       __|__",
     r"              _.-'/._____|______.    ._______|_____.        (:.|  )",
-    r"           _.-'  /|      '       \   (       |    .:)      .___|___.",
-    r"        _.-'    /.|  .       ..:;%)  (  ' ' '|' ' .::)    (::. |   )",
-    r"     _.-'     ./: (  ..:;;::;%%%%'    `-.____|___..::%-'  (::. | .;)",
+    r"           _.-'  /|      '       \   (   .   |      )      .___|___.",
+    r"        _.-'    /.|  .       ..:;%)  (  ' ' '|' ' .::)    (  . |  :)",
+    r"     _.-'     ./: (  ..:;;::;%%%%'    `-..;%%|%;;:..__-'  (.:;%|%;:)",
     r"  <'-------..:/:;  `--.__|__..-'   ._________|________.    `-._|__.-'",
     r"   `-._    ./..:;%|  ===.=|=.===  /::;%%..           :)       |`-..__",
     r"       `=._/_..::%|   .  |  .     (::;%%::..          .)       |__..:%)",
