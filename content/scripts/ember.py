@@ -1,15 +1,14 @@
 """ember: "kindling", an ASCII logo for quillmoor 1997.
 
-The word "ember" in big outlined lower-case letters, each filled with a ramp of density that is
-thickest (# %) where a flame leaves the letter and thins (; : .) along the stroke away from it:
-the first e caught at its right shoulder and paling round the bowl to its tail, the m burning on
-its left hump and fading to the right stem, the b burning at the top of its stem and paling down
-it, hot again at the bowl where a second flame leaves it, the second e caught at its left
-shoulder, the r at the end of its arm. The fire licks up off the tops in tongues each drawn for
-itself: a curled one and a small lick on the first e, a forked one and two low ones on the m, a
-torch off the top of the b's stem with its tip turned over, a short one off the bowl, a split
-one leaning in on the second e, and one blown out to the right off the r. Sparks drift above the
-tips; the tag stands clear of the r, at the foot of the page.
+The word "ember" in bold lower-case letters, each a clean closed outline with strokes three cells
+wide, a dotted shadow laid down the inside of every right-hand edge, the counters left open and
+dark. Six tongues of fire rise off the tops, each its own shape with dark sky between them: one
+leaning over the first e with its tip hooked back, the tallest on the m's left hump curving up to
+the top of the page, a small one on its right hump, a torch straight up off the b's stem, one
+leaning out over the second e, and one blown out to the right off the r's arm. Each is a
+teardrop that pinches into its letter, dense (# %) where it leaves it and thinning through ; and
+: to a bare outline and a pointed tip; inside the letters the fill is dense only just under a
+flame and is gone a row or two lower. A few sparks drift above; the tag sits in the top right.
 """
 
 import os
@@ -27,21 +26,21 @@ DATE = "19970527"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"                         .                             ,                    .",
-    r"        '   .-.  ,   .         ( `.          *    .  ,",
-    r"           (  ') (\ /|          `.;)             / )/                   .",
-    r"    '       `.;\ ):\/;)      _  /;%(             (:/ )        '        /)",
-    r"            /:%;/;%%;(     .-' (%#%%)             \;%(               .';|",
-    r"   .       /;%%:(%#%%:\ , (:;    |##%|   ,       ,';%%`.  _         (:%%/",
-    r"   \:.    (%#%%;(\%##%;(:) )%\   |#%%|  (;\     (;%#%%)  (:'       ,;%#(",
-    r"   )%;`. (%##%#%(##%#%%;%( (%%)  |%%;|  )%;)     \##%#/  (%;)     (%##%)",
-    r"  .'.:;;%%##%`. /##%%%;Y%;;::`.  |%;:;%%#%`.   .'#%%%;;::.`. |:;%%##`.",
-    r"  /:;;.---.%##\ |#%%.-.%;.-.:.:\ |;:.---.%#%\  /##.----.;:.\ |;%.-._.'",
-    r"  |.:;|___|%%#| |%#%| |;%| |:.:| |:;|   |;%;|  |%#|____|:.:| |;;|",
-    r"  |.:..____.-'  |%%;| |;:| |.:.| |:.|   |:;:|  |%%;:;____.-' |:;|",
-    r"  |. :|  ___    |;%;| |:;| |. .| |..`---':.:|  |;%:.  ___    |.:|",
-    r"  \. .`-'. .\   |:;:| |.:| |. .| |. ..::.. ./   \:;`-'. .)   |. |",
-    r"   `-.. . ..-'  |___| |__| `---' `---------'     `-:;:..-'   |__|   ember/qm97",
+    '        .              ,                ,',
+    '     ,                /(               ( `.                   ,      ember/qm97',
+    "    ( `.            ,'  )     .       ,' . )    .           .'(",
+    '     `. `.         /  .: \\       ,   ( .:; (               / .: )            ,',
+    "      ) .:\\       (  .:;% )    .' )   );%%;)              / :;  /       _.-'`.'",
+    "     / :;%. )    (  ;%#%;  )  ( :;'   |%##|              ( ;%%;  )   .-' .;:.'",
+    "    ( ;%#%%; )    \\ ;%##%; / /;%%;\\   |#%;|             ( ;%##%; )  / ;%#%;.'",
+    "    .\\;%##%;/    ._\\%##%#/ ./%##%%:\\  |  :|_______     ._\\;%##%#/   /%##%;'_",
+    "   / %##%##%:\\  |;%##%#%;`.' ;%#%: \\  |  :.----.  `.  /;%##%#%; \\  |   ';%#%`.",
+    "  |   .---. ;:| |  : .--. : .--.  :|  |  :|    |  :| |: .---.   :| |    .----'",
+    "  |   `---'  :| |   :|  |  :|  |  :|  |  :|    |  :| |  `---'   :| |   |",
+    "  |    .------' |   :|  |  :|  |  :|  |  :|    |  :| |    .------' |  :|",
+    '  |    `------. |   :|  |  :|  |  :|  |  :|    |  :| |    `-----.__|  :|',
+    "   \\        .:| |   :|  |  :|  |  :|  |   `----' .:'  \\        .:| |  :|",
+    "    `--------'  |___:|  |__:|  |__:|  |_________.'     `--------'  |__:|",
 ]
 # fmt: on
 
