@@ -1,14 +1,13 @@
 """lynx: "the watcher", an ASCII portrait for quillmoor 1997.
 
-A lynx's head turned a little to its right, lit from the upper right: the near ear bigger than
-the far one, each with its long black tuft standing off the tip and its inside furred; the crown
-striped down towards the brow. The eyes are almonds with a dark pupil in a lit rim, the near
-one larger, a dark line running down from the corner of each. The nose is a dark pad over the
-split of the mouth; whisker dots sit in rows on the pads, whiskers run out past the cheeks.
-The far side of the face is in shadow, its fur denser towards the edge; the ruff hangs in
-strands of different length to the chin. Behind the head the back rises from the base of the
-near ear and rounds over into the shoulder, spotted more thickly as it darkens to the lower
-right; a pine bough comes in across the top right corner, each tuft of needles its own.
+A lynx's head turned a little to its right: the near ear bigger, its inside furred and closed
+by a rim, the far ear narrower, both with tufts, the fur of the brow running down towards the
+nose; the near eye wide and almond-shaped, the far one small; the nose a pad over a Y, the
+mouth and whisker pads below it, whiskers out to both sides. The ruff hangs in strands of
+different length and lay, flaring at the cheeks and gathering under the chin, longer on the
+near side. Behind the head the back rises from the base of the near ear and rounds over into
+the shoulder, its fur laid along the curve and spotted, the shadow gathering towards the
+lower right; a pine bough comes in across the top right corner, each tuft of needles its own.
 Light grey on black, plain characters only.
 """
 
@@ -34,17 +33,17 @@ ART = [
     "           /%;:  `-._.--~~~~~~~--._  .'%;. :  \\   /|  \\ `    '  |          '",
     "          /%%; .  ' | ' || ' | '  `'%;:  '  .  \\`-.__",
     "         |%%;:  _.--._ ' |  | '  _.--~~~~--._ '  |  ' ``--.._",
-    "         /%%;:<'.(|).`=%.  ''  .%=' .( # ). `>%.  \\  ,   '  . ``-._",
+    "         /%%;:<'(:|:)`=%.  ''  .%=' (.:#:.) `>%.  \\  ,   '  . ``-._",
     "        (%%;;:  `-.__.-' %`.  .'%  `-.____.-'  `%. ) .  o   ,  '   ``.",
-    "        |%%;;:. ,   '  - `%;\\  /;%' -   '    ,   `. |  ' . %o  .  '  ,`.",
-    "       /%%;;:.  '   ,     . `-==-'  .   ,   '   - . \\ ,  '   . ;%o   ,  `.",
-    "      (%%%;;:. ,  -   .  .'####`.  .  -   '   .   .: )  .o;  '   .  ,  %o\\",
-    "     /%%%;;:.  . .: . :   `.##.'   : . :. .   '   .:\\  ' ;%  ,  o%  .  ;|",
-    " ----%%%;;: . .: .:. .: .___||___.  .: . :. .:   .  :>----  ' o%; . ;%o  |",
-    "   -(%%%;;:.  ~~--..     `-.__/\\__.-'    ..--~~   .  :)--  o;  ;%o  ,;%%o|",
-    "     `\\%%%;\\.   .  `.      `-..-'     .'   .  .  /.: /  , ;%  o%%;  ;%%%o|",
-    "       `\\%%;\\`. \\%  \\   \\  |  |% |  /  /  . /  ./ /'  ; o%;  ;%%o% ;%%%o%|",
-    "         `\\\\%`.\\ `.  \\% \\  |  |  | /  .'./ ,' ./'  :;%%o; ;%%%o%;%%%%%o%%|",
+    "        |%%;;:.\\    '     `%;\\  /;%'      '     `. |  ' . %o  .  '  ,`.",
+    "       /%%;;:. `.  \\   '   . `-==-'  .     '   /  .\\ ,  '   . ;%o   ,  `.",
+    "      (%%%;;:.\\   `.  .  .'####`.  .  '    /   .:.:) ' .o;  '  .%  ,  %o\\",
+    "     /%%%;;:. `.  . : . :  `.##.'  : . : .   ,'  .:;\\  ' ;%   o%;  .  ;|",
+    " ----%%%;;: .  . : . :. .___||___. .: . :. :    . .:;>----  ' o%;  ;%o  ;|",
+    "   -(%%%;;:.  ~~--..     `-.__/\\__.-'    ..--~~   .:;;)--  o;  ;%o  ,;%%o|",
+    "     `\\%%%;\\.   .  `.      `-..-'     .'   .  .  /.:;/ , ;%  o%%;  ;%%%@|",
+    "       `\\%%;\\`. \\%  \\   \\  |  |% |  /  /  . /  ./;/'  ; o%;  ;%%o% ;%%%o%|",
+    "         `\\\\%`.\\ `.  \\% \\  |  |  | /  .'./ ,' ./'  :;%%o; ;%%@o%;%%%%%o%%|",
 ]
 # fmt: on
 
