@@ -29,7 +29,7 @@ PASSES = [
     ("sketch", "silhouette and ink lines"),
     ("flat", "each area one colour"),
     ("shaded", "shading where colours meet"),
-    ("edged", "ink, the glow's rim, glints"),
+    ("edged", "the ink lines and the glints"),
 ]
 
 

@@ -50,30 +50,31 @@ GREEN_STAND_IN = 3
 # Each entry's window (0-based column and row of its top left cell, and optionally its height
 # in rows when fewer rows keep the entry's green out), chosen to show what its note talks about.
 WINDOWS = {
-    "ozone": (16, 4),
+    "ozone": (23, 7, 12),
     "pale comet": (36, 0),
     "kestrel": (0, 0, 12),
-    "halcyon": (4, 0),
-    "driftwood": (0, 9),
-    "fernfall": (16, 4),
-    "saltmarsh raven": (36, 0),
+    "halcyon": (8, 1),
+    "driftwood": (4, 3),
+    "fernfall": (5, 8),
+    "saltmarsh raven": (25, 0),
     "ember": (16, 1),
-    "lynx": (8, 1),
+    "lynx": (4, 0),
 }
 
 NOTES = {
     "ozone": (
         "vesper",
-        "every juror's first choice: a heavy-lidded gold eye, a long mouth, arms braced in "
-        "front. on the thigh, gold turns to brown and brown to red in short \u2593\u2592\u2591 "
-        "ramps, each row's a cell or two along from the last, so the shading follows the curve.",
+        "every juror's first choice. here the long mouth, the pale throat hanging as a pouch "
+        "over the near arm, and the haunch, where brown turns to red through a band of "
+        "\u2592 and \u2591 that steps along the curve, a cell or two a row. lower down, the "
+        "near hand's four fingers splay on the pad, each its own length.",
         "shade along the form, never in boxes.",
     ),
     "pale comet": (
         "thornbury",
         "the tail is nested bands of white, light cyan, cyan and blue, each ending at its own "
-        "point, so the comet cools as it goes; only the last few cells are shading. below, the "
-        "telescope points back at the head.",
+        "point, so the comet cools as it goes; only the last few cells are shading. below, "
+        "the observatory is lit on the comet side, and its telescope points back at the head.",
         "a ramp of plain colours beats dither.",
     ),
     "kestrel": (
@@ -86,44 +87,45 @@ NOTES = {
     ),
     "halcyon": (
         "quince",
-        "each capital is drawn for itself in a dark blue outline, the white horizon between "
-        "sky and gold higher or lower from letter to letter. the kingfisher perches on the l: "
-        "blue crown, grey bill, rufous breast, chequered wing.",
+        "the artist's own name in leaning capitals, every stroke lit on its upper left edge "
+        "and darkening to the lower right, each letter with its own light. the kingfisher "
+        "stands on the top of the l: blue head, dagger bill, orange breast. under the word "
+        "the water gives each letter back upside down.",
         "give your letters a finish of your own.",
     ),
     "driftwood": (
         "grimalkin",
-        "each band of the sky is its own arc about the sun, in flat colour; below, the sun's "
-        "light breaks on the sea into gold and white dashes. the log lies backlit, its top "
-        "edge gold, its end showing a ring.",
+        "the sky lies in bands by their distance from the half-sunk sun, each edge pushed out "
+        "unevenly, and the sun's path breaks on the sea into separate lines of gold and white. "
+        "the log in front lies backlit, its top edge gold, its near end showing its rings.",
         "let the light shape every band.",
     ),
     "fernfall": (
         "quince",
-        "a first entry and a win. each sail has its own size and cut, denser where it curves "
-        "from the light; the main topsail is reefed, the fore course furled. the gunports "
-        "shrink and close up towards the stern.",
+        "a first entry and a win. the sheer sweeps up to the bow and the poop, broken by the "
+        "deadeyes of the channels; the ports and the wale follow it, and the hull sits in the "
+        "water with a bow wave at the stem. each sail is shaded its own way.",
         "density of characters is ascii's light and dark.",
     ),
     "saltmarsh raven": (
         "thornbury",
-        "the sails stand at a slant, each built its own way: cloth on the upper right, a bare "
-        "lattice on the upper left, a bay half covered on the lower right. off to the left, a "
-        "raven on a fence post watches the mill.",
+        "the mill's sails stand in a cross, each built its own way: cloth on the upper right, "
+        "a bare lattice on the upper left, a strip of cloth on the lower left, the outer bay "
+        "half covered on the lower right. in the corner a raven on a fence post watches.",
         "draw every repeat for itself.",
     ),
     "ember": (
         "vesper",
-        "the fire grows out of the letters, every tongue its own shape, the tallest rising "
-        "from the b's stem like a torch. inside the letters the fill is densest under the "
-        "flames and thins towards their feet.",
+        "the flames rise out of the letters as tongues, each its own shape, and inside each "
+        "letter the fill is densest where its flame leaves it, paling along the stroke away "
+        "from it.",
         "one daring idea makes a logo.",
     ),
     "lynx": (
         "grimalkin",
-        "the head is turned and tilted: the near ear and eye are bigger, the nose off centre. "
-        "the ruff flares at the cheeks, then hangs in strands to the chin; beside it, a "
-        "spotted shoulder under a pine bough.",
+        "the head is turned: the near ear and eye are bigger. the ruff flares at the cheeks "
+        "and hangs in uneven strands to the chin; behind it the back rises from the near ear "
+        "into a spotted shoulder, under a pine bough whose tufts are each drawn for itself.",
         "pick each character for its weight and direction.",
     ),
 }
