@@ -43,6 +43,8 @@ def letter():
     newcomer = next(d for d in st.artists() if d["artist"] == s1.artist)
     holder = next(d for d in st.artists() if d["artist"] == s2.artist)
     assert newcomer["rounds"] == 1 and holder["wins"] == 3 and holder["rounds"] == 4
+    # the winner's total is the best of all four rounds
+    assert all(m[1] < a1.total for d in st.artists() for y, m in d["marks"].items() if y != 1997)
     fewer = "fewer than" if ansi + ascii_ < last else "more than"
     return [
         "dear readers,",
@@ -50,7 +52,8 @@ def letter():
         f"welcome to quillmoor 1997, the fourth round of our little competition. when the "
         f"moorgate bbs stopped taking uploads on 31 may, {WORDS[ansi + ascii_]} "
         f"entries had come in: {WORDS[ansi]} ansi and {WORDS[ascii_]} ascii. that is {fewer} "
-        f"last year's {WORDS[last]}, but the jurors agree the standard has never been higher.",
+        f"last year's {WORDS[last]}, but {a1.artist}'s {a1.total} is the best total we have "
+        f"ever given.",
         "",
         f"in ansi, {a1.artist}'s {SUBJECTS[a1.artist]} was every juror's first choice, {by} "
         f"clear of {a2.artist}'s {SUBJECTS[a2.artist]}. in ascii, {s1.artist}, new this year, "
@@ -59,8 +62,7 @@ def letter():
         "",
         "our jurors were vesper, grimalkin, thornbury and quince: each marked every entry "
         "from one to ten within its category. thanks to all four for the late nights, to "
-        "the sysop of the moorgate bbs for the disk space and the patience, and to all who "
-        "drew or called.",
+        "the sysop of the moorgate bbs for the disk space, and to all who drew or called.",
         "",
         "see you on the moor next spring.",
     ]
@@ -99,8 +101,8 @@ LOGO = [
     "RRRr.Y..RRr.WWw...WWw..Ww..Ww....WWw...Ww..Ww......Ww.WW...Ww...Ww.....bbwbb",
     ".RRRRRRRRr...WWWWwWWww.Ww..Ww.w...WWwwWw...Ww......Ww..WWwWWww..Ww....bBBBBBb",
     "...rrrrrr.....wwww..w.WWww..Www....wwww...WWww....WWww..ww..w..WWww..bBBBBBBBb",
-    "..........gg.....................................................wwW.bWBBBBBbb",
-    "............wwwWWWWWWWWWWWWwwwwwwwwwwwggggggggggggwwwwwwwWWWWWWWWww...bbbbbbb",
+    "...............wwwWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWww.......wwW.bWBBBBBbb",
+    "..........ggwwwWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWwwww...bbbbbbb",
 ]
 
 # The letter's initial W, four text rows tall, in the header's red: the strokes thick going down
@@ -117,6 +119,22 @@ DROP_W = [
     "...r...r...",
 ]
 DROP_ROWS, DROP_INDENT = 3, 12
+
+
+# The candle the letter was written by, burnt down in its brass stick, a drip of wax running
+# down the shadow side.
+CANDLE = [
+    "....Y.....",
+    "....Y.....",
+    "...YWy....",
+    "...YWr....",
+    "....y.....",
+    "..wWWWwg..",
+    "..WWwwwg..",
+    "..WWwwwgw.",
+    ".yYYYYYyyr",
+    "yyyyyyyyrr",
+]
 
 
 def seal(c, col, row):
@@ -138,9 +156,11 @@ def drop_cap(c, col, row):
 def main():
     c = Canvas(ROWS)
     bad = []
-    hm.draw(c, hm.read(LOGO, INK, 1, 0), conflicts=bad)
+    # a row of sky above the tall letters and the quill
+    hm.draw(c, hm.read(LOGO, INK, 1, 2), conflicts=bad)
     assert not bad, bad
-    row = staffheader.foot(c, "a letter from the editor, and the credits", sub_col=12)
+    row = staffheader.foot(c, "a letter from the editor, and the credits", sub_col=12,
+                           rule_row=10)
 
     # the letter, left column
     col, width = 2, 53
@@ -201,8 +221,12 @@ def main():
             assert cc + 2 + len(n) <= WIDTH - 2  # a margin on the right as on the left
             rr += 1
     c.text(cc, rr, "released 21 june 1997", ps.RULE)
-    assert rr <= ROWS - 8, rr
-    seal(c, cc + 9, rr + 2)
+    # under the credits, the editor's seal and the candle, down to the closing rule
+    assert rr + 1 + len(CANDLE) // 2 <= ROWS - 1, rr
+    seal(c, cc + 2, rr + 2)
+    bad = []
+    hm.draw(c, hm.read(CANDLE, INK, cc + 10, 2 * (rr + 1)), conflicts=bad)
+    assert not bad, bad
 
     # sign-off rule
     ps.rule(c, ROWS - 1, 0, WIDTH - 2)

@@ -1,11 +1,14 @@
 """ember: "kindling", an ASCII logo for quillmoor 1997.
 
-The word "ember" in big outlined lower-case letters, each filled with a ramp of density that is
-thickest (% #) where the fire sits on it and thins (; : .) towards the letter's foot, the two
-e's cut differently. The fire grows out of the letters' tops: ten tongues, each drawn for itself,
-short or tall, leaning left or right, forked, curled over or split, with a dense core where it
-leaves the letter; the tallest rises from the b's stem like a torch. Sparks drift above the
-tips; the tag stands clear of the r, at the foot of the page.
+The word "ember" in bold lower-case letters, each a clean closed outline with strokes three cells
+wide, a dotted shadow laid down the inside of every right-hand edge, the counters left open and
+dark. Six tongues of fire rise off the tops, each its own shape with dark sky between them: one
+leaning over the first e with its tip hooked back, the tallest on the m's left hump curving up to
+the top of the page, a small one on its right hump, a torch straight up off the b's stem, one
+leaning out over the second e, and one blown out to the right off the r's arm. Each is a
+teardrop that pinches into its letter, dense (# %) where it leaves it and thinning through ; and
+: to a bare outline and a pointed tip; inside the letters the fill is dense only just under a
+flame and is gone a row or two lower. A few sparks drift above; the tag sits in the top right.
 """
 
 import os
@@ -23,21 +26,21 @@ DATE = "19970527"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"            .                 '        ,           '                 .",
-    r"          '                  (   ) (     .       .                *",
-    r"    '      )   ,          *   ) ( %%)        '             ,",
-    r"          (  '   \  ,       ,'  `.%%'           (",
-    r"   (       `.     )(       (  )  |%|      .'     )  ,            )",
-    r"    `.    ,'%)   (%%`.      )%(  |#|     (%     (%%  )   ,      (%",
-    r"    (%\  (%%%%( ,'%#%)  .  (%%%`.|%|    .'%)     )%%(   (%)     )%%.",
-    r"  (%%%`.-`%#%'  (%%%%%((%),'%#%%)|%%|.-(%%%%    (%#%%%),'%%` ._(%%%%`.",
-    r"  .'%#%%%%#%%`. /%#%%%%Y%%%%%`.  |%#%%%%%#`.   .'%%%#%%%%%`. |%#%%%%`.",
-    r"  /%%%.---.%%%\ |%%%.-.%%.-.%%%\ |%%.---.%%%\  /%%.----.%#%\ |%%.-._.'",
-    r"  |;%;|___|;;%| |;%;| |%;| |;;%| |;%|   |;%;|  |;%|____|;%;| |;%|",
-    r"  |:;::____.-'  |:;:| |;:| |:;:| |:;|   |:;:|  |:;::;____.-' |:;|",
-    r"  |:::|  ___    |:::| |:.| |::.| |::`---'::;|  |:::.  ___    |::|",
-    r"  \.::`-':.:\   |.:.| |..| |.:.| |.:..:...:./   \.:`-'..:)   |.:|",
-    r"   `-...:...-'  |___| |__| `---' `---------'     `-..:..-'   |__|     ember/qm97",
+    '        .              ,                ,',
+    '     ,                /(               ( `.                   ,      ember/qm97',
+    "    ( `.            ,'  )     .       ,' . )    .           .'(",
+    '     `. `.         /  .: \\       ,   ( .:; (               / .: )            ,',
+    "      ) .:\\       (  .:;% )    .' )   );%%;)              / :;  /       _.-'`.'",
+    "     / :;%. )    (  ;%#%;  )  ( :;'   |%##|              ( ;%%;  )   .-' .;:.'",
+    "    ( ;%#%%; )    \\ ;%##%; / /;%%;\\   |#%;|             ( ;%##%; )  / ;%#%;.'",
+    "    .\\;%##%;/    ._\\%##%#/ ./%##%%:\\  |  :|_______     ._\\;%##%#/   /%##%;'_",
+    "   / %##%##%:\\  |;%##%#%;`.' ;%#%: \\  |  :.----.  `.  /;%##%#%; \\  |   ';%#%`.",
+    "  |   .---. ;:| |  : .--. : .--.  :|  |  :|    |  :| |: .---.   :| |    .----'",
+    "  |   `---'  :| |   :|  |  :|  |  :|  |  :|    |  :| |  `---'   :| |   |",
+    "  |    .------' |   :|  |  :|  |  :|  |  :|    |  :| |    .------' |  :|",
+    '  |    `------. |   :|  |  :|  |  :|  |  :|    |  :| |    `-----.__|  :|',
+    "   \\        .:| |   :|  |  :|  |  :|  |   `----' .:'  \\        .:| |  :|",
+    "    `--------'  |___:|  |__:|  |__:|  |_________.'     `--------'  |__:|",
 ]
 # fmt: on
 

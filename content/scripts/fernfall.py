@@ -5,11 +5,13 @@ topgallant, a topsail with a reef tied in and a course; on the fore a furled roy
 topgallant, a topsail and the course furled on its yard; on the mizzen a topgallant, a topsail
 and a small spanker; each sail bellied and shaded in denser characters on the side that curves
 from the light, a pennant streaming forward from the main truck. Two jibs run down their stays
-to the bowsprit and jib boom. The hull is a heavy wale over planking that darkens towards the
-waterline; the gunports shrink and close up from the near bow to the far stern, open, shut or
-half open. Spray at the bow, a wake astern, the hull's shadow broken on the water and swells
-of different sizes; a streak of cloud high up and two gulls. Light grey on black, plain
-characters only.
+to the bowsprit and jib boom. The sails are cut each for itself: shaded along the luff on
+some, along the foot or the leech on others, the reefed main topsail and the furled fore course
+apart. The sheer rises to the bow and the poop and dips amidships, broken by the deadeyes of the
+channels and the gangway; the ports and the wale follow it down, the dark lower planking runs
+into the water, where the waves lap along the waterline and a bow wave curls from the stem;
+the hull's shadow broken on the water and swells of different sizes; a streak of cloud high up
+and two gulls. Light grey on black, plain characters only.
 """
 
 import os
@@ -29,24 +31,24 @@ DATE = "19970518"
 ART = [
     r"                         .              ~-~==|         _.-~~--..__     .-~-._",
     r"      ~v                 |                 _.|._             ``--..__.-'    `~-.",
-    r"                        =|=               (  |  .)",
+    r"                        =|=               (.:|   )",
     r"           \/       .____|______.        .___|_____.           |",
-    r"                 _.(     |     :)       (    |    .:)        __|__",
-    r"              _.-'/._____|______.    ._______|_____.        (  |  :)",
-    r"           _.-'  /(      |     .:)   (       |    .:)      .___|___.",
-    r"        _.-'    /.(      |    .:;%)  (  ' ' '|' ' .::)    (    |  .:)",
-    r"     _.-'     ./: (      |  ..::%%)   `-.____|___..::%-'  (    | .::)",
-    r"  <'-------..:/:;  `--.__|__..:%-' ._________|________.    `-._|__.-'",
-    r"   `-._    ./..:;%|  ===.=|=.===  (          |     ..::)       |`-..__",
-    r"       `=._/_..::%|   .  |  .     (          |    .::%%)       |__..:%)",
-    r"           `==._     /       \      `-.______|_____..:%%'    _..--|=|=|",
-    r"               \`==.___________________________________________..-'|-|:|",
-    r"_   -  _        \ [o]   [o]   [=]   [o]  [ ]  [o] [] [: [] .  ' . : |:|   -  _",
-    r"          .' .   \=======================================-----------'|;|",
-    r"       '.:'::.    `.   `-.____.....------------.....____    ..::;;%%|  _..--~",
-    r"   _.-'::%;`-.     `-.__.:;%%%%;;;::....___________...::;;%%%%%%%__.-'~~=--._  ~",
-    r"-'  .::'  `-._   `::  ; '  %:   ,  ':  ; : %  '  ::  `-.__.-~~-.___.-~  ~--",
-    r"~-..__.-'~~`-.    _.-~~-._    '     ___       .-~-._      _.--~~-._      ~",
+    r"                 _.(::.  |      )       (  ' |  ' .;%\       __|__",
+    r"              _.-'/._____|______.    ._______|_____.        (:.|  )",
+    r"           _.-'  /|      '       \   (   .   |      )      .___|___.",
+    r"        _.-'    /.|  .       ..:;%)  (  ' ' '|' ' .::)    (  . |  :)",
+    r"     _.-'     ./: (  ..:;;::;%%%%'    `-..;%%|%;;:..__-'  (.:;%|%;:)",
+    r"  <'-------..:/:;  `--.__|__..-'   ._________|________.    `-._|__.-'",
+    r"   `-._    ./..:;%|  ===.=|=.===  /::;%%..           :)       |`-..__",
+    r"       `=._/_..::%|   .  |  .     (::;%%::..          .)       |__..:%)",
+    r"           `==._`~=-..__8|8_.__     `-.:;%%::.....____.-'    _..--|=|=|",
+    r"               \ [o]  [:]  [o] ~--..__.___8_8|8_8___.___..--8-~~8''|-|:|",
+    r"       '  .  ,  \=.===-==-..___ [o]  [=]   [o]  [ ]  [o] [] [:] .' : |:|",
+    r"        _.-~-.:%)\.::;;::.. .:;%==.====.=__==.=====.==__.====-=-.-'' |;|",
+    r"   _.-~' .:;%%%%%) `.:;%%~~-.__.-~;%%%%;;~-._.-~~%%%;;::..~-.__.-%%%;:~-.__;%/",
+    r"~'  .::;;::..__.-'  `-._.-~~' ;%%%; .-~~-.  :;%%;  _.-~~-._ ;%%;:  _.-' ~`--.__.",
+    r"-'  .::'`-.    `-.__.: ;%%;  : %%; ; ;%   : %% ; : %%  : ; %  : %%; ._.-'  ~~-._",
+    r"~-..__.-'~~`-.    _.-~~-._    '  ; .  ___  :    .-~-._   ;  _.--~~-._      ~",
     r"   .::.      `-._'  .:::.  `-.__.-~~'   ``-.__.'  .:. `-.___.' .::::. `-._.-~",
     r"_.-'  ~~   .:::.    ~    .-~~-.  .::::.      ~~   .-~-.   fernfall/qm97",
 ]

@@ -29,24 +29,25 @@ SHELF = 67          # the trophy cabinet stands in the columns right of the tabl
 # y its shadow, r the darkest; M light magenta and m magenta, the medal's ribbon.
 PAINT = {"W": 15, "w": 7, "g": 8, "Y": 14, "y": 6, "r": 4, "M": 13, "m": 5}
 
-# The header, 14 pixel rows: "hall" and "fame" in stone.
+# The header, 14 pixel rows: "hall" and "fame" in stone, a small "of" in gold between them set
+# on the words' baseline.
 LOGO = [
-    "WWw...............WWw.Ww..........WWWw",
-    "Wwg...............Wwg.Www........Wwwwg",
-    "Wwg...............Wwg.Wwg.......Wwg",
-    "Wwg...............Wwg.Wwg.......Wwg",
-    "Wwg.Ww....WWWWWw..Wwg.Wwg.......WwwWw...WWWWw...WWWWw.WWWw.....WWWWWw",
-    "WwwWwww..Wwwwwwww.Wwg.Wwg.......Wwwwg..Wwwwwww..WwwwgWwwwgWw..Wwwwwwww",
-    "Wwwg.Www.wg...Wwg.Wwg.Wwg.......Wwg....wg...Www.Wwg..Wwg..Www.Wwg..Wwg",
-    "Wwg..Wwg......Wwg.Wwg.Wwg.......Wwg.........Wwg.Wwg..Wwg..Wwg.Wwg..Wwg",
-    "Wwg..Wwg..WWWWwwg.Wwg.Wwg.......Wwg......WWWwwg.Wwg..Wwg..Wwg.WwwWWwwg",
-    "Wwg..Wwg.Wwwwwwwg.Wwg.Wwg.......Wwg.....Wwwwwwg.Wwg..Wwg..Wwg.Wwwwwggg",
-    "Wwg..Wwg.Wwg..Wwg.Wwg.Wwg.......Wwg....Wwg..Wwg.Wwg..Wwg..Wwg.Wwg",
-    "Wwg..Wwg.Wwg..Wwg.Wwg.Wwg.......Wwg....Wwg..Wwg.Wwg..Wwg..Wwg.Wwg...Ww",
-    "Wwg..Wwg.wwwWWgwg.Wwg.Wwg.......Wwg....wwwWWwgg.Wwg..Wwg..Wwg.wwwWWWwg",
-    "wgg..wgg..wgww.wg.wgg.wgg.......wgg.....wgwwg.w.wgg..wgg..wgg..wgwwwg",
+    "WWw...............WWw.Ww................WWWw",
+    "Wwg...............Wwg.Www..............Wwwwg",
+    "Wwg...............Wwg.Wwg.............Wwg",
+    "Wwg...............Wwg.Wwg.............Wwg",
+    "Wwg.Ww....WWWWWw..Wwg.Wwg.............WwwWw...WWWWw...WWWWwWWWWw.....WWWWWw",
+    "WwwWwww..Wwwwwwww.Wwg.Wwg.............Wwwwg..Wwwwwww..WwwwgWwwwgWw..Wwwwwwww",
+    "Wwwg.Www.wg...Wwg.Wwg.Wwg.............Wwg....wg...Www.Wwg..Wwg..Www.Wwg..Wwg",
+    "Wwg..Wwg......Wwg.Wwg.Wwg.............Wwg.........Wwg.Wwg..Wwg..Wwg.Wwg..Wwg",
+    "Wwg..Wwg..WWWWwwg.Wwg.Wwg.........YY..Wwg......WWWwwg.Wwg..Wwg..Wwg.WwwWWwwg",
+    "Wwg..Wwg.Wwwwwwwg.Wwg.Wwg........Y....Wwg.....Wwwwwwg.Wwg..Wwg..Wwg.Wwwwwggg",
+    "Wwg..Wwg.Wwg..Wwg.Wwg.Wwg...YYy.YYYy..Wwg....Wwg..Wwg.Wwg..Wwg..Wwg.Wwg",
+    "Wwg..Wwg.Wwg..Wwg.Wwg.Wwg..Y..Y..Y....Wwg....Wwg..Wwg.Wwg..Wwg..Wwg.Wwg...Ww",
+    "Wwg..Wwg.wwwWWgwg.Wwg.Wwg..Y..y..Y....Wwg....wwwWWwgg.Wwg..Wwg..Wwg.wwwWWWwg",
+    "wgg..wgg..wgww.wg.wgg.wgg...YYy..y....wgg.....wgwwg.w.wgg..wgg..wgg..wgwwwg",
 ]
-LOGO_LEFT = 3
+LOGO_LEFT = 2
 
 # The trophies, one a round, newest at the top.
 CUP = [
@@ -137,11 +138,9 @@ def repeat_wins(people):
 def main():
     c = Canvas(ROWS)
     bad = []
-    hm.draw(c, hm.read(LOGO, PAINT, LOGO_LEFT, 0), conflicts=bad)
+    # a row of sky above the tallest letters
+    hm.draw(c, hm.read(LOGO, PAINT, LOGO_LEFT, 2), conflicts=bad)
     assert not bad, bad
-    c.text(LOGO_LEFT + 26, 4, "of", 14)
-    c.put(LOGO_LEFT + 25, 4, 0xF9, 6)
-    c.put(LOGO_LEFT + 28, 4, 0xF9, 6)
     row = staffheader.foot(c, "every artist of the four rounds, 1994 to 1997", sub_col=2)
     row += 1
     row = ps.para(c, 2, row,
@@ -191,6 +190,10 @@ def main():
             if d["wins"] > 1:
                 c.text(COL_BEST + 4, row, f"x{d['wins']}", ps.ACCENT)
             row += 1
+        if n > 1:
+            # a hairline between one group and the next
+            for x in range(COL_ARTIST, SHELF - 3):
+                c.put(x, row, 0xC4, ps.RULE)
         row += 1
 
     # the legend

@@ -2,11 +2,11 @@
 
 ozone typed the toad as a map of half-block pixels (black ink lines, flat fills, a light green rim
 and white glints) and put the shading characters on a second layer of whole cells. The passes take
-those layers apart: the sketch is the toad's silhouette and ink lines in pencil grey; the flat
-pass fills every area with its colour and leaves the lines out (each line pixel takes the colour
-around it); the shaded pass adds the shading cells; the edged pass puts back the ink lines, the
-rim and the glints, which is the toad exactly as in the entry. The bog behind him is left out, so
-no pass needs colour 2 (on the menu the selection bar).
+those layers apart: the sketch is the toad's silhouette in light grey and its ink lines in dark
+grey; the flat pass fills every area with its colour and leaves the lines out (each line pixel
+takes the colour around it); the shaded pass adds the shading cells; the edged pass puts back the
+ink lines, the rim and the glints, which is the toad exactly as in the entry. The bog behind him
+is left out, so no pass needs colour 2 (on the menu the selection bar).
 """
 
 import os
@@ -18,7 +18,8 @@ from pixelmap import Sheet  # noqa: E402
 import ozone  # noqa: E402
 
 INK, RIM, GLINT = "K", "L", "W"
-PENCIL_LETTER, PENCIL = "P", 8  # the sketch's lines, dark grey
+OUTLINE_LETTER, OUTLINE = "O", 7  # the sketch's silhouette, light grey
+PENCIL_LETTER, PENCIL = "P", 8  # the sketch's inner lines, dark grey
 BEFORE_EDGES = {RIM: "n", GLINT: "Y"}  # before the last pass: the colour under the rim and glints
 
 # The toad's own shading cells; the glow's and the water's belong to the bog.
@@ -28,7 +29,7 @@ PASSES = [
     ("sketch", "silhouette and ink lines"),
     ("flat", "each area one colour"),
     ("shaded", "shading where colours meet"),
-    ("edged", "ink, the glow's rim, glints"),
+    ("edged", "the ink lines and the glints"),
 ]
 
 
@@ -40,10 +41,13 @@ def _toad_map():
 
 
 def _sketch(pix):
-    """Pencil: the ink lines and every pixel on the edge of the silhouette."""
+    """Pencil: the silhouette (every pixel on the toad's edge) in light grey, the ink lines
+    inside it in dark grey."""
     def edge(x, y):
         return any((x + dx, y + dy) not in pix for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
-    return {p: PENCIL_LETTER for p, ch in pix.items() if ch == INK or edge(*p)}
+    out = {p: PENCIL_LETTER for p, ch in pix.items() if ch == INK}
+    out.update({p: OUTLINE_LETTER for p in pix if edge(*p)})
+    return out
 
 
 def _flat(pix):
@@ -71,7 +75,7 @@ def _toad(step):
         pix = _sketch(pix)
     elif step < 3:
         pix = _flat(pix)
-    colours = dict(ozone.COLOURS, **{PENCIL_LETTER: PENCIL})
+    colours = dict(ozone.COLOURS, **{PENCIL_LETTER: PENCIL, OUTLINE_LETTER: OUTLINE})
     sheet = Sheet(ozone.ROWS)
     for (x, y), ch in pix.items():
         sheet.set(x, y, colours[ch])

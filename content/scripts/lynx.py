@@ -3,10 +3,12 @@
 A lynx's head turned a little to its right: the near ear bigger, its inside furred and closed
 by a rim, the far ear narrower, both with tufts, the fur of the brow running down towards the
 nose; the near eye wide and almond-shaped, the far one small; the nose a pad over a Y, the
-mouth and whisker pads below it, whiskers out to both sides, the ruff hanging in strands that
-flare out at the cheeks and gather under the chin, longer on the near side. Behind the head the shoulder and flank,
-spotted, the shadow gathering towards the lower right, and a pine bough across the top right
-corner. Light grey on black, plain characters only.
+mouth and whisker pads below it, whiskers out to both sides. The ruff hangs in strands of
+different length and lay, flaring at the cheeks and gathering under the chin, longer on the
+near side. Behind the head the back rises from the base of the near ear and rounds over into
+the shoulder, its fur laid along the curve and spotted, the shadow gathering towards the
+lower right; a pine bough comes in across the top right corner, each tuft of needles its own.
+Light grey on black, plain characters only.
 """
 
 import os
@@ -24,24 +26,24 @@ DATE = "19970524"
 # One string per row, 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"               |                   |                                __.--~~-.__",
-    r"              /\                  /|`.                       _.-~\|/ `\|/  \|//",
-    '             /:.\\                / :|:`-.               _.--~\\|/ |/  \\|/ //|  \\',
-    r"            / ::  \             / : | :  `.       _,-~\|//  //|  \||/   \|/",
-    r"            | :'   `.__.------./ :  |  :   `.    .'\|/ \||  \|/   |",
-    r"           (    \  '  | ,  /  ' `-.__|__.-'   `./ \|/ |/",
-    r"           |      \ ' | ' /                    \`-.__",
-    r"           |      .-.        _.--._             \    ``--.__",
-    r"            \     (@ `>  \  .' (@)  `>           \ .  '  ` ` ``-._",
-    r"             /     `-'  \ |  `-.___.-'\           |  ,   o. ' ,  . `-.",
-    r"            /  .  .  .  `\_/'  . .  .  \          )   :%   .  %o  ,  `.",
-    "          ,'  .:.:       `Y'  . :.:.:   |          \\ '   .    :%    .  \\",
-    "     __..-' --..__     __/ \\__     __..--'``--..__ |   .o%  '    o:  ,  \\",
-    "   <'  ,'  (    ``   `-.__.-'       )      ``-.  `. >   ,   '%:   '   .%  \\",
-    r"    `. (  (   (                     )   )   )    `>  \  .  '    o%  ;:   ;|",
-    r"     <  `. `.  \    \   |   /   /  /  ,'  ,'  _.-'    )   ,:%  '   .  :;%%|",
-    r"      `.  \  `. \    \  |  /   /  / ,'  ,'_.-'        |  ,    . o%  ;:;%%%|",
-    r"        `. \   \ `.   \ | /   / ,' ,' _.-'             \  '  .  :;%%%%%%%%|",
+    '             \\                             /                  __..--~~~~-.._\\|/,',
+    "              #                           #|            _.-~~' ;\\|//  \\`. \\\\|//`",
+    "             /#\\                        /##\\       _.-'`,\\`   //|\\\\    \\\\ | /,",
+    "            /%;.\\                      /#%;.`.    '  \\\\`.    / | \\ `    `  |/ '",
+    "           /%;:  `-._.--~~~~~~~--._  .'%;. :  \\   /|  \\ `    '  |          '",
+    "          /%%; .  ' |  |!|  |  '  `'%;:  '  .  \\`-.__",
+    "         |%%;:  _.--._  ' || '   _.--~~~~--._ '  |  ' ``--.._",
+    "         /%%;:<'(:|:)`=%.  ''  .%=' (.:#:.) `>%.  \\  ,   '  . ``-._",
+    "        (%%;;:  `-.__.-' %`.  .'%  `-.____.-'  `%. ) .  o   ,  '   ``.",
+    "        |%%;;:.\\          `%;\\  /;%'            `. |  ' . %o  .  '  ,`.",
+    "       /%%;;:. `.  \\         `-==-'  .     '   /  .\\ ,  '   . ;%o   ,  `.",
+    "      (%%%;;:.\\   `.  .  .'####`.  .  '    /   .:.:) ' .o;  '  .%  ,  %o\\",
+    "     /%%%;;:. `.  . : . :  `.##.'  : . : .   ,'  .:;\\  ' ;%   o%;  .  ;|",
+    " ----%%%;;: .  . : . :. .___||___. .: . :. :    . .:;>----  ' o%;  ;%o  ;|",
+    "   -(%%%;;:.  ~~--..     `-.__/\\__.-'    ..--~~   .:;;)--  o;  ;%o  ,;%%o|",
+    "     `\\%%%;\\.   .  `.      `-..-'     .'   .  .  /.:;/ , ;%  o%%;  ;%%%@|",
+    "       `\\%%;\\`. \\%  \\   \\  |  |% |  /  /  . /  ./;/'  ; o%;  ;%%o% ;%%%o%|",
+    "         `\\\\%`.\\ `.  \\% \\  |  |  | /  .'./ ,' ./'  :;%%o; ;%%@o%;%%%%%o%%|",
 ]
 # fmt: on
 

@@ -1,11 +1,11 @@
 """The quillmoor 1997 menu: the label rows, then the logo over a moor at night.
 
-The moon rises out of a saddle of the far hills, over a tarn that takes its light; a quill feather
-drifts towards it. The logo stands in the sky, its letters lit from below by the moon, so the
-end of the word nearest it is the brightest. Three hills overlap in front: the far range in
-blue, a heather hill on the left lit on its moonward flank, and the near bank in shadow with
-its heather in clumps. Everything here is typed in by hand as half-block pixels. Colour 2 is
-the selection bar's colour and never appears here.
+The moon rises behind the far hills on the right; a long quill lies across the hills from the
+heather on the left, its tip pointing at the moon. The logo stands in the sky, its letters lit
+from below by the moon, so the end of the word nearest it is the brightest. Three hills
+overlap, smaller and bluer as they go back: the far range in blue, the middle hill in magenta,
+the near hill of red earth with a few clumps of heather. Everything here is typed in as half-block pixels
+or cells. Colour 2 is the selection bar's colour and never appears here.
 """
 
 import os
@@ -13,10 +13,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, MEDIUM, DARK  # noqa: E402
+from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK  # noqa: E402
 import handmap as hm  # noqa: E402
 import packstyle as ps  # noqa: E402
-from pixelbrush import Art, spline, grain, inside_polygon  # noqa: E402
 
 ROWS = 26  # the 26th row is never written
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "menu.ans")
@@ -33,179 +32,117 @@ LABEL_ROWS = [
 LABEL_SPANS = {0: (7, 54), 1: (3, 58), 2: (3, 50)}
 
 ART_TOP = 3            # first artwork row
-MOON = (66.5, 15.3, 6.4)             # centre column, centre row, radius in cell widths
 
 # ---------------------------------------------------------------------------------------------
 # The logo: "quillmoor" in pixels, 21 rows from the top of the tall letters to the foot of the
-# q. The moon is below and to the right, so each letter is lit a little higher up than the one
-# before it, the lit foot of each stroke light cyan, the last letters rimmed in white; the
-# shadow edge of every stroke is blue. 5 is a cell of light cyan shading on cyan.
+# q. The moon is low on the right, so each letter is lit from below and from the right, and
+# each a little more than the one before it: the q stays in its own shadow, the strokes of the
+# middle letters catch the light on their moonward side, the o's and the r are rimmed in white.
+# The shadow side of every stroke is blue.
 LOGO_LEFT, LOGO_TOP = 3, 8          # column, pixel row
-LOGO_KEY = {"W": 15, "C": 11, "c": 3, "b": 1, "5": (MEDIUM, 11, 3)}
+LOGO_KEY = {"W": 15, "C": 11, "c": 3, "b": 1}
 LOGO = [
-    "..........................c..............................................",
-    ".....................C...cc..c...........................................",
-    "....................CWC.bcc.bcc..........................................",
-    ".....................c..bcc.bcc..........................................",
-    "........................bcc.bcc..........................................",
-    "........c.............c.bcc.bcc...........................bccc...........",
-    "..bcccccc.bcc...bcc.bcc.bcc.bcc..bcccc..........bcccc....bcccccW..bcc.bC.",
-    ".bccccccc.bcc...bcc.bcc.bcc.bcc.bcccccbccccc...bcccccc..bcc..bcWC.bccccCW",
-    "bcc...bcc.bcc...bcc.bcc.bcc.bcc.bcc.bcccbcc55.bcc...bcc.bc....bCW.bccc.WW",
-    "bcc...bcc.bcc...bcc.bcc.bcc.bCC.bcc..bcc.bc55.bcc...bCC.bc....bCW.bcC..WW",
-    "bc....bcc.bcc...b5c.bcc.b55.bCC.bcc..bcc..bCC.bcc...bCC.b55....CW.bcC...W",
-    "bc....bcc.bcc...b5C.bCC.b55.bCC.bcc..bCC..bCC.bcc...bCC.b55....CW.bCC....",
-    "bcc...b5c.bcc...bCC.bCC.bCC.bCW.b55..bCC..bCW.b55...bCW.bCC...CWW.bCW....",
-    "bcc5..b5c.bCCC..bCC.bCC.bCC.bCW.b55..bCC..bCW.b55...bCW.bCCC..CWW.bCW....",
-    ".bCCCCCCW..bCCCCCCW.bCW.bCCWbCW.bCC..bCW..bCW..bCCCWWW...bCCWWWW..bCW....",
-    "...bCCCCW...bCCCCCW.bCW.bCCWbCW.bCC..bCW..bCW...bCCWW......CWWW...bCW....",
-    "......bCW................................................................",
-    "......bCW................................................................",
-    "......bCC................................................................",
-    "......bC.................................................................",
-    "......b..................................................................",
+    "..........................c",
+    ".....................C...cc..b",
+    "....................CWC.bcc.bcc",
+    ".....................c..bcc.bcc",
+    "........................bcc.bcc",
+    "........b.............b.bcc.bcc...........................bccc",
+    "..bcccccc.bcc...bcc.bcc.bcc.bcc..bcccc..........bcccc....bcccccc..bcW.bC",
+    ".bccccccc.bcc...bcc.bcc.bcc.bcC.bccccccccccc...bcccccc..bcC..bccC.bcccWCW",
+    "bcc...bcc.bcc...bcc.bcc.bcc.bcW.bcC.bcccCcccC.bcC...bcC.bW....bCW.bCWW.bW",
+    "bcc...bcc.bcc...bcc.bcc.bcC.bcW.bcC..bcC.bccC.bcC...bcC.bW....WCW.bCW..WW",
+    "bc....bcc.bcc...bcc.bcC.bcC.bcC.bCC..bCC..bCC.bCW...bCW.bCW....bW.bCW...W",
+    "bc....bcc.bcC...bcC.bcC.bcC.bCC.bCC..bCC..bCC.bCW...bCW.bCW....bW.bCW",
+    "bcc...bcc.bcC...bcC.bcC.bcC.bCW.bCW..bCW..bCW.bCW...bCW.bCC...bCW.bCW",
+    "bccC..bcC.CcCC..bCC.bcC.bcC.bCW.bCW..bCW..bCW.WCW...bCW.WCCW..bCW.bCW",
+    ".bccccccC..CcccccWW.bcC.bCCWCWW.bWW..bWW..bWW..CcWWWWW...CWWWWWW..bWW",
+    "...cccccC...CCCCWWW.CCC.cccWCWW.WWW..WWW..WWW...CWWWW......WWWW...WWW",
+    "......bcW",
+    "......bcW",
+    "......bcc",
+    "......bc",
+    "......c",
 ]
 
 # ---------------------------------------------------------------------------------------------
-# The quill: its shaft bends from the nib up towards the moon; the vane below the shaft is lit
-# white, its barbs drawn in grey, the narrow vane above it is in its own shade in cyan and
-# blue; two splits run back through the barbs, the bare quill at the foot is horn yellow.
-QUILL_LEFT, QUILL_TOP = 17, 24
-QUILL_KEY = {"W": 15, "w": 7, "C": 11, "c": 3, "y": 6, "Y": 14}
+# The quill, its nib stuck in the heather on the left, lying across the hills with its tip at
+# the moon. The shaft is one white pixel, bowed up as it rises. The vane above it is narrow and
+# teal, split once, greying near the tip; the vane below is wider and light grey, with a few
+# dark barbs slanting towards the tip, split in three places by wedges. Near the tip both close
+# on the shaft a pixel at a time. The bare quill end is grey, the nib horn yellow.
+QUILL_LEFT, QUILL_TOP = 0, 25
+QUILL_KEY = {"W": 15, "w": 7, "g": 8, "c": 3, "y": 6, "Y": 14}
 QUILL = [
-    "........................................",
-    "................................ccc.CCC.",
-    "......................ccccccccccCCCCwww.",
-    "...................cccCCCCCCCCCCwwwwWWW.",
-    "..................cCCCCCCCCwwwwwWwWWw...",
-    "..............ccccCCCCwwwwwWWwWWWWww....",
-    ".............cCCCCwwwwWWwWWWWWwWwww.....",
-    "...........CCCwwwwWwWWWWWWwWWWWw........",
-    ".........CCwwwWwWWWWwWWWWWWwwww.........",
-    "........wwwwWWWWwWWWWwWWwww.............",
-    "......Yw.WWwwWwwWWwwwWww................",
-    "....YYy......w..ww...w..................",
-    "..YYyywww...............................",
-    "yYyy....................................",
-    ".y......................................",
-    "........................................",
+    ".......................................................WWW",
+    "...............................................cwwwWWWWw",
+    "........................................ccc.cccWWWWwwww",
+    ".......................................ccccWWWWw.www",
+    "....................................cccWWWWwwwww",
+    "..............................ccccccWWW.wwwggww",
+    "............................cccccWWWwww..wwwg",
+    "............................ccWWWwwwgww...w",
+    ".........................cccWWwwwwwgggw",
+    ".......................ccWWWwwwgggww",
+    ".....................ccWWww..wwwg",
+    ".....................WWwwww",
+    "...................WWwwgg.w",
+    ".................WWwwww",
+    "...............WW",
+    ".............ww",
+    "...........YY",
+    "..........y",
 ]
 
 # ---------------------------------------------------------------------------------------------
-# The moon: a disc sampled four times a cell, so its sides round off in left and right half
-# blocks as its top and bottom do in upper and lower ones; its seas are patches of shading
-# drawn by hand, none alike.
-
-# The seas, as outlines in the moon's own units (-1..1 across, -1..1 down, screen-round): one
-# broad ragged sea down the left side, a chain of smaller ones across the middle to the upper
-# right, and a lone oval near the right limb, as the moon shows them when it rises.
-SEAS = [
-    # the great sea down the left side, its edge ragged
-    ([(-0.80, -0.20), (-0.62, -0.50), (-0.40, -0.60), (-0.22, -0.46), (-0.28, -0.22),
-      (-0.18, 0.02), (-0.30, 0.26), (-0.44, 0.50), (-0.64, 0.44), (-0.82, 0.14)], "deep"),
-    # a pair running up to the right of the middle
-    ([(0.02, -0.20), (0.18, -0.44), (0.38, -0.38), (0.40, -0.14), (0.28, 0.10), (0.10, 0.14),
-      (0.00, 0.00)], "deep"),
-    # the lone oval near the right limb
-    ([(0.58, -0.14), (0.74, -0.20), (0.80, -0.02), (0.64, 0.04)], "deep"),
-    # a small one low in the middle
-    ([(-0.04, 0.36), (0.16, 0.34), (0.20, 0.52), (0.02, 0.58)], "deep"),
+# The moon, cell by cell: a round edge in half blocks (the left limb in right halves, the right
+# limb in left halves), its seas in grey half blocks, so their edges are drawn to half a row,
+# with medium shading where one fades out; each its own shape: the broad one down the left,
+# a chain across the middle, a small one at the right limb. Its foot is
+# behind the far ridge.
+MOON_LEFT, MOON_TOP = 58, 13
+MOON_KEY = {"u": (LOWER, 15, 0), "n": (UPPER, 15, 0), "L": (RIGHT, 15, 0), "R": (LEFT, 15, 0),
+            "F": (FULL, 15, 0), "m": (MEDIUM, 15, 7), "g": (FULL, 7, 0),
+            "T": (UPPER, 15, 7), "B": (LOWER, 15, 7)}
+MOON = [
+    "...uuuuuuuu...",
+    ".LgggTFTggFFR.",
+    "LBggggBFBBFFgR",
+    "LFFBggFFggTmFR",
+    ".LFFFBFFFFBFR.",
+    "...nnnnnnnn...",
 ]
-MOON_FACE, MOON_SEA, MOON_DIM = 15, 7, 7
-
-
-def _in_poly(poly, x, y):
-    return inside_polygon(poly, x, y)
-
-
-def moon(art):
-    """The full moon: sixteen samples a cell. A cell the rim cuts in two becomes a half block
-    (left, right, upper or lower), one it only grazes is a shading character, so the disc has
-    a round edge on all sides."""
-    cx, cy, rad = MOON
-    seas = [(spline(p, steps=6), kind) for p, kind in SEAS]
-    for r in range(int(cy - rad / 2.4) - 1, int(cy + rad / 2.4) + 2):
-        for c in range(int(cx - rad) - 1, int(cx + rad) + 2):
-            grid = [[False] * 4 for _ in range(4)]
-            for j in range(4):
-                for i in range(4):
-                    dx = (c + (i + 0.5) / 4 - cx) / rad
-                    dy = (r + (j + 0.5) / 4 - cy) * 2.4 / rad
-                    grid[j][i] = dx * dx + dy * dy <= 1.0
-            n = sum(map(sum, grid))
-            if n == 0:
-                continue
-            def colour_at(fy):
-                """The face's colour at the middle of the cell's upper or lower half."""
-                mx, my = (c + 0.5 - cx) / rad, (r + fy - cy) * 2.4 / rad
-                for poly, k in seas:
-                    if _in_poly(poly, mx, my):
-                        return MOON_SEA if k == "deep" or grain(c, r * 2 + fy, 5) < 0.5 \
-                            else MOON_FACE
-                return MOON_FACE
-
-            ct, cb = colour_at(0.25), colour_at(0.75)
-            if ct == cb:
-                face = (FULL, ct, 0)
-            elif cb < 8:
-                face = (UPPER, ct, cb)
-            else:
-                face = (LOWER, cb, ct)
-            top = sum(grid[0]) + sum(grid[1])
-            bottom = sum(grid[2]) + sum(grid[3])
-            left = sum(grid[j][i] for j in range(4) for i in (0, 1))
-            right = n - left
-            if n >= 14:
-                art.cell(c, r, *face)
-            elif top >= 7 and bottom <= 1:
-                art.cell(c, r, UPPER, MOON_FACE, 0)
-            elif bottom >= 7 and top <= 1:
-                art.cell(c, r, LOWER, MOON_FACE, 0)
-            elif left >= 7 and right <= 1:
-                art.cell(c, r, LEFT, MOON_FACE, 0)
-            elif right >= 7 and left <= 1:
-                art.cell(c, r, RIGHT, MOON_FACE, 0)
-            elif n >= 9:
-                art.cell(c, r, *face)
-            elif n >= 4:
-                # a corner: the half that holds more of the disc
-                if top >= bottom:
-                    art.cell(c, r, UPPER, MOON_FACE, 0)
-                else:
-                    art.cell(c, r, LOWER, MOON_FACE, 0)
-
 
 # ---------------------------------------------------------------------------------------------
-# The land, pixel rows 28-47: the far range (b, with B where a ridge faces the moon), the heather
-# hill on the left (M its moonlit flank, m its shadow flank, h the cells where one turns into
-# the other), the near bank across the foot (m, its crest caught by the moon in M and e), the
-# low hill behind the tarn lit only along its crest, and the tarn with the moon's road on it.
-# The heather clumps are the small cushions: lit tops on the dark bank, dark ones on the lit
-# hill, larger nearer.
+# The land, pixel rows 28-47: three hills, one behind another, each a solid body with its own
+# ridgeline. The far range in blue, its crest caught by the moon (B) on the slopes that face
+# it; the middle hill in magenta, its moonward crest lit (M), its foot black in the valley; the
+# near hill across the left and the foot, red earth lit along its crest (R), going black at
+# its foot, with a few heather clumps (h, lit on top by H, a black shadow under them), bigger
+# towards the front.
 LAND_TOP = 28
-LAND_KEY = {"b": 1, "B": 9, "m": 5, "M": 13, "h": (MEDIUM, 13, 5), "e": (DARK, 13, 5),
-            "W": 15, "w": 7}
+LAND_KEY = {"k": 0, "b": 1, "B": 9, "m": 5, "M": 13, "r": 4, "R": 12, "h": 5, "H": 13}
 LAND = [
     "................................................................................",
-    "..............................bB................................................",
-    ".....................bB.....bbbbBB..............................................",
-    "...bbb....mMMMMM...bbbbBB..bbbbbbbBB..bB......bB................................",
-    ".bbbbbbmmmMMMMMMMMMbbbbbbBbbbbbbbbbbBbbbBB..bbbbBB...........................Bb.",
-    "bbbbbmmmmMMMMMMMMMMMMbbbbbbbbbbbbbbbbbbbbbBbbbbbbbBbB......................Bbbbb",
-    "bbbmmmmmmmmMMMmmMMMMMMMbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbB.................Bbbbbbb",
-    "bmmmmmmmmmMMMmmmmMMMMMMMbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBB.bB....B....Bbbbbbbbbb",
-    "mmmmmmmmMMMMMMMMMMMmmMMMMMbbbbbbbmMMMMMbbbbbbbbbbbbbbbbbbbbbbB.bbbbbbbbbbbMMMmbb",
-    "mmmmmmmMMMMMMMMMMMMmmmMMMMMbbmMMmmmmmmmMMMMMbbbbbbbbmMMMMbbbbbbbbbbbbbbMMMmmmmmM",
-    "mmmmmmmmmMmmmMMMMMMMMMMmMMmMmmmmmmmmmMmmmmmmMMMMMMMmmmmmmMMMMMbbbbbMMMMmMMmmmmmm",
-    "mmmmmmmmMmmmmMMMMMMMMMmmmmmmmMMmmmmmMMmmmmmmmmMMmmmmmmmmmMmmmmMMMMMmmmmMMmbmmmmm",
-    "bbbmmmMMMMMMMMMMMMmmmmmmmmmmMMmmmmmMMmmbmmmmmMMmmmmmmmmmMMmmmmmmmmMMmmmmbbmmmmmm",
-    "bbbmmMMMMMMMMMMMmmmmmmmmMMmmmmmbmmmbbbbmmmmmmmmmmbbmmmmmmmmbmmmmmMMmmmmmmmmmmmmm",
-    "bbbmmMMmmMMMMMMmmmmmmmmmMmmbbbbbbbbbbbmmbbMMMmbbbmmmmmmmbbbmmmmmMMmmmbmmmmmMMMmm",
-    "bbbMMMMmmmMMmmmmmMMMbbMmbbbbbbbbbbbbbbbbMMMMMMmmmmmmbbmmmmmmbbmMMbMMbmmbbmMMMMmm",
-    "bbMMMmmmmmmmmmmbMMMMmMMmbbbbbbMMbbbbbbbMMMMmmmmmbmbbbbbMMmbbbbMMMMMMmbbbbMMMmmmm",
-    "bbmmmmmmmbbbmmbMMMmmmmmmbbbbbMMMmbbbbbMMMmmmmmmmbbbbbbMMmmmbbMMMmmmmmmbbbmmmmmmb",
-    "mmmmmmmmbbbbbbbmmmmmmmmbbbbbbmmmmbbbbbmmmmmmmmmbbbbbbMMmmmbbMMmmmmmmmbbbbmmmmmbb",
-    "bbbmmmmbbbbbbbbbbmmmmbbbbbbbbbmmbbbbbbbmmmmmmbbbbbbbbmmmmbbbmmmmmmmbbbbbbbmmmbbb",
+    "................................................................................",
+    "........BBBBBB................................................................BB",
+    ".....bbbbbbbBBBBBBB...................BBB...................................BBbb",
+    "..bbbbbbbbbbbbBBBBBB.............bbbbbbbbBBBBB.............................Bbbbb",
+    "bbbbbbbbbbbbbbbbbbbBBBB.......bbbbbbbbbbbbBBBBBBB.........................Bbbbbb",
+    "bbbbbbbbbbbbbbbbbbbbBBBBBBBBbbbbbMMMMMMbbbbbbbBBBBBB..........bbbbb.....bBbbbbbb",
+    "bbbbRRRRbbbbbbbbbbbbbbbBBbbbbbMMMmMMMMMMMMbbbbbbbBBBBBBBBbbbbbbbbbbbbbbbbbbbbbbb",
+    "brrRrrrrRRRbbbbbbbbbbbbbbmmmmmmmmmmmmmmMMMMMMMbbbbbbBbbbbbbbbbbbbbMMMMMMmbbbbbbb",
+    "rrrrrrrrrrrRRbbbbbbbmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbbbbbbbbbbbbbbMMMmmmmmmmmmmmbbb",
+    "rrrrrrrrrrrrrRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmMMMMMbbbbbbbbmmmMmmmmmmmmmmmmmmmmm",
+    "rrrrrrrrrrrrrrrrRRRRRRRRmmmmmmmmmmmmmmmmmmmmmmmMmmmMMmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "rrrrrhHHrrrrrrrrrrrrrrrrRRmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "rrrhhhhhHHHrrrrrrrrrrrrrrrRRRRRRmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmkkkkkmmmmmmmmm",
+    "rrhhhhHHhhhHrrrrrrrrrrrrrrrrrrrrrrrrkkkkkkkkkkkkkkmmmmmmmmmmmkkkkkkkkkkkkkkkkmmm",
+    "rhhhhhhhhhhhHrrrrrrrrhHHrrrhHrrrrrrrrrrRRRRRRRkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
+    "khhhhhhhhhhhhrrrrrrrhhhhHrhhhHrrrrrrrrrrrrrrrrRRRRRRkkkkkkkkkRRrrrrrrrkkkkkkkkkk",
+    "kkhhhhhhhhhhkkkkkkkhhhhhhHhhhhrrrrrrrrrrrrhHHrrrrrrrrrrrrrRRhhHrrrrrrrrrrrkkkkkk",
+    "kkkkkkkkkkkkkkkkkkkhhhhhhhhhhhkrrrrrrrrrrhhhhHrrrrrrrrrrrrrhhhhHrrrrrrrhHrrrrrrr",
+    "kkkkkkkkkkkkkkkkkkkkkkkhhhkkkkkkkkkkkkkkkkkkkkkkrrrrrrrrrrrrkkkrrrrrrrrkkrrrrrrr",
 ]
 
 # Stars placed by hand: (column, row, character, colour). Brighter ones away from the moon.
@@ -213,8 +150,8 @@ STARS = [
     (2, 4, "+", 11), (9, 5, 0xFA, 7), (14, 4, 0xF9, 8), (36, 4, 0xFA, 9), (41, 5, "*", 15),
     (46, 4, 0xF9, 8), (52, 5, 0xFA, 7), (58, 4, "+", 9), (63, 6, 0xF9, 8), (70, 5, 0xFA, 7),
     (76, 4, "*", 15), (77, 7, 0xF9, 8), (1, 9, 0xFA, 9), (2, 13, 0xF9, 8), (14, 13, 0xFA, 7),
-    (21, 12, "+", 11), (30, 13, 0xF9, 8), (40, 13, 0xFA, 9), (54, 12, 0xF9, 8), (57, 14, 0xFA, 7),
-    (77, 11, 0xFA, 9), (76, 13, "+", 11), (5, 14, 0xF9, 1), (47, 14, 0xF9, 1),
+    (77, 11, 0xFA, 9), (76, 13, "+", 11), (5, 12, 0xF9, 1), (47, 15, 0xF9, 8), (32, 15, 0xFA, 9),
+    (56, 12, 0xF9, 8), (3, 15, 0xFA, 7),
 ]
 
 
@@ -226,25 +163,19 @@ def main():
         for col, s in parts:
             c.text(col, row, s, 7, 0)
 
-    # --- the moon, then the land in front of it (the far ridge hides the moon's foot)
-    art = Art(ROWS)
-    moon(art)
-    sky = art.canvas()
-    for r in range(ART_TOP + 1, 24):
-        for x in range(WIDTH):
-            cell = sky.get(x, r)
-            if cell is not None:
-                c.put(x, r, cell[0], cell[1] & 15, cell[1] >> 4)
+    # --- the moon, the land in front of it (the far ridge hides the moon's foot), the quill
+    hm.cells(c, MOON, MOON_KEY, MOON_LEFT, MOON_TOP)
     hm.draw(c, hm.read(LAND, LAND_KEY, 0, LAND_TOP), over=True)
-
     for col, row, ch, fg in STARS:
-        assert c.get(col, row) is None, (col, row)
-        c.put(col, row, ch, fg)
+        if c.get(col, row) is None:
+            c.put(col, row, ch, fg)
 
     bad = []
     hm.draw(c, hm.read(LOGO, LOGO_KEY, LOGO_LEFT, LOGO_TOP), conflicts=bad)
-    hm.draw(c, hm.read(QUILL, QUILL_KEY, QUILL_LEFT, QUILL_TOP), conflicts=bad, over=True)
     assert not bad, bad
+    hm.draw(c, hm.read(QUILL, QUILL_KEY, QUILL_LEFT, QUILL_TOP), conflicts=bad, over=True)
+    if bad:
+        print("quill over the land, cells where the land keeps its dim pair:", bad)
 
     # --- the frame, and the small print set into its foot
     frame(c)

@@ -491,25 +491,25 @@ def heather(canvas, row, c0, c1, seed, rows=2):
 # ---------------------------------------------------------------------------------------------
 # Words of a header lettered by hand instead of set in the house font, in half-block pixels, 14
 # rows from the tops of the tall letters to the foot of the word. "tutorial" shows how a piece is
-# made, from left to right: "tu" still a pencil sketch on its guide lines, "to" in flat colour,
-# "ri" shaded, "al" finished with its highlights and the dark edge that sets it off.
+# made, from left to right: "tu" still in pencil grey, "to" in flat colour, "ri" shaded, "al"
+# finished with its highlights and the dark edge that sets it off.
 HAND_KEY = {"g": 8, "w": 7, "m": 5, "M": 13, "b": 1, "W": 15}
 HAND_LETTERED = {
     "tutorial": [
     ".........................................Mm..........WMmb",
-    ".ggg.............mmm.....................mm..........WMmb",
-    ".g.g.............mmm.................................MMmb",
-    ".g.g.............mmm.................................MMmb",
-    "g.w.ggwgggw.ggg.mmmmmm...mmmm...MWm.MMm.MMm..MMMMMmb.MMmb",
-    "g...gg.g.g..g.g.mmmmmm..mmmmmm..MWMMmmm.MMm.MMmmmMMmbMMmb",
-    ".g.g...g.g..g.g..mmm...mmm..mmm.MMMm..m.MMm.mbbbbMMmbMMmb",
-    ".g.g...g.g..g.g..mmm...mmm..mmm.MMm.....MMm.bb...MMmbMMmb",
-    ".g.g...g.g..g.g..mmm...mmm..mmm.MMm.....MMm..MWMMMMmbMMmb",
-    ".g.g...g.g..g.g..mmm...mmm..mmm.MMm.....MMm.MMWmmMMmbMMmb",
-    ".g.g...g.g..g.g..mmm...mmm..mmm.MMm.....MMm.MMmbbMMmbMMmb",
-    ".g.g..gg.g.g..g..mmm.m.mmm..mmm.MMm.....MMm.MMmb.MMmbMMmb",
-    ".g..gggg..g...g..mmmmm..mmmmmm..MMm.....MMm.mMMMMmMmbmMMm",
-    "w.ggggw.ggggggg...mmm....mmmm...mmm.....mmm.bmmmbbmbbbmmb",
+    ".wgg.............mmm.....................mm..........WMmb",
+    ".wgg.............mmm.................................MMmb",
+    ".wgg.............mmm.................................MMmb",
+    "wwwwgg.wgg..wgg.mmmmmm...mmmm...MWm.MMm.MMm..MMMMMmb.MMmb",
+    "gggggg.wgg..wgg.mmmmmm..mmmmmm..MWMMmmm.MMm.MMmmmMMmbMMmb",
+    ".wgg...wgg..wgg..mmm...mmm..mmm.MMMm..m.MMm.mbbbbMMmbMMmb",
+    ".wgg...wgg..wgg..mmm...mmm..mmm.MMm.....MMm.bb...MMmbMMmb",
+    ".wgg...wgg..wgg..mmm...mmm..mmm.MMm.....MMm..MWMMMMmbMMmb",
+    ".wgg...wgg..wgg..mmm...mmm..mmm.MMm.....MMm.MMWmmMMmbMMmb",
+    ".wgg...wgg..wgg..mmm...mmm..mmm.MMm.....MMm.MMmbbMMmbMMmb",
+    ".wgg.g.wgg..wgg..mmm.m.mmm..mmm.MMm.....MMm.MMmb.MMmbMMmb",
+    "..wggg.wggwwwgg..mmmmm..mmmmmm..MMm.....MMm.mMMMMmMmbmMMm",
+    "...gg...gggg.gg...mmm....mmmm...mmm.....mmm.bmmmbbmbbbmmb",
     ],
 }
 

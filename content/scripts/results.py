@@ -46,24 +46,29 @@ LOGO = [
 ]
 LOGO_LEFT = 2
 
-# The winners' cup: two handles, a star struck into the bowl, a plate on the plinth.
+# The winners' cup, lit from the upper left like the letters: a rolled lip, the bowl rounding
+# from its white highlight through gold into brown and red at the far side, a star struck into
+# it, handles of different curl (the near one catches the light), a knopped stem on a plinth
+# of grey stone, its top edge lit.
 CUP = [
-    "..WWYYYYYYYy..",
-    "YYWWYYYYYYYyyy",
-    "Y..WYYYyYYyy.y",
-    "Y..WYYyyyYyy.y",
-    ".Y.WYYYyYYyy.y",
-    "..YWYYYYYYyyy.",
-    "...WWYYYYyy...",
-    "....WYYYyy....",
-    ".....WYyy.....",
-    "......Yy......",
-    ".....WYyy.....",
-    "...wwwwwwww...",
-    "...wYYYYYyw...",
-    "...wwwwwwww...",
+    "...yWWWWWYYYyyr...",
+    "..yYWWWWWYYYyyyr..",
+    ".yyWWYYYYYYYyyyrr.",
+    "Yy.WWYYYyYYYyyr.yr",
+    "Y..WWYYyWyYYyyr..r",
+    "Y...WYYYyYYyyyr..r",
+    ".Y..WWYYYYYyyyr.yr",
+    "..YyWWYYYYYyyrryr.",
+    "....WWYYYYyyyr....",
+    ".....WYYYYyyr.....",
+    "......WYYyyr......",
+    "......WYyyr.......",
+    "......WYYyyr......",
+    ".....WWYYYyyr.....",
+    "....wwwwwwwwwwg...",
+    "....gggggggggggg..",
 ]
-CUP_LEFT = 64
+CUP_LEFT = 61
 
 
 def centre(c, col, width, row, s, fg):
@@ -73,11 +78,12 @@ def centre(c, col, width, row, s, fg):
 def main():
     c = Canvas(ROWS)
     bad = []
-    hm.draw(c, hm.read(LOGO, GOLD, LOGO_LEFT, 0), conflicts=bad)
-    hm.draw(c, hm.read(CUP, GOLD, CUP_LEFT, 0), conflicts=bad)
+    # a row of sky above the tallest letters and the cup
+    hm.draw(c, hm.read(LOGO, GOLD, LOGO_LEFT, 2), conflicts=bad)
+    hm.draw(c, hm.read(CUP, GOLD, CUP_LEFT, 2), conflicts=bad)
     assert not bad, bad
-    row = staffheader.foot(c, "the four jurors' marks, one to ten; each juror's highest in cyan",
-                           sub_col=2, rule_row=8)
+    row = staffheader.foot(c, "the jurors' marks, one to ten; each juror's highest in cyan",
+                           sub_col=2, rule_row=9)
 
     c.text(COL_RANK, row, "rank", ps.HEAD)
     c.text(COL_ARTIST, row, "artist", ps.HEAD)
@@ -104,9 +110,6 @@ def main():
             c.text(COL_RANK, row, st.ordinal(e.rank), ps.ACCENT if win else ps.BODY)
             c.text(COL_ARTIST, row, e.artist, ps.BRIGHT if win else ps.BODY)
             c.text(COL_TITLE, row, e.title, ps.HEAD if win else 3)
-            # dotted leader from the title to the first mark
-            for x in range(COL_TITLE + len(e.title) + 1, COL_JUROR[0] + 1):
-                c.put(x, row, 0xFA, ps.RULE)
             for j, (col, m) in enumerate(zip(COL_JUROR, e.marks)):
                 fg = ps.HEAD if m == best[j] else ps.BODY
                 centre(c, col, len(st.JURORS[j]), row, f"{m:>2}", fg)
@@ -115,8 +118,8 @@ def main():
         if cat == "ansi":
             row += 1
 
-    # a blank row under the table, then the rule that closes the page
-    assert row <= ROWS - 2, row
+    # the table ends on the row above the rule that closes the page
+    assert row <= ROWS - 1, row
     staffheader.sign_off(c, ROWS - 1)
 
     ps.check(c, ROWS)

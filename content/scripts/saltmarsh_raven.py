@@ -1,13 +1,14 @@
 """saltmarsh raven: "the miller's hill", an ASCII landscape for quillmoor 1997.
 
-A smock mill on its hill, seen from the left: the sails stand at a slant, the cloth spread on the
-upper right one and shaded denser towards its trailing edge, the upper left one a bare lattice,
-the lower right one with its outer bay half covered, the lower left one bare again; a domed cap
-with a fantail at its back, the weatherboarded tower lit from the left and shaded on its right
-faces, a railed stage, the door. A raven sits on the near fence post, the rails climbing the hill
-to the mill behind it; a path comes down from the door; reeds and water of the saltmarsh lie to
-the right, a copse on the far shore, a cloud and a few gulls above. Light grey on black only,
-plain characters only.
+A smock mill on a low dyke in the saltmarsh, seen from the front, its four sails standing in a
+cross: the upper right one with the cloth spread and shaded denser towards its trailing edge,
+the upper left one a bare lattice, the lower left one bare but for a strip of cloth along the
+whip, the lower right one with its outer bay half covered. A domed cap with the fantail at its
+back, the weatherboarded tower lit from the left and darker on its right, a railed stage, the
+door and the path down the dyke. In the foreground on the left a raven sits on a fence post,
+looking over at the mill, the rail running to the next post; the creek winds out between
+them, reeds stand at the water on the right, a cloud and gulls above. Light grey on black
+only, plain characters only.
 """
 
 import os
@@ -25,30 +26,30 @@ DATE = "19970511"
 # One string per row, at most 80 columns; spaces stay empty cells.
 # fmt: off
 ART = [
-    r"      .--.                           _                             /`-._",
-    r"   .-'    `.  .-.                   / |'-..                      / /.:;/",
-    r"  (         `-'   `-.              /  |  |`-..                  / /:;%/",
-    r" (               .  )-.             `-.._|   |`--.            / /.:;%/",
-    r"  `-.       ,  .:  :.  `.                `-..|    /         /`-:;;/",
-    r"    `-.__.:;,_.::;:_.--'                    `-.._/        _/--.._",
-    r"                        -v-                    `-.._    ./  .:;%%`.",
-    r"              _.-._                                ``-. /   .:;%%%%\=(*)",
-    r"           .-'  ,_ `-.        ~v                     (@)-._`-.___;%%%|  '",
-    r"         .'    (o`  `-.__                           /[===`-.======]        \/",
-    '        /  ,      ,\'`--.__`""-._            /`-.._/  / .  / `-.._;|',
-    r"       /  ,-.   .'\\\\\   ``-.._>          /_ /_ /   |   /|  |  `-..   -v",
-    r"      /  /   `. |\\\\\\\                 /  /  /    / -  |'-._ |  |  `-._",
-    r"     |  / ,    \ `\\\\\\ )             /__/_ /      |  _ | [] `-.|  |:;;|`-.",
-    r"     | / /  ,   \  `\\\\ |            /  /  /      /   - |  _    `-.|.:;|  ).-.",
-    r"    /|/ /  /  ,  `.  `\\ /          /_ /__/   _.-|==|=====|=======|=`-.|/ .(%%;)",
-    r"   / / / ,'  /     `-._\|  _.-~~-.._`-._/     `-..____________________.-'(;%%%%:",
-    r"  / / / /  ,'  ,'     _/    ~~ .-~``_..-'|  _|-' | -  |  .__.  |;:%% |    `|'|,",
-    r" /_/,',' _,' _,'`-.._/  .  _..-|--''  _..|-'    /  _  |  |  |  |:;%%%  \  \|/ |",
-    r"/_/_/'--'--'   \\ //_..-|-''   |__..-'   |      |   - |  |  |  |;:%%%; | |/ \|/",
-    r"          _.-'))((`-._   |  ___.|'  ,   __.--''/______|__|  |__|;%%%%%_\``-.\|/|",
-    r"          |`-.____.-'|-.|-'   '   ,                   .' : `.   ~~  ~-- ~ `-.|/",
-    r"          |  :  .  ; |   |     ,  \|/   .  ,  '    .'  .    `.~~~  -~~   ~~  ~ ~",
-    r"          | .   :  . |  \|/  ,   .   \|,   .  , .-'  .  ,    `-. saltmarsh raven",
+    r"",
+    r"    .--.  _               \`-._`\                     /.:;%%/         -v-",
+    r"  .-'    `' `-.__           \_|__|\      _.--._     /..:;%/",
+    r" (   .   .:  ;.:`.            \-|-=|\  .'.:  ;%`. / .:%%/         ~v",
+    r"  `-.__.::_.-.__.-'             \=|_=|\:.    .;%/.:;%/",
+    r"           v                      \_+-.\.    .;/:;%/<",
+    r"                                     \_\______/_/|'",
+    r"                                         `-.(@).-'",
+    '                                  /;%/ /_ -  .;%\\ \\+\\',
+    '                               /-+:%/ /  -  _ .;%\\ \\-+-\\',
+    '                             /=|.;/   |-   -  .:;%|  \\=|=\\',
+    '        _.-.               /-+-:/_|_._|_____|___|_.|_|_\\-+.:\\',
+    "      .'  o`=-.          /_|_./      |'  -  _ .:;%%|     \\_.:;\\",
+    "     /  ,.-'           /-+--/       /  -   -  .;%%%\\       \\.:;%\\",
+    r"    / / ;%\           `'            |-   _  - .:;%%|           `'",
+    '   ( / :;%%)                       /  -  |:| - .;%%%\\',
+    r"   |/ .;%%/               __..--'' |_-__ |:| _.:;%%%| `--.._",
+    r"  / `-.-'     __..--''  ,  '   .  '-.__.-''|_|`--.__.-'  ,   `--..__",
+    r" ' __|_|__                               /   \            `'--..___       \|/",
+    r"    |.:;%|---..__                       /     `.                  ``--.\_|/ |",
+    r"    | :;%|-..__  ``|--.._     ~  -~~-   ~                   | /  \|/ |  /|,",
+    r"    |. ;%|     ``--|.:  |         ~~-._   `-.           \|/ '|/ \  |/ \|'",
+    r"    |: %%|         |:;  |   ~ -  ~~   ~~`-._.-~     ,\ | ~~ ~  ~-~ ~",
+    r"    |.:;%|         |;%  |               ~~-.__.-~         saltmarsh raven",
 ]
 # fmt: on
 

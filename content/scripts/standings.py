@@ -10,16 +10,16 @@ YEARS = [1994, 1995, 1996, 1997]
 
 # 1997: (artist, category, file, rows, subject for the tables, marks of vesper, grimalkin, thornbury, quince)
 ENTRIES_1997 = [
-    ("halcyon", "ansi", "content/ansi-1-halcyon.ans", 23, "kingfisher logo", (8, 7, 7, 7)),
-    ("driftwood", "ansi", "content/ansi-2-driftwood.ans", 24, "coast at dusk", (7, 7, 8, 6)),
+    ("halcyon", "ansi", "content/ansi-1-halcyon.ans", 23, "kingfisher logo", (7, 7, 7, 7)),
+    ("driftwood", "ansi", "content/ansi-2-driftwood.ans", 24, "coast at dusk", (7, 8, 8, 6)),
     ("ozone", "ansi", "content/ansi-3-ozone.ans", 24, "the bog king", (10, 9, 10, 9)),
     ("pale comet", "ansi", "content/ansi-4-pale-comet.ans", 24, "observatory", (8, 8, 9, 8)),
     ("kestrel", "ansi", "content/ansi-5-kestrel.ans", 18, "field comic", (7, 7, 8, 8)),
-    ("saltmarsh raven", "ascii", "content/ascii-1-saltmarsh-raven.ans", 24, "hill windmill",
+    ("saltmarsh raven", "ascii", "content/ascii-1-saltmarsh-raven.ans", 24, "marsh windmill",
      (8, 9, 9, 8)),
     ("fernfall", "ascii", "content/ascii-2-fernfall.ans", 22, "ship under sail", (9, 9, 8, 9)),
-    ("lynx", "ascii", "content/ascii-3-lynx.ans", 18, "lynx portrait", (7, 8, 7, 6)),
-    ("ember", "ascii", "content/ascii-4-ember.ans", 15, "flame logo", (8, 7, 8, 7)),
+    ("lynx", "ascii", "content/ascii-3-lynx.ans", 18, "lynx portrait", (7, 8, 7, 7)),
+    ("ember", "ascii", "content/ascii-4-ember.ans", 15, "flame logo", (8, 7, 6, 7)),
 ]
 
 # Earlier rounds: year -> {artist: (category, total of the four jurors' marks, out of 40)}.

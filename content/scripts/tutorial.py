@@ -5,10 +5,10 @@ The windows are cut from the entries' own .ans files when this script runs, so n
 always show the same art; until an entry's file exists a dark grey frame holds its place. The
 worked example takes the winner's toad apart into the passes it is built from (lessons.py).
 
-Pages other than records 5, 6 and 8 never use colour 2 (on the menu it is the selection bar), so
-an excerpt's colour-2 cells are redrawn in light green: a dark shade of colour 10 on black stands
-in for a field of colour 2, which keeps the picture's green where the page can show it. Such a
-window's caption says it is recoloured.
+Colour 2 is the menu's selection bar, so only three entries may use it and this page never does.
+Windows are cut where an entry has no green when that shows what the note is about; where a window
+must hold green, every colour-2 cell is drawn in solid cyan instead (a colour of the same
+darkness, so lines and blades drawn over it stay as they were), and its caption says so.
 """
 
 import os
@@ -16,8 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, LIGHT, MEDIUM, DARK, \
-    load_cells  # noqa: E402
+from ansiwriter import Canvas, WIDTH, FULL, UPPER, LOWER, LEFT, RIGHT, load_cells  # noqa: E402
 import lessons  # noqa: E402
 import packstyle as ps  # noqa: E402
 import standings as st  # noqa: E402
@@ -28,131 +27,113 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 OUT = os.path.join(HERE, "..", "tutorial.ans")
 
+# Everything on the page, headings as well as text, stands between these margins.
+LEFT_EDGE, RIGHT_EDGE = 2, WIDTH - 3
+
 # The worked example: four passes in two rows of two frames.
 STAGE_TOP = 14
-STAGE_FRAME_W, STAGE_WIN_H = 39, 11
-STAGE_WINDOW = (22, 3, STAGE_FRAME_W - 2, STAGE_WIN_H)  # column, row, width, height in the toad
+STAGE_FRAME_W, STAGE_WIN_H = 37, 11
+STAGE_GAP = RIGHT_EDGE + 1 - LEFT_EDGE - 2 * STAGE_FRAME_W
+STAGE_WINDOW = (13, 0, STAGE_FRAME_W - 2, STAGE_WIN_H)  # column, row, width, height in the toad
 
 # A note: its title bar, then the frame with the window beside the text, then the caption.
-FRAME_W, FRAME_H = 46, 16
+FRAME_W, FRAME_H = 44, 16
 WIN_W, WIN_H = FRAME_W - 2, FRAME_H - 2
-TEXT_W = WIDTH - FRAME_W - 3
+TEXT_GAP = 2
+TEXT_W = RIGHT_EDGE + 1 - LEFT_EDGE - FRAME_W - TEXT_GAP
 BLOCK = FRAME_H + 3
 FIRST_BLOCK = STAGE_TOP + 1 + 2 * (STAGE_WIN_H + 3) + 1
 
-# Each entry's window (0-based column and row of its top left cell), chosen to show what its
-# note talks about.
+# A colour-2 cell of a window is drawn with this colour instead.
+GREEN_STAND_IN = 3
+
+# Each entry's window (0-based column and row of its top left cell, and optionally its height
+# in rows when fewer rows keep the entry's green out), chosen to show what its note talks about.
 WINDOWS = {
-    "ozone": (16, 4),
+    "ozone": (23, 7, 12),
     "pale comet": (36, 0),
-    "kestrel": (0, 0),
-    "halcyon": (4, 0),
-    "driftwood": (0, 9),
-    "fernfall": (16, 4),
-    "saltmarsh raven": (36, 0),
+    "kestrel": (0, 0, 12),
+    "halcyon": (8, 1),
+    "driftwood": (4, 3),
+    "fernfall": (5, 8),
+    "saltmarsh raven": (25, 0),
     "ember": (16, 1),
-    "lynx": (8, 1),
+    "lynx": (4, 0),
 }
 
 NOTES = {
     "ozone": (
         "vesper",
-        "every juror's first choice: a heavy-lidded gold eye, a long mouth, arms braced in "
-        "front. on the thigh, gold turns to brown and brown to red in short \u2593\u2592\u2591 "
-        "ramps, each row's a cell or two along from the last, so the shading follows the curve.",
+        "every juror's first choice. here the long mouth, the pale throat hanging as a pouch "
+        "over the near arm, and the haunch, where brown turns to red through a band of "
+        "\u2592 and \u2591 that steps along the curve, a cell or two a row. lower down, the "
+        "near hand's four fingers splay on the pad, each its own length.",
         "shade along the form, never in boxes.",
     ),
     "pale comet": (
         "thornbury",
         "the tail is nested bands of white, light cyan, cyan and blue, each ending at its own "
-        "point, so the comet cools as it goes; only the last few cells are shading. below, the "
-        "telescope points back at the head.",
+        "point, so the comet cools as it goes; only the last few cells are shading. below, "
+        "the observatory is lit on the comet side, and its telescope points back at the head.",
         "a ramp of plain colours beats dither.",
     ),
     "kestrel": (
         "vesper",
-        "flat comic colour, no shading characters: the markings carry the bird. grey head, "
-        "black moustache, a rufous wing spotted black, a banded tail. off to the right a mouse "
-        "lies low between two stones and explains itself.",
+        "flat comic colour, no shading characters. he hovers, both wings raised and bent at "
+        "the wrist, the dark primaries parted at the tips; grey head turned right, a black "
+        "moustache under the eye, rufous back spotted black, the grey tail fanned with a "
+        "black band and a white tip. the mouse and its balloon are off to the right.",
         "in a cartoon, markings do the work.",
     ),
     "halcyon": (
         "quince",
-        "each capital is drawn for itself in a dark blue outline, the white horizon between "
-        "sky and gold higher or lower from letter to letter. the kingfisher perches on the l: "
-        "blue crown, grey bill, rufous breast, chequered wing.",
+        "the artist's own name in leaning capitals, every stroke lit on its upper left edge "
+        "and darkening to the lower right, each letter with its own light. the kingfisher "
+        "stands on the top of the l: blue head, dagger bill, orange breast. under the word "
+        "the water gives each letter back upside down.",
         "give your letters a finish of your own.",
     ),
     "driftwood": (
         "grimalkin",
-        "each band of the sky is its own arc about the sun, in flat colour; below, the sun's "
-        "light breaks on the sea into gold and white dashes. the log lies backlit, its top "
-        "edge gold, its end showing a ring.",
+        "the sky lies in bands by their distance from the half-sunk sun, each edge pushed out "
+        "unevenly, and the sun's path breaks on the sea into separate lines of gold and white. "
+        "the log in front lies backlit, its top edge gold, its near end showing its rings.",
         "let the light shape every band.",
     ),
     "fernfall": (
         "quince",
-        "a first entry and a win. each sail has its own size and cut, denser where it curves "
-        "from the light; the main topsail is reefed, the fore course furled. the gunports "
-        "shrink and close up towards the stern.",
+        "a first entry and a win. the sheer sweeps up to the bow and the poop, broken by the "
+        "deadeyes of the channels; the ports and the wale follow it, and the hull sits in the "
+        "water with a bow wave at the stem. each sail is shaded its own way.",
         "density of characters is ascii's light and dark.",
     ),
     "saltmarsh raven": (
         "thornbury",
-        "the sails stand at a slant, each built its own way: cloth on the upper right, a bare "
-        "lattice on the upper left, a bay half covered on the lower right. off to the left, a "
-        "raven on a fence post watches the mill.",
+        "the mill's sails stand in a cross, each built its own way: cloth on the upper right, "
+        "a bare lattice on the upper left, a strip of cloth on the lower left, the outer bay "
+        "half covered on the lower right. in the corner a raven on a fence post watches.",
         "draw every repeat for itself.",
     ),
     "ember": (
         "vesper",
-        "the fire grows out of the letters, every tongue its own shape, the tallest rising "
-        "from the b's stem like a torch. inside the letters the fill is densest under the "
-        "flames and thins towards their feet.",
+        "the flames rise out of the letters as tongues, each its own shape, and inside each "
+        "letter the fill is densest where its flame leaves it, paling along the stroke away "
+        "from it.",
         "one daring idea makes a logo.",
     ),
     "lynx": (
         "grimalkin",
-        "the head is turned and tilted: the near ear and eye are bigger, the nose off centre. "
-        "the ruff flares at the cheeks, then hangs in strands to the chin; beside it, a "
-        "spotted shoulder under a pine bough.",
+        "the head is turned: the near ear and eye are bigger. the ruff flares at the cheeks "
+        "and hangs in uneven strands to the chin; behind it the back rises from the near ear "
+        "into a spotted shoulder, under a pine bough whose tufts are each drawn for itself.",
         "pick each character for its weight and direction.",
     ),
 }
 
 
 def without_colour2(ch, fg, bg):
-    """Redraw a cell that uses colour 2 with light green, keeping its shape."""
-    if fg != 2 and bg != 2:
-        return ch, fg, bg
-    swap = {UPPER: LOWER, LOWER: UPPER, LEFT: RIGHT, RIGHT: LEFT}
-    # a shade of another colour over a colour-2 background: the green share, halved
-    shades = {LIGHT: MEDIUM, MEDIUM: LIGHT, DARK: LIGHT}
-    # A field of colour 2 is about as bright as half a cell of colour 10: a medium shade of it.
-    if bg == 2:
-        if ch in (0x00, 0x20, 0xFF):
-            return MEDIUM, 10, 0
-        if ch == FULL:
-            return (MEDIUM, 10, 0) if fg == 2 else (FULL, fg, 0)
-        if ch in swap:
-            if fg == 2:
-                return MEDIUM, 10, 0
-            if fg < 8:
-                return swap[ch], 10, fg
-            return ch, fg, 0
-        if ch in shades:
-            if fg == 2:
-                return MEDIUM, 10, 0
-            if fg == 0:
-                return shades[ch], 10, 0
-            if fg < 8:
-                return shades[ch], 10, fg
-            return ch, fg, 0
-        return ch, 10 if fg == 2 else fg, 0
-    # only the foreground is colour 2
-    if ch == FULL:
-        return MEDIUM, 10, bg
-    return ch, 10, bg
+    """A cell that uses colour 2 drawn with the stand-in colour, keeping its character."""
+    return ch, GREEN_STAND_IN if fg == 2 else fg, GREEN_STAND_IN if bg == 2 else bg
 
 
 def cells_of(e):
@@ -187,22 +168,23 @@ def excerpt(c, e, col, row):
         msg = " the entry is still on its way "
         c.text(col + (FRAME_W - len(msg)) // 2, row + FRAME_H // 2 - 1, msg, ps.RULE)
         return "excerpt to come"
-    h = min(WIN_H, e.rows)
-    x0, y0 = WINDOWS[e.artist]
+    x0, y0, *height = WINDOWS[e.artist]
+    h = min(WIN_H, e.rows, *height)
     assert x0 + WIN_W <= WIDTH and y0 + h <= e.rows, e.artist
     window = [art.cells[y0 + r][x0:x0 + WIN_W] for r in range(h)]
     recoloured = put_window(c, col + 1, row + 1 + (WIN_H - h) // 2, window)
     where = f"columns {x0 + 1}-{x0 + WIN_W}, rows {y0 + 1}-{y0 + h}"
-    return where + (", green recoloured" if recoloured else "")
+    return where + ("; green as cyan" if recoloured else "")
 
 
 def title_bar(c, row, e):
     cat = e.category
-    c.text(0, row, cat, ps.BRIGHT)
-    c.text(len(cat) + 1, row, "::", ps.ACCENT)
+    col = LEFT_EDGE
+    c.text(col, row, cat, ps.BRIGHT)
+    c.text(col + len(cat) + 1, row, "::", ps.ACCENT)
     place = st.ordinal(e.rank)
-    c.text(len(cat) + 4, row, place, ps.ACCENT if e.rank == 1 else ps.BODY)
-    name_col = len(cat) + 4 + len(place) + 1
+    c.text(col + len(cat) + 4, row, place, ps.ACCENT if e.rank == 1 else ps.BODY)
+    name_col = col + len(cat) + 4 + len(place) + 1
     c.text(name_col, row, e.artist, ps.HEAD)
     c.text(name_col + len(e.artist) + 1, row, "-", ps.RULE)
     c.text(name_col + len(e.artist) + 3, row, e.title, 3)
@@ -210,7 +192,7 @@ def title_bar(c, row, e):
     marks = " ".join(str(m) for m in e.marks)
     tail = f"{marks} = {pts}"
     start = name_col + len(e.artist) + 3 + len(e.title) + 1
-    tail_col = WIDTH - len(tail) - 1
+    tail_col = RIGHT_EDGE + 1 - len(tail)
     for x in range(start, tail_col - 1):
         c.put(x, row, 0xC4, ps.RULE)
     c.text(tail_col, row, marks, ps.BODY)
@@ -224,8 +206,8 @@ def note(c, i, e):
     title_bar(c, row, e)
     # window and text, the sides alternating
     left = i % 2 == 0
-    fcol = 0 if left else WIDTH - FRAME_W
-    tcol = FRAME_W + 2 if left else 1
+    fcol = LEFT_EDGE if left else RIGHT_EDGE + 1 - FRAME_W
+    tcol = LEFT_EDGE + FRAME_W + TEXT_GAP if left else LEFT_EDGE
     frow = row + 1
     caption = excerpt(c, e, fcol, frow)
     assert len(caption) <= FRAME_W - 1, caption
@@ -241,15 +223,17 @@ def note(c, i, e):
     c.text(tcol + TEXT_W - len(sig), r, sig, ps.HEAD)
     r = ps.para(c, tcol, r + 1, lesson, TEXT_W, ps.BRIGHT)
     assert r <= frow + FRAME_H + 1, (e.artist, r - frow - FRAME_H - 1, "rows too many")
-    assert tcol + TEXT_W <= WIDTH
+    assert tcol + TEXT_W <= RIGHT_EDGE + 1
 
 
 def worked_example(c, ozone_entry):
     """The bog king in four passes, two frames a row, each labelled under its frame."""
-    c.text(0, STAGE_TOP, "how the bog king was built:", ps.HEAD)
-    c.text(28, STAGE_TOP, "ozone's toad in four passes, the bog left out", ps.BODY)
+    title = "how the bog king was built:"
+    c.text(LEFT_EDGE, STAGE_TOP, title, ps.HEAD)
+    c.text(LEFT_EDGE + len(title) + 1, STAGE_TOP, "ozone's toad in four passes, the bog left out",
+           ps.BODY)
     for k, (name, label, cells) in enumerate(lessons.stages(STAGE_WINDOW)):
-        col = (k % 2) * (WIDTH - STAGE_FRAME_W)
+        col = LEFT_EDGE + (k % 2) * (STAGE_FRAME_W + STAGE_GAP)
         row = STAGE_TOP + 1 + (k // 2) * (STAGE_WIN_H + 3)
         ps.box(c, col, row, col + STAGE_FRAME_W - 1, row + STAGE_WIN_H + 1)
         assert not put_window(c, col + 1, row + 1, cells)
@@ -277,9 +261,10 @@ def main():
     row = ps.header(c, [(2, "tutorial")], (69,), seed=31, ink="heather", emblem="ramp", sky=False,
                     foot=None,
                     sub="the jurors' notes on every entry of 1997")
-    row = ps.para(c, 2, row + 1,
-                  "nine entries, best first, each beside a window cut from it. green pulses on "
-                  "the menu, so windows holding it are recoloured, and say so.", 76)
+    row = ps.para(c, LEFT_EDGE, row + 1,
+                  "nine entries, best first, each beside a window cut from it. colour 2 is the "
+                  "menu's selection bar; a window holding it shows cyan instead, and says so.",
+                  RIGHT_EDGE + 1 - LEFT_EDGE)
     assert row <= STAGE_TOP - 1, row
 
     order = st.ranked("ansi") + st.ranked("ascii")
@@ -290,9 +275,9 @@ def main():
 
     end = FIRST_BLOCK + 9 * BLOCK
     assert end <= SHOWN - 2, end
-    ps.rule(c, SHOWN - 2, 0, WIDTH - 2)
+    ps.rule(c, SHOWN - 2, LEFT_EDGE, RIGHT_EDGE)
     bye = "that is all for 1997. pick up a pen, or a cursor, and see you on the moor."
-    c.text((WIDTH - len(bye)) // 2, SHOWN - 1, bye, ps.BODY)
+    c.text(LEFT_EDGE + (RIGHT_EDGE + 1 - LEFT_EDGE - len(bye)) // 2, SHOWN - 1, bye, ps.BODY)
 
     ps.check(c, ROWS)
     assert all(c.get(x, ROWS - 1) is None for x in range(WIDTH))
