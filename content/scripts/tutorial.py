@@ -64,17 +64,18 @@ WINDOWS = {
 NOTES = {
     "ozone": (
         "vesper",
-        "every juror's first choice. here the long mouth, the pale throat hanging as a pouch "
-        "over the near arm, and the haunch, where brown turns to red through a band of "
-        "\u2592 and \u2591 that steps along the curve, a cell or two a row. lower down, the "
-        "near hand's four fingers splay on the pad, each its own length.",
-        "shade along the form, never in boxes.",
+        "every juror's first choice. here the long mouth and the pale throat over the near "
+        "arm. on the haunch brown turns to red through a stripe of \u2592 and \u2591 that "
+        "keeps its column for rows at a time, so it reads as a stripe, not a curve. lower "
+        "down the near hand is three white-tipped stubs on the pad.",
+        "a big clear shape carries a picture.",
     ),
     "pale comet": (
         "thornbury",
         "the tail is nested bands of white, light cyan, cyan and blue, each ending at its own "
         "point, so the comet cools as it goes; only the last few cells are shading. below, "
-        "the observatory is lit on the comet side, and its telescope points back at the head.",
+        "the tower is lit on the comet side, but its dome is a grey lump with a black slit on "
+        "the far side, and no telescope can be read.",
         "a ramp of plain colours beats dither.",
     ),
     "kestrel": (
@@ -88,23 +89,26 @@ NOTES = {
     "halcyon": (
         "quince",
         "the artist's own name in leaning capitals, every stroke lit on its upper left edge "
-        "and darkening to the lower right, each letter with its own light. the kingfisher "
-        "stands on the top of the l: blue head, dagger bill, orange breast. under the word "
-        "the water gives each letter back upside down.",
+        "and darkening to the lower right, but the same brown and red accent cells sit in "
+        "the same rows of every letter. the kingfisher stands on the l: dotted blue head, "
+        "grey bill, orange breast. the water under the word is broken blocks; no letter "
+        "can be read in it.",
         "give your letters a finish of your own.",
     ),
     "driftwood": (
         "grimalkin",
-        "the sky lies in bands by their distance from the half-sunk sun, each edge pushed out "
-        "unevenly, and the sun's path breaks on the sea into separate lines of gold and white. "
-        "the log in front lies backlit, its top edge gold, its near end showing its rings.",
-        "let the light shape every band.",
+        "the sky is full-width bands of blue, magenta, red and light red stacked like slabs, "
+        "with a black slab near the top and a blue patch in the red; they do not bend round "
+        "the sun, a pile of bars on the sea line. its path breaks on the sea into lines of "
+        "gold and white. the log's near end shows its rings; its right half is a black mass.",
+        "bend the bands round their light.",
     ),
     "fernfall": (
         "quince",
         "a first entry and a win. the sheer sweeps up to the bow and the poop, broken by the "
-        "deadeyes of the channels; the ports and the wale follow it, and the hull sits in the "
-        "water with a bow wave at the stem. each sail is shaded its own way.",
+        "deadeyes of the channels; the ports and the wale follow it. the hull is thin and "
+        "runs into a sea that is a busy wall of like wave pieces. the sails are all one box, "
+        "the mast through its middle, each shaded .:;% to its lower right.",
         "density of characters is ascii's light and dark.",
     ),
     "saltmarsh raven": (
@@ -116,16 +120,17 @@ NOTES = {
     ),
     "ember": (
         "vesper",
-        "the flames rise out of the letters as tongues, each its own shape, and inside each "
-        "letter the fill is densest where its flame leaves it, paling along the stroke away "
-        "from it.",
+        "the flames rise out of the letters as tongues, though the ones over the m and the "
+        "second e are near copies. the letters are hollow outlines, each stem a plain "
+        "column of : and | from top to bottom, with no fill that pales along the stroke.",
         "one daring idea makes a logo.",
     ),
     "lynx": (
         "grimalkin",
-        "the head is turned: the near ear and eye are bigger. the ruff flares at the cheeks "
-        "and hangs in uneven strands to the chin; behind it the back rises from the near ear "
-        "into a spotted shoulder, under a pine bough whose tufts are each drawn for itself.",
+        "the ear and eye on the right are the bigger, and the two eyes are drawn in "
+        "different styles. the left ruff is a wedge of the same % ; : rows. from the right "
+        "ear the back falls away into a spotted shoulder, a block of o % ; that ends in a "
+        "straight wall of |, under a pine bough.",
         "pick each character for its weight and direction.",
     ),
 }
@@ -263,7 +268,7 @@ def main():
                     sub="the jurors' notes on every entry of 1997")
     row = ps.para(c, LEFT_EDGE, row + 1,
                   "nine entries, best first, each beside a window cut from it. colour 2 is the "
-                  "menu's selection bar; a window holding it shows cyan instead, and says so.",
+                  "menu's selection bar.",
                   RIGHT_EDGE + 1 - LEFT_EDGE)
     assert row <= STAGE_TOP - 1, row
 
