@@ -62,11 +62,11 @@ void expect_reads_as_written(const Fixture& f, const OpenedFile& got) {
     EXPECT_FALSE(got.font.has_value());
   } else {
     ASSERT_TRUE(got.font.has_value());
-    const std::string spec = f.get("font");
-    const std::size_t x = spec.find('x'), colon = spec.find(':');
-    EXPECT_EQ(got.font->height, std::stoi(spec.substr(0, x)));
-    EXPECT_EQ(got.font->glyphs, std::stoi(spec.substr(x + 1, colon - x - 1)));
-    EXPECT_EQ(got.font->bits, fixtures::read_bytes(fixtures::dir() / spec.substr(colon + 1)));
+    const std::string font_field = f.get("font");
+    const std::size_t x = font_field.find('x'), colon = font_field.find(':');
+    EXPECT_EQ(got.font->height, std::stoi(font_field.substr(0, x)));
+    EXPECT_EQ(got.font->glyphs, std::stoi(font_field.substr(x + 1, colon - x - 1)));
+    EXPECT_EQ(got.font->bits, fixtures::read_bytes(fixtures::dir() / font_field.substr(colon + 1)));
   }
   EXPECT_EQ(got.notes, f.all("note"));
   if (f.has("sauce_comments")) {
