@@ -114,7 +114,7 @@ OptionTable::Refusal check_outputs_are_not_inputs(const Request& request) {
   if (const auto same = frontend::output_is_an_input(outputs, inputs)) {
     std::string line = "cannot write ";
     line += OptionTable::quoted(same->output);
-    line += ": it is the input file ";
+    line += same->in_folder ? ": it is a file of the input folder " : ": it is the input file ";
     line += OptionTable::quoted(same->input);
     return line;
   }

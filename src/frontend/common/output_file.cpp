@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -328,6 +330,22 @@ bool write_output(const std::string& path, const void* data, std::size_t size, O
   return out && out->write(data, size, error) && out->commit(error);
 }
 
+namespace {
+
+// Whether the file at `path` lies somewhere below `folder`, both with links resolved.
+bool lies_under(const std::string& path, const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(path, error);
+  if (error) return false;
+  const std::filesystem::path root = std::filesystem::canonical(folder, error);
+  if (error) return false;
+  const auto [root_end, file_at] =
+      std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  return root_end == root.end() && file_at != file.end();
+}
+
+}  // namespace
+
 std::optional<SameFile> output_is_an_input(const std::vector<std::string>& outputs,
                                            const std::vector<std::string>& inputs) {
   for (const std::string& output : outputs) {
@@ -335,9 +353,10 @@ std::optional<SameFile> output_is_an_input(const std::vector<std::string>& outpu
     if (::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) continue;
     for (const std::string& input : inputs) {
       struct stat in {};
-      if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-        return SameFile{output, input};
-      }
+      if (::stat(input.c_str(), &in) != 0) continue;
+      if (in.st_dev == out.st_dev && in.st_ino == out.st_ino) return SameFile{output, input};
+      // A folder's files (and its packs) are all inputs: any of them may be listed and read.
+      if (S_ISDIR(in.st_mode) && lies_under(output, input)) return SameFile{output, input, true};
     }
   }
   return std::nullopt;

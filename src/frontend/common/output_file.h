@@ -75,9 +75,11 @@ bool write_output(const std::string& path, const void* data, std::size_t size, O
 
 // An output that is the same file as one of the inputs (same device and inode, through links
 // and hard links): writing it would destroy what is read. Only regular files are compared; a
-// terminal or a pipe may well be both.
+// terminal or a pipe may well be both. An existing file inside an input folder is one of its
+// inputs too.
 struct SameFile {
   std::string output, input;
+  bool in_folder = false;  // `input` is the folder that holds `output`
 };
 std::optional<SameFile> output_is_an_input(const std::vector<std::string>& outputs,
                                            const std::vector<std::string>& inputs);

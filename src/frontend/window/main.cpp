@@ -57,9 +57,12 @@ int main(int argc, char** argv) {
 
   // Files named on the command line are opened before a window or terminal is touched, and the
   // frame log may be none of them.
-  if (!options.frame_log.empty() && frontend::output_is_an_input({options.frame_log}, paths)) {
-    std::fprintf(stderr, "quillmoor: cannot write %s: it is the input file\n",
-                 art::printable(options.frame_log).c_str());
+  if (const auto same = options.frame_log.empty()
+                            ? std::nullopt
+                            : frontend::output_is_an_input({options.frame_log}, paths)) {
+    std::fprintf(stderr, "quillmoor: cannot write %s: it is %s\n",
+                 art::printable(options.frame_log).c_str(),
+                 same->in_folder ? "a file of the input folder" : "the input file");
     return 2;
   }
   std::string refusal;

@@ -235,5 +235,29 @@ TEST_F(OutputFileTest, AnOutputThatIsAnInputIsFoundThroughLinks) {
   EXPECT_FALSE(output_is_an_input({"/dev/null"}, {"/dev/null"}));
 }
 
+// An opened folder lists every file below it, so none of them may be an output; a new file in
+// it, or a file beside it, may.
+TEST_F(OutputFileTest, AFileOfAnInputFolderIsAnInput) {
+  fs::create_directories(dir_ / "art" / "pack");
+  std::ofstream(path("art/pack/a.ans")) << "art";
+  std::ofstream(path("beside.ans")) << "art";
+  fs::create_symlink("art/pack/a.ans", dir_ / "link.png");
+  struct Case {
+    std::string output;
+    bool same;
+  };
+  const Case cases[] = {{path("art/pack/a.ans"), true},
+                        {path("link.png"), true},
+                        {path("art/new.png"), false},
+                        {path("beside.ans"), false},
+                        {path("art"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const auto same = output_is_an_input({c.output}, {path("art")});
+    EXPECT_EQ(same.has_value(), c.same);
+    EXPECT_TRUE(!same || same->in_folder);
+  }
+}
+
 }  // namespace
 }  // namespace frontend
